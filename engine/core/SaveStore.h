@@ -1,0 +1,50 @@
+#pragma once
+// The save store: text values under a root name, one JSON document per root
+// ("<dir>/<root>.json", a flat object of key → text).
+//
+// A commit is atomic and durable: the document is written to a temporary file, flushed to disk
+// and renamed over the old one, so a crash leaves either the old or the new document. The
+// previous good document is kept as "<root>.json.bak". A document that does not parse is moved
+// aside as "<root>.json.broken-<time>" (never overwritten), and the last good copy is used
+// instead when there is one.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SaveStore {
+public:
+    explicit SaveStore(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path DocumentPath(std::string_view root) const;
+
+    bool HasKey(std::string_view root, std::string_view key);
+    std::optional<std::string> Get(std::string_view root, std::string_view key);
+    void Set(std::string_view root, std::string_view key, std::string_view value);
+    void Remove(std::string_view root, std::string_view key);
+    void RemoveAll(std::string_view root);
+    // Writes the root's document; false (with `error`) when the disk refused it.
+    bool Commit(std::string_view root, std::string* error = nullptr);
+    const std::map<std::string, std::string>& Values(std::string_view root);
+
+    // Forgets what was read, so the next access reads the files again.
+    void Reload();
+
+private:
+    struct Document {
+        std::map<std::string, std::string> values;
+        bool loaded = false;
+    };
+    Document& Load(std::string_view root);
+    bool ReadDocument(const std::filesystem::path& path, std::map<std::string, std::string>& out,
+                      std::string& error) const;
+
+    std::filesystem::path folder_;
+    std::map<std::string, Document, std::less<>> roots_;
+};
+
+}  // namespace engine
