@@ -1,0 +1,50 @@
+#pragma once
+// Player accounts: an address and a credential (256 random bits made by the game installation),
+// a display name, and sign-in sessions with opaque random tokens. Only keyed hashes of credentials
+// and tokens are stored.
+#include <string>
+#include <string_view>
+
+#include "core/Crypto.hpp"
+#include "core/RateLimiter.hpp"
+#include "core/Settings.hpp"
+#include "core/Storage.hpp"
+
+namespace bulwark::service {
+
+struct SignedIn {
+    AccountRecord account;
+    std::string token;
+    std::int64_t expiresMs = 0;
+};
+
+class Accounts {
+public:
+    Accounts(Storage& storage, const SecretKey& secret, const Settings& settings);
+
+    // 409 "email_taken" when the address has an account; 429 past the registration limit.
+    SignedIn Create(std::string_view email, std::string_view credential,
+                    const std::string& clientAddress);
+    // 401 "invalid_credentials" for an unknown address or a wrong credential; 429 while locked.
+    SignedIn SignIn(std::string_view email, std::string_view credential,
+                    const std::string& clientAddress);
+    void SignOut(std::string_view authorization);
+    // The account of "Bearer TOKEN"; 401 when missing, malformed, unknown or expired.
+    AccountRecord Authenticate(std::string_view authorization);
+    AccountRecord SetDisplayName(const AccountRecord& account, std::string_view displayName);
+
+private:
+    std::string CredentialHash(std::string_view accountId, std::string_view credential) const;
+    std::string TokenHash(std::string_view token) const;
+    SignedIn OpenSession(const AccountRecord& account);
+
+    Storage& storage_;
+    SecretKey secret_;
+    const Settings& settings_;
+    TokenBuckets registrations_;
+    TokenBuckets signInsPerAddress_;
+    FailureLocks accountLocks_;
+    FailureLocks addressLocks_;
+};
+
+}  // namespace bulwark::service

@@ -1,0 +1,72 @@
+#pragma once
+// The service's HTTP API as plain request -> response functions (no sockets): routing, JSON
+// bodies, authentication and error answers. See docs/server.md for every endpoint.
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "core/Accounts.hpp"
+#include "core/ApiError.hpp"
+#include "core/ChildHub.hpp"
+#include "core/Database.hpp"
+#include "core/Rankings.hpp"
+#include "core/Settings.hpp"
+
+namespace bulwark::service {
+
+struct HttpRequest {
+    std::string method;
+    std::string target;
+    std::string body;
+    std::string authorization;
+    std::string lastEventId;
+    std::string contentType;
+    std::string clientAddress;
+};
+
+struct HttpResponse {
+    unsigned status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    int retryAfterSeconds = 0;
+    std::string allow;  // for 405 answers
+};
+
+// What an accepted "children added" stream needs: the hub, how to read the backlog, and the key
+// after which the subscriber's backlog starts (from Last-Event-ID).
+struct StreamPlan {
+    std::shared_ptr<ChildHub> hub;
+    ChildHub::LoadBacklog load;
+    std::optional<std::string> afterKey;
+};
+
+class Api {
+public:
+    Api(const Settings& settings, Storage& storage, Accounts& accounts, Database& database,
+        Rankings& rankings, ChildHubs& hubs);
+
+    // Answers one request; never throws.
+    HttpResponse Handle(const HttpRequest& request);
+    // GET /v1/events/<region>/<node>: a plan, or the error to answer.
+    std::variant<StreamPlan, HttpResponse> OpenStream(const HttpRequest& request);
+
+    static bool IsStreamTarget(std::string_view target);
+    static HttpResponse ErrorResponse(const ApiError& error);
+
+private:
+    HttpResponse Route(const HttpRequest& request);
+    HttpResponse Accounts_(const HttpRequest& request, std::string_view rest);
+    HttpResponse Sessions(const HttpRequest& request, std::string_view rest);
+    HttpResponse Db(const HttpRequest& request, std::string_view path, std::string_view query);
+    HttpResponse Ranking(const HttpRequest& request, std::string_view rest);
+
+    const Settings& settings_;
+    Storage& storage_;
+    Accounts& accounts_;
+    Database& database_;
+    Rankings& rankings_;
+    ChildHubs& hubs_;
+};
+
+}  // namespace bulwark::service

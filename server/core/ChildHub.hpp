@@ -1,0 +1,73 @@
+#pragma once
+// Live "child added" streams of one node (a region's chat): every subscriber gets the children it
+// asked for from storage, then every child committed afterwards, each exactly once and in key
+// order, however the two overlap.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Storage.hpp"
+
+namespace bulwark::service {
+
+// The receiving end of a stream (an open HTTP connection). Deliver is called from any thread and
+// must not block.
+class StreamSubscriber {
+public:
+    virtual ~StreamSubscriber() = default;
+    // `backlog` is true for children read from storage when joining (never dropped for being
+    // behind); live children may make a slow subscriber drop its connection.
+    virtual void Deliver(std::shared_ptr<const std::string> event, bool backlog) = 0;
+};
+
+class ChildHub {
+public:
+    using LoadBacklog = std::function<std::vector<StoredChild>()>;
+
+    // Registers the subscriber, loads its backlog (children after `afterKey`, or the last ones),
+    // sends it and then whatever was committed in between.
+    void Join(const std::shared_ptr<StreamSubscriber>& subscriber, const LoadBacklog& load,
+              const std::optional<std::string>& afterKey);
+    void Leave(const StreamSubscriber* subscriber);
+    void Publish(const std::string& key, const std::string& value);
+    std::size_t SubscriberCount();
+    // Forgets every subscriber and takes no more (the service is stopping).
+    void Close();
+
+    // "id: KEY\nevent: child_added\ndata: {...}\n\n"
+    static std::string FormatEvent(const std::string& key, const std::string& value);
+
+private:
+    struct Live {
+        std::shared_ptr<StreamSubscriber> subscriber;
+        std::string lastKey;  // the greatest key it has been sent
+    };
+    struct Waiting {
+        std::shared_ptr<StreamSubscriber> subscriber;
+        std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> buffered;
+    };
+
+    std::mutex mutex_;
+    bool closed_ = false;
+    std::unordered_map<const StreamSubscriber*, Live> live_;
+    std::unordered_map<const StreamSubscriber*, Waiting> waiting_;
+};
+
+// One hub per region node, made on first use.
+class ChildHubs {
+public:
+    std::shared_ptr<ChildHub> Get(const std::string& region, const std::string& node);
+    void Publish(const ChildChange& change);
+    std::size_t SubscriberCount();
+    void Close();
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<ChildHub>> hubs_;
+};
+
+}  // namespace bulwark::service

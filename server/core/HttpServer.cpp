@@ -1,0 +1,388 @@
+#include "core/HttpServer.hpp"
+
+// Boost 1.74's awaitable.hpp needs <utility> before it.
+#include <utility>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <unordered_set>
+
+#include "core/Log.hpp"
+
+namespace bulwark::service {
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using net::use_awaitable;
+
+constexpr auto kIdleTimeout = std::chrono::seconds(60);
+constexpr std::size_t kHeaderLimit = 8 * 1024;
+
+// Runs `work` on the storage pool and resumes the caller on its own executor.
+//
+// GCC 12 copies a temporary with non-trivial members wrongly when it is an argument inside a
+// co_await expression: every lambda handed to OnPool is first bound to a named variable.
+template <class Work>
+net::awaitable<std::invoke_result_t<Work>> OnPool(net::thread_pool& pool, Work work) {
+    using Result = std::invoke_result_t<Work>;
+    auto [error,
+          result] = co_await net::async_initiate<decltype(use_awaitable),
+                                                 void(std::tuple<std::exception_ptr, Result>)>(
+        [&pool](auto handler, Work job) {
+            net::post(pool, [job = std::move(job), handler = std::move(handler)]() mutable {
+                std::tuple<std::exception_ptr, Result> outcome;
+                try {
+                    std::get<1>(outcome) = job();
+                } catch (...) {
+                    std::get<0>(outcome) = std::current_exception();
+                }
+                auto executor = net::get_associated_executor(handler);
+                net::post(executor,
+                          [handler = std::move(handler), outcome = std::move(outcome)]() mutable {
+                              handler(std::move(outcome));
+                          });
+            });
+        },
+        use_awaitable, std::move(work));
+    if (error) std::rethrow_exception(error);
+    co_return std::move(result);
+}
+
+// One open "children added" stream: owns the socket; events are queued on the strand.
+class SseStream final : public StreamSubscriber, public std::enable_shared_from_this<SseStream> {
+public:
+    SseStream(tcp::socket socket, std::size_t queueLimit)
+        : socket_(std::move(socket)), timer_(socket_.get_executor()), queueLimit_(queueLimit) {}
+
+    void Deliver(std::shared_ptr<const std::string> event, bool backlog) override {
+        net::post(socket_.get_executor(),
+                  [self = shared_from_this(), event, backlog] { self->Enqueue(event, backlog); });
+    }
+
+    // On the strand only.
+    void Enqueue(const std::shared_ptr<const std::string>& event, bool backlog) {
+        if (closed_) return;
+        if (!backlog && queuedBytes_ + event->size() > queueLimit_) {
+            // Too far behind: drop the connection; the client comes back with Last-Event-ID.
+            Close();
+            return;
+        }
+        queuedBytes_ += event->size();
+        queue_.push_back(event);
+        timer_.cancel();
+    }
+
+    void Close() {
+        if (closed_) return;
+        closed_ = true;
+        beast::error_code ignored;
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        timer_.cancel();
+    }
+
+    void CloseSoon() {
+        net::post(socket_.get_executor(), [self = shared_from_this()] { self->Close(); });
+    }
+
+    // Notices the client going away (it sends nothing on a stream).
+    void WatchPeer() {
+        socket_.async_read_some(
+            net::buffer(readBuffer_),
+            [self = shared_from_this()](beast::error_code, std::size_t) { self->Close(); });
+    }
+
+    tcp::socket socket_;
+    net::steady_timer timer_;
+    std::deque<std::shared_ptr<const std::string>> queue_;
+    std::size_t queuedBytes_ = 0;
+    std::size_t queueLimit_;
+    bool closed_ = false;
+    char readBuffer_[256];
+};
+
+}  // namespace
+
+struct HttpServer::Impl {
+    Impl(const Settings& s, Api& a)
+        : settings(s),
+          api(a),
+          ioc(std::make_unique<net::io_context>()),
+          pool(std::make_unique<net::thread_pool>(static_cast<std::size_t>(s.dbThreads))),
+          acceptor(std::make_unique<tcp::acceptor>(*ioc)) {}
+    // Suspended connections are destroyed with the io_context, while the rest is still there.
+    ~Impl() {
+        pool->join();
+        pool.reset();
+        acceptor.reset();
+        ioc.reset();
+    }
+
+    net::awaitable<void> Accept();
+    net::awaitable<void> Serve(tcp::socket socket);
+    net::awaitable<void> Stream(tcp::socket socket, StreamPlan plan);
+    static http::response<http::string_body> ToBeast(const HttpResponse& response, bool keepAlive);
+
+    const Settings& settings;
+    Api& api;
+    std::unique_ptr<net::io_context> ioc;
+    std::unique_ptr<net::thread_pool> pool;  // storage work; joined before ioc goes
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::vector<std::thread> threads;
+    std::atomic<unsigned short> port{0};
+    bool started = false;
+
+    mutable std::mutex streamsMutex;
+    std::unordered_set<std::shared_ptr<SseStream>> streams;
+};
+
+http::response<http::string_body> HttpServer::Impl::ToBeast(const HttpResponse& response,
+                                                            bool keepAlive) {
+    http::response<http::string_body> res{static_cast<http::status>(response.status), 11};
+    res.set(http::field::server, "bulwark-server");
+    res.set(http::field::cache_control, "no-store");
+    if (!response.contentType.empty()) res.set(http::field::content_type, response.contentType);
+    if (response.retryAfterSeconds > 0)
+        res.set(http::field::retry_after, std::to_string(response.retryAfterSeconds));
+    if (!response.allow.empty()) res.set(http::field::allow, response.allow);
+    res.keep_alive(keepAlive);
+    res.body() = response.body;
+    res.prepare_payload();
+    return res;
+}
+
+net::awaitable<void> HttpServer::Impl::Accept() {
+    for (;;) {
+        beast::error_code ec;
+        tcp::socket socket = co_await acceptor->async_accept(
+            net::make_strand(*ioc), net::redirect_error(use_awaitable, ec));
+        if (ec) {
+            if (ec == net::error::operation_aborted || !acceptor->is_open()) co_return;
+            // Out of descriptors and the like: wait a little instead of spinning.
+            net::steady_timer pause(co_await net::this_coro::executor,
+                                    std::chrono::milliseconds(50));
+            co_await pause.async_wait(net::redirect_error(use_awaitable, ec));
+            continue;
+        }
+        auto executor = socket.get_executor();
+        net::co_spawn(executor, Serve(std::move(socket)), net::detached);
+    }
+}
+
+net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket) {
+    beast::error_code ec;
+    std::string clientAddress;
+    {
+        auto remote = socket.remote_endpoint(ec);
+        clientAddress = ec ? std::string("unknown") : remote.address().to_string();
+    }
+    beast::tcp_stream stream(std::move(socket));
+    beast::flat_buffer buffer;
+    for (;;) {
+        http::request_parser<http::string_body> parser;
+        parser.header_limit(kHeaderLimit);
+        parser.body_limit(settings.maxBodyBytes);
+        stream.expires_after(kIdleTimeout);
+        co_await http::async_read(stream, buffer, parser, net::redirect_error(use_awaitable, ec));
+        if (ec) {
+            if (ec == http::error::end_of_stream || ec == net::error::eof ||
+                ec == beast::error::timeout || ec == net::error::operation_aborted ||
+                ec == net::error::connection_reset)
+                co_return;
+            HttpResponse error;
+            if (ec == http::error::body_limit)
+                error = Api::ErrorResponse(ApiError(413, "payload_too_large",
+                                                    "request bodies are limited to " +
+                                                        std::to_string(settings.maxBodyBytes) +
+                                                        " bytes"));
+            else if (ec == http::error::header_limit)
+                error = Api::ErrorResponse(
+                    ApiError(431, "headers_too_large", "request headers are limited to 8 KiB"));
+            else
+                error = Api::ErrorResponse(
+                    ApiError(400, "bad_request", "malformed HTTP request: " + ec.message()));
+            auto res = ToBeast(error, false);
+            stream.expires_after(std::chrono::seconds(5));
+            co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
+            stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+            co_return;
+        }
+        auto& req = parser.get();
+        HttpRequest request;
+        request.method = std::string(req.method_string());
+        request.target = std::string(req.target());
+        request.body = std::move(req.body());
+        request.authorization = std::string(req[http::field::authorization]);
+        request.lastEventId = std::string(req["Last-Event-ID"]);
+        request.contentType = std::string(req[http::field::content_type]);
+        request.clientAddress = clientAddress;
+        bool keepAlive = req.keep_alive();
+
+        if (Api::IsStreamTarget(request.target)) {
+            auto open = [this, request] { return api.OpenStream(request); };
+            auto opened = co_await OnPool(*pool, std::move(open));
+            if (auto* plan = std::get_if<StreamPlan>(&opened)) {
+                if (settings.logRequests)
+                    Log(LogLevel::Info, request.method + " " + request.target + " stream");
+                stream.expires_never();
+                tcp::socket raw = stream.release_socket();
+                StreamPlan accepted = std::move(*plan);
+                co_await Stream(std::move(raw), std::move(accepted));
+                co_return;
+            }
+            auto res = ToBeast(std::get<HttpResponse>(opened), keepAlive);
+            co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
+            if (ec || !keepAlive) co_return;
+            continue;
+        }
+
+        auto handle = [this, request = std::move(request)] { return api.Handle(request); };
+        HttpResponse response = co_await OnPool(*pool, std::move(handle));
+        if (settings.logRequests)
+            Log(LogLevel::Info, std::string(req.method_string()) + " " +
+                                    std::string(SplitTarget(req.target()).path) + " " +
+                                    std::to_string(response.status));
+        auto res = ToBeast(response, keepAlive);
+        co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
+        if (ec) co_return;
+        if (!keepAlive) {
+            stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+            co_return;
+        }
+    }
+}
+
+net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan plan) {
+    auto sse = std::make_shared<SseStream>(std::move(socket), settings.streamQueueBytes);
+    beast::error_code ec;
+    static const std::string kHead =
+        "HTTP/1.1 200 OK\r\nServer: bulwark-server\r\nContent-Type: text/event-stream\r\n"
+        "Cache-Control: no-store\r\nConnection: keep-alive\r\nX-Accel-Buffering: no\r\n\r\n"
+        "retry: 1000\n\n";
+    co_await net::async_write(sse->socket_, net::buffer(kHead),
+                              net::redirect_error(use_awaitable, ec));
+    if (ec) co_return;
+    {
+        std::lock_guard lock(streamsMutex);
+        streams.insert(sse);
+    }
+    struct Leave {
+        Impl* impl;
+        std::shared_ptr<SseStream> sse;
+        std::shared_ptr<ChildHub> hub;
+        ~Leave() {
+            hub->Leave(sse.get());
+            std::lock_guard lock(impl->streamsMutex);
+            impl->streams.erase(sse);
+        }
+    } leave{this, sse, plan.hub};
+
+    sse->WatchPeer();
+    auto join = [sse, plan]() {
+        try {
+            plan.hub->Join(sse, plan.load, plan.afterKey);
+            return true;
+        } catch (const std::exception& error) {
+            Log(LogLevel::Error, std::string("stream backlog failed: ") + error.what());
+            return false;
+        }
+    };
+    bool joined = co_await OnPool(*pool, std::move(join));
+    if (!joined) {
+        sse->Close();
+        co_return;
+    }
+    static const std::string kHeartbeat = ":\n\n";
+    std::vector<net::const_buffer> buffers;
+    std::vector<std::shared_ptr<const std::string>> sending;
+    for (;;) {
+        if (sse->queue_.empty() && !sse->closed_) {
+            sse->timer_.expires_after(std::chrono::seconds(settings.heartbeatSeconds));
+            co_await sse->timer_.async_wait(net::redirect_error(use_awaitable, ec));
+        }
+        if (sse->closed_) break;
+        buffers.clear();
+        sending.clear();
+        if (sse->queue_.empty()) {
+            buffers.push_back(net::buffer(kHeartbeat));
+        } else {
+            while (!sse->queue_.empty() && sending.size() < 64) {
+                sending.push_back(std::move(sse->queue_.front()));
+                sse->queue_.pop_front();
+                sse->queuedBytes_ -= sending.back()->size();
+                buffers.push_back(net::buffer(*sending.back()));
+            }
+        }
+        co_await net::async_write(sse->socket_, buffers, net::redirect_error(use_awaitable, ec));
+        if (ec) break;
+    }
+    sse->Close();
+}
+
+HttpServer::HttpServer(const Settings& settings, Api& api)
+    : impl_(std::make_unique<Impl>(settings, api)) {}
+
+HttpServer::~HttpServer() {
+    Stop();
+}
+
+void HttpServer::Start() {
+    auto& i = *impl_;
+    auto address = net::ip::make_address(i.settings.listenAddress);
+    tcp::endpoint endpoint(address, i.settings.port);
+    i.acceptor->open(endpoint.protocol());
+    i.acceptor->set_option(net::socket_base::reuse_address(true));
+    i.acceptor->bind(endpoint);
+    i.acceptor->listen(net::socket_base::max_listen_connections);
+    i.port = i.acceptor->local_endpoint().port();
+    net::co_spawn(i.acceptor->get_executor(), i.Accept(), net::detached);
+    for (int t = 0; t < i.settings.ioThreads; ++t)
+        i.threads.emplace_back([&i] { i.ioc->run(); });
+    i.started = true;
+}
+
+void HttpServer::Stop() {
+    auto& i = *impl_;
+    if (!i.started) return;
+    i.started = false;
+    i.ioc->stop();
+    for (auto& thread : i.threads)
+        thread.join();
+    i.threads.clear();
+    beast::error_code ignored;
+    i.acceptor->close(ignored);
+    i.pool->join();
+}
+
+unsigned short HttpServer::Port() const {
+    return impl_->port;
+}
+
+void HttpServer::DropStreams() {
+    std::lock_guard lock(impl_->streamsMutex);
+    for (auto& stream : impl_->streams)
+        stream->CloseSoon();
+}
+
+std::size_t HttpServer::OpenStreams() const {
+    std::lock_guard lock(impl_->streamsMutex);
+    return impl_->streams.size();
+}
+
+}  // namespace bulwark::service

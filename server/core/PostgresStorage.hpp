@@ -1,0 +1,67 @@
+#pragma once
+// PostgreSQL backend: a pool of connections for requests and one connection that LISTENs for the
+// changes committed by every service instance sharing the database (NOTIFY is sent inside each
+// write transaction, so notifications arrive in commit order).
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/Storage.hpp"
+
+namespace bulwark::service {
+
+class PgConnection;
+
+class PostgresStorage final : public Storage {
+public:
+    PostgresStorage(const std::string& url, int connections);
+    ~PostgresStorage() override;
+
+    std::string BackendName() const override { return "postgresql"; }
+    InsertAccountResult InsertAccount(const AccountRecord& account) override;
+    std::optional<AccountRecord> AccountByEmailKey(const std::string& emailKey) override;
+    std::optional<AccountRecord> AccountById(const std::string& id) override;
+    bool UpdateDisplayName(const std::string& id, const std::string& displayName) override;
+    void InsertSession(const SessionRecord& session) override;
+    std::optional<SessionRecord> SessionByTokenHash(const std::string& tokenHash) override;
+    void DeleteSession(const std::string& tokenHash) override;
+    std::size_t DeleteExpiredSessions(std::int64_t nowMs) override;
+    std::optional<StoredChild> GetChild(const std::string& region, const std::string& node,
+                                        const std::string& key) override;
+    std::optional<StoredChild> UpdateChild(const std::string& region, const std::string& node,
+                                           const std::string& key,
+                                           const ChildUpdate& update) override;
+    StoredChild PushChild(const std::string& region, const std::string& node,
+                          const std::string& value, std::uint64_t nowMs) override;
+    std::vector<StoredChild> LastChildrenByKey(const std::string& region, const std::string& node,
+                                               std::size_t limit) override;
+    std::vector<StoredChild> ChildrenAfterKey(const std::string& region, const std::string& node,
+                                              const std::string& afterKey,
+                                              std::size_t limit) override;
+    void ScanChildren(const std::string& region, const std::string& node,
+                      const std::function<void(const StoredChild&)>& visit) override;
+    void SetChangeListener(ChangeListener listener) override;
+
+private:
+    class Lease;
+    Lease Acquire();
+    void Release(PgConnection* connection);
+    template <class Work>
+    auto Transaction(Work&& work);
+
+    std::string url_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::vector<std::unique_ptr<PgConnection>> connections_;
+    std::vector<PgConnection*> free_;
+
+    std::mutex listenerMutex_;
+    ChangeListener listener_;
+    std::atomic<bool> stopping_{false};
+    std::thread listenThread_;
+};
+
+}  // namespace bulwark::service

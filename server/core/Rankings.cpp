@@ -1,0 +1,160 @@
+#include "core/Rankings.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+
+#include "core/DbPath.hpp"
+#include "core/Json.hpp"
+
+namespace bulwark::service {
+namespace {
+
+constexpr std::size_t kMembers = kRankedMembers.size();
+
+std::size_t MemberIndex(const std::string& member) {
+    for (std::size_t i = 0; i < kMembers; ++i)
+        if (kRankedMembers[i] == member) return i;
+    throw std::invalid_argument("member '" + member + "' is not ranked");
+}
+
+}  // namespace
+
+struct Rankings::Region {
+    struct Profile {
+        std::int64_t version = -1;
+        bool present = false;
+        bool hasName = false;
+        std::string displayName;
+        std::array<std::optional<std::int64_t>, kMembers> values{};
+    };
+
+    Region() {
+        for (std::size_t i = 0; i < kMembers; ++i)
+            orders.emplace_back(&ids);
+    }
+
+    std::uint32_t SlotOf(const std::string& key) {
+        auto it = slotOf.find(key);
+        if (it != slotOf.end()) return it->second;
+        auto slot = static_cast<std::uint32_t>(ids.size());
+        ids.push_back(key);
+        profiles.emplace_back();
+        slotOf.emplace(key, slot);
+        return slot;
+    }
+
+    mutable std::shared_mutex mutex;
+    std::vector<std::string> ids;
+    std::unordered_map<std::string, std::uint32_t> slotOf;
+    std::vector<Profile> profiles;
+    std::vector<RankOrder> orders;
+};
+
+Rankings::Rankings() {
+    for (auto& region : regions_)
+        region = std::make_unique<Region>();
+}
+
+Rankings::~Rankings() = default;
+
+Rankings::Region& Rankings::RegionOf(const std::string& region) const {
+    for (std::size_t i = 0; i < kRegions.size(); ++i)
+        if (kRegions[i] == region) return *regions_[i];
+    throw std::invalid_argument("region '" + region + "' does not exist");
+}
+
+void Rankings::Load(Storage& storage) {
+    for (auto name : kRegions) {
+        std::string region(name);
+        storage.ScanChildren(region, std::string(kUsersNode), [&](const StoredChild& child) {
+            Apply(region, child.key, child.version, child.value);
+        });
+    }
+}
+
+void Rankings::Apply(const std::string& regionName, const std::string& key, std::int64_t version,
+                     const std::optional<std::string>& value) {
+    Region::Profile next;
+    next.version = version;
+    if (value) {
+        Json parsed = Json::parse(*value, nullptr, false);
+        if (parsed.is_object()) {
+            next.present = true;
+            auto name = parsed.find("displayName");
+            if (name != parsed.end() && name->is_string()) {
+                next.hasName = true;
+                next.displayName = name->get<std::string>();
+            }
+            for (std::size_t i = 0; i < kMembers; ++i) {
+                auto it = parsed.find(std::string(kRankedMembers[i]));
+                if (it != parsed.end() && it->is_number_integer())
+                    next.values[i] = it->get<std::int64_t>();
+            }
+        }
+    }
+    Region& region = RegionOf(regionName);
+    std::unique_lock lock(region.mutex);
+    std::uint32_t slot = region.SlotOf(key);
+    auto& profile = region.profiles[slot];
+    if (version <= profile.version) return;
+    for (std::size_t i = 0; i < kMembers; ++i) {
+        if (profile.values[i] == next.values[i]) continue;
+        if (profile.values[i]) region.orders[i].Erase({*profile.values[i], slot});
+        if (next.values[i]) region.orders[i].Insert({*next.values[i], slot});
+    }
+    profile = std::move(next);
+}
+
+RankingResult Rankings::Query(const std::string& regionName, const std::string& member,
+                              const std::string& ownId, const std::string& developerId) const {
+    std::size_t m = MemberIndex(member);
+    const Region& region = RegionOf(regionName);
+    std::shared_lock lock(region.mutex);
+    const RankOrder& order = region.orders[m];
+    RankingResult result;
+
+    std::size_t rank = 1;
+    std::size_t walked = 0;   // entries the top of the walk went through
+    std::size_t skipped = 0;  // of those, passed over for lack of a display name
+    bool ownSeen = false;
+    order.Walk([&](const RankEntry& entry) {
+        if (rank > kRankingRows) return false;
+        ++walked;
+        const auto& profile = region.profiles[entry.slot];
+        const std::string& id = region.ids[entry.slot];
+        if (id == ownId) ownSeen = true;
+        if (!profile.hasName) {
+            ++skipped;
+            return true;
+        }
+        RankRow row{rank, id, profile.displayName, entry.value, id == ownId, id == developerId};
+        if (row.myself)
+            result.me = RankRow{rank, id, profile.displayName, entry.value, true, false};
+        result.rows.push_back(std::move(row));
+        ++rank;
+        return true;
+    });
+    if (ownSeen || ownId.empty()) return result;
+
+    auto slot = region.slotOf.find(ownId);
+    if (slot == region.slotOf.end()) return result;
+    const auto& own = region.profiles[slot->second];
+    if (!own.present) return result;
+    if (!own.values[m]) {
+        // Profiles without the value come after all others: passed over while ranks 1 to 8 are
+        // still open, incomplete once the walk is beyond them.
+        if (rank > kRankingRows) result.meIncomplete = true;
+        return result;
+    }
+    std::size_t position = order.PositionOf({*own.values[m], slot->second});
+    std::size_t ownRank = position + 1 - skipped;
+    if (!own.hasName) {
+        result.meIncomplete = true;
+        return result;
+    }
+    result.me = RankRow{ownRank, ownId, own.displayName, *own.values[m], true, false};
+    return result;
+}
+
+}  // namespace bulwark::service

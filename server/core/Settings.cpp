@@ -1,0 +1,67 @@
+#include "core/Settings.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace bulwark::service {
+
+std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
+    Settings s;
+    CLI::App app{"bulwark-server: accounts, cloud database, chat and rankings of the game"};
+    app.set_config("--config", "", "read options from an INI/TOML file (name = value)");
+    app.add_option("--listen", s.listenAddress, "address to listen on")->capture_default_str();
+    app.add_option("--port", s.port, "TCP port (0: any free port)")->capture_default_str();
+    app.add_option("--database", s.databaseUrl, "sqlite:PATH or postgresql://...")
+        ->capture_default_str();
+    app.add_option("--secret-file", s.secretFile,
+                   "file holding the server secret (created with mode 0600 when missing)")
+        ->capture_default_str();
+    app.add_option("--developer-id", s.developerId, "account id of the developers' account");
+    app.add_option("--store-link", s.storeLink, "link to the game's store page");
+    app.add_option("--io-threads", s.ioThreads, "network threads")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
+    app.add_option("--db-threads", s.dbThreads, "storage threads and connections")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
+    app.add_option("--session-hours", s.sessionHours, "lifetime of a sign-in session")
+        ->check(CLI::Range(1, 24 * 365))
+        ->capture_default_str();
+    app.add_option("--max-chat-characters", s.maxChatCharacters, "longest chat text")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_option("--heartbeat-seconds", s.heartbeatSeconds, "keep-alive comment on live streams")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_flag("--log-requests", s.logRequests, "log method, path and status of every request");
+    auto& l = s.limits;
+    app.add_option("--sign-in-per-minute", l.signInPerMinute, "sign-ins per client address")
+        ->capture_default_str();
+    app.add_option("--sign-in-burst", l.signInBurst)->capture_default_str();
+    app.add_option("--sign-in-failures", l.signInFailuresBeforeLock,
+                   "failed sign-ins of an account before it is locked")
+        ->capture_default_str();
+    app.add_option("--sign-in-lock-seconds", l.signInLockSeconds)->capture_default_str();
+    app.add_option("--registrations-per-hour", l.registrationsPerHour, "per client address")
+        ->capture_default_str();
+    app.add_option("--registration-burst", l.registrationBurst)->capture_default_str();
+    app.add_option("--chat-per-second", l.chatPerSecond, "chat messages per account")
+        ->capture_default_str();
+    app.add_option("--chat-burst", l.chatBurst)->capture_default_str();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return std::nullopt;
+    } catch (const CLI::ParseError& error) {
+        throw std::invalid_argument(error.what());
+    }
+    if (s.databaseUrl.rfind("sqlite:", 0) != 0 && s.databaseUrl.rfind("postgresql://", 0) != 0 &&
+        s.databaseUrl.rfind("postgres://", 0) != 0)
+        throw std::invalid_argument("--database must start with sqlite: or postgresql://");
+    return s;
+}
+
+}  // namespace bulwark::service

@@ -1,0 +1,428 @@
+#include "core/SqliteStorage.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "core/PushKey.hpp"
+
+namespace bulwark::service {
+
+// One SQLite connection with its prepared statements, used by one thread at a time.
+class SqliteConnection {
+public:
+    SqliteConnection(const std::string& path, bool writer) {
+        int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (writer ? SQLITE_OPEN_CREATE : 0);
+        if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+            std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw StorageError("cannot open SQLite database " + path + ": " + message);
+        }
+        sqlite3_busy_timeout(db_, 10000);
+        sqlite3_extended_result_codes(db_, 1);
+    }
+    ~SqliteConnection() {
+        for (auto& [sql, statement] : statements_)
+            sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    void Execute(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::string message = error ? error : sqlite3_errmsg(db_);
+            sqlite3_free(error);
+            throw StorageError("SQLite: " + message);
+        }
+    }
+
+    // A cached statement, reset when the Statement goes out of scope.
+    class Statement {
+    public:
+        Statement(SqliteConnection& owner, sqlite3_stmt* statement)
+            : owner_(owner), statement_(statement) {}
+        ~Statement() {
+            sqlite3_reset(statement_);
+            sqlite3_clear_bindings(statement_);
+        }
+        Statement(const Statement&) = delete;
+        Statement& operator=(const Statement&) = delete;
+
+        Statement& Bind(int index, std::string_view text) {
+            Check(sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                                    SQLITE_TRANSIENT));
+            return *this;
+        }
+        Statement& Bind(int index, std::int64_t value) {
+            Check(sqlite3_bind_int64(statement_, index, value));
+            return *this;
+        }
+        // True while a row is available.
+        bool Step() {
+            int rc = sqlite3_step(statement_);
+            if (rc == SQLITE_ROW) return true;
+            if (rc == SQLITE_DONE) return false;
+            throw StorageError(std::string("SQLite: ") + sqlite3_errmsg(owner_.db_));
+        }
+        // Steps once, returning the result code instead of throwing on constraint errors.
+        int StepCode() {
+            int rc = sqlite3_step(statement_);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE || (rc & 0xFF) == SQLITE_CONSTRAINT)
+                return rc;
+            throw StorageError(std::string("SQLite: ") + sqlite3_errmsg(owner_.db_));
+        }
+        std::string Text(int column) {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+            return text ? std::string(text, static_cast<std::size_t>(
+                                                sqlite3_column_bytes(statement_, column)))
+                        : std::string();
+        }
+        std::int64_t Int(int column) { return sqlite3_column_int64(statement_, column); }
+
+    private:
+        void Check(int rc) {
+            if (rc != SQLITE_OK)
+                throw StorageError(std::string("SQLite bind: ") + sqlite3_errmsg(owner_.db_));
+        }
+        SqliteConnection& owner_;
+        sqlite3_stmt* statement_;
+    };
+
+    Statement Prepare(const char* sql) {
+        auto it = statements_.find(sql);
+        if (it == statements_.end()) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+                SQLITE_OK)
+                throw StorageError(std::string("SQLite prepare: ") + sqlite3_errmsg(db_));
+            it = statements_.emplace(sql, statement).first;
+        }
+        return Statement(*this, it->second);
+    }
+
+    int Changes() const { return sqlite3_changes(db_); }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;
+};
+
+namespace {
+
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS accounts(
+  id TEXT PRIMARY KEY,
+  email TEXT NOT NULL,
+  email_key TEXT NOT NULL UNIQUE,
+  display_name TEXT NOT NULL,
+  credential_hash TEXT NOT NULL,
+  created_ms INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS sessions(
+  token_hash TEXT PRIMARY KEY,
+  account_id TEXT NOT NULL,
+  expires_ms INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS sessions_by_expiry ON sessions(expires_ms);
+CREATE TABLE IF NOT EXISTS children(
+  region TEXT NOT NULL,
+  node TEXT NOT NULL,
+  key TEXT NOT NULL,
+  value TEXT NOT NULL,
+  version INTEGER NOT NULL,
+  PRIMARY KEY(region, node, key)) WITHOUT ROWID;
+)SQL";
+
+AccountRecord ReadAccount(SqliteConnection::Statement& s) {
+    AccountRecord a;
+    a.id = s.Text(0);
+    a.email = s.Text(1);
+    a.emailKey = s.Text(2);
+    a.displayName = s.Text(3);
+    a.credentialHash = s.Text(4);
+    a.createdMs = s.Int(5);
+    return a;
+}
+
+constexpr const char* kAccountColumns =
+    "SELECT id, email, email_key, display_name, credential_hash, created_ms FROM accounts ";
+
+}  // namespace
+
+class SqliteStorage::ReaderLease {
+public:
+    ReaderLease(SqliteStorage& owner, SqliteConnection* connection)
+        : owner_(owner), connection_(connection) {}
+    ~ReaderLease() { owner_.ReleaseReader(connection_); }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    SqliteConnection* operator->() { return connection_; }
+
+private:
+    SqliteStorage& owner_;
+    SqliteConnection* connection_;
+};
+
+SqliteStorage::SqliteStorage(const std::string& path, int readers) {
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(parent, ec);
+        if (ec) throw StorageError("cannot create folder " + parent.string() + ": " + ec.message());
+    }
+    writer_ = std::make_unique<SqliteConnection>(path, true);
+    writer_->Execute("PRAGMA journal_mode=WAL");
+    writer_->Execute("PRAGMA synchronous=FULL");
+    writer_->Execute(kSchema);
+    {
+        auto s = writer_->Prepare("SELECT COALESCE(MAX(version), 0) FROM children");
+        if (s.Step()) lastVersion_ = s.Int(0);
+    }
+    for (int i = 0; i < std::max(1, readers); ++i) {
+        readers_.push_back(std::make_unique<SqliteConnection>(path, false));
+        freeReaders_.push_back(readers_.back().get());
+    }
+}
+
+SqliteStorage::~SqliteStorage() = default;
+
+SqliteStorage::ReaderLease SqliteStorage::AcquireReader() {
+    std::unique_lock lock(readerMutex_);
+    readerFree_.wait(lock, [this] { return !freeReaders_.empty(); });
+    auto* connection = freeReaders_.back();
+    freeReaders_.pop_back();
+    return ReaderLease(*this, connection);
+}
+
+void SqliteStorage::ReleaseReader(SqliteConnection* connection) {
+    {
+        std::lock_guard lock(readerMutex_);
+        freeReaders_.push_back(connection);
+    }
+    readerFree_.notify_one();
+}
+
+template <class Work>
+auto SqliteStorage::Write(Work&& work) {
+    std::lock_guard lock(writeMutex_);
+    std::vector<ChildChange> changes;
+    writer_->Execute("BEGIN IMMEDIATE");
+    try {
+        auto result = work(*writer_, changes);
+        writer_->Execute("COMMIT");
+        if (listener_)
+            for (const auto& change : changes)
+                listener_(change);
+        return result;
+    } catch (...) {
+        try {
+            writer_->Execute("ROLLBACK");
+        } catch (const StorageError&) {
+        }
+        if (!changes.empty()) lastVersion_ = changes.front().version - 1;
+        throw;
+    }
+}
+
+InsertAccountResult SqliteStorage::InsertAccount(const AccountRecord& a) {
+    return Write([&](SqliteConnection& c, std::vector<ChildChange>&) {
+        {
+            auto s = c.Prepare("SELECT 1 FROM accounts WHERE email_key = ?1");
+            s.Bind(1, a.emailKey);
+            if (s.Step()) return InsertAccountResult::EmailTaken;
+        }
+        {
+            auto s = c.Prepare("SELECT 1 FROM accounts WHERE id = ?1");
+            s.Bind(1, a.id);
+            if (s.Step()) return InsertAccountResult::IdTaken;
+        }
+        auto s = c.Prepare(
+            "INSERT INTO accounts(id, email, email_key, display_name, credential_hash, created_ms) "
+            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        s.Bind(1, a.id).Bind(2, a.email).Bind(3, a.emailKey).Bind(4, a.displayName);
+        s.Bind(5, a.credentialHash).Bind(6, a.createdMs);
+        s.Step();
+        return InsertAccountResult::Inserted;
+    });
+}
+
+std::optional<AccountRecord> SqliteStorage::AccountByEmailKey(const std::string& emailKey) {
+    auto c = AcquireReader();
+    static const std::string sql = std::string(kAccountColumns) + "WHERE email_key = ?1";
+    auto s = c->Prepare(sql.c_str());
+    s.Bind(1, emailKey);
+    if (!s.Step()) return std::nullopt;
+    return ReadAccount(s);
+}
+
+std::optional<AccountRecord> SqliteStorage::AccountById(const std::string& id) {
+    auto c = AcquireReader();
+    static const std::string sql = std::string(kAccountColumns) + "WHERE id = ?1";
+    auto s = c->Prepare(sql.c_str());
+    s.Bind(1, id);
+    if (!s.Step()) return std::nullopt;
+    return ReadAccount(s);
+}
+
+bool SqliteStorage::UpdateDisplayName(const std::string& id, const std::string& displayName) {
+    return Write([&](SqliteConnection& c, std::vector<ChildChange>&) {
+        auto s = c.Prepare("UPDATE accounts SET display_name = ?2 WHERE id = ?1");
+        s.Bind(1, id).Bind(2, displayName);
+        s.Step();
+        return c.Changes() > 0;
+    });
+}
+
+void SqliteStorage::InsertSession(const SessionRecord& session) {
+    Write([&](SqliteConnection& c, std::vector<ChildChange>&) {
+        auto s = c.Prepare(
+            "INSERT INTO sessions(token_hash, account_id, expires_ms) VALUES(?1, ?2, ?3)");
+        s.Bind(1, session.tokenHash).Bind(2, session.accountId).Bind(3, session.expiresMs);
+        s.Step();
+        return 0;
+    });
+}
+
+std::optional<SessionRecord> SqliteStorage::SessionByTokenHash(const std::string& tokenHash) {
+    auto c = AcquireReader();
+    auto s =
+        c->Prepare("SELECT token_hash, account_id, expires_ms FROM sessions WHERE token_hash = ?1");
+    s.Bind(1, tokenHash);
+    if (!s.Step()) return std::nullopt;
+    return SessionRecord{s.Text(0), s.Text(1), s.Int(2)};
+}
+
+void SqliteStorage::DeleteSession(const std::string& tokenHash) {
+    Write([&](SqliteConnection& c, std::vector<ChildChange>&) {
+        auto s = c.Prepare("DELETE FROM sessions WHERE token_hash = ?1");
+        s.Bind(1, tokenHash);
+        s.Step();
+        return 0;
+    });
+}
+
+std::size_t SqliteStorage::DeleteExpiredSessions(std::int64_t nowMs) {
+    return Write([&](SqliteConnection& c, std::vector<ChildChange>&) {
+        auto s = c.Prepare("DELETE FROM sessions WHERE expires_ms <= ?1");
+        s.Bind(1, nowMs);
+        s.Step();
+        return static_cast<std::size_t>(c.Changes());
+    });
+}
+
+std::optional<StoredChild> SqliteStorage::GetChild(const std::string& region,
+                                                   const std::string& node,
+                                                   const std::string& key) {
+    auto c = AcquireReader();
+    auto s = c->Prepare(
+        "SELECT value, version FROM children WHERE region = ?1 AND node = ?2 AND key = ?3");
+    s.Bind(1, region).Bind(2, node).Bind(3, key);
+    if (!s.Step()) return std::nullopt;
+    return StoredChild{key, s.Text(0), s.Int(1)};
+}
+
+std::optional<StoredChild> SqliteStorage::UpdateChild(const std::string& region,
+                                                      const std::string& node,
+                                                      const std::string& key,
+                                                      const ChildUpdate& update) {
+    return Write([&](SqliteConnection& c,
+                     std::vector<ChildChange>& changes) -> std::optional<StoredChild> {
+        std::optional<std::string> current;
+        {
+            auto s = c.Prepare(
+                "SELECT value FROM children WHERE region = ?1 AND node = ?2 AND key = ?3");
+            s.Bind(1, region).Bind(2, node).Bind(3, key);
+            if (s.Step()) current = s.Text(0);
+        }
+        std::optional<std::string> next = update(current);
+        if (!next && !current) return std::nullopt;
+        std::int64_t version = ++lastVersion_;
+        changes.push_back({region, node, key, version, next, false});
+        if (!next) {
+            auto s = c.Prepare("DELETE FROM children WHERE region = ?1 AND node = ?2 AND key = ?3");
+            s.Bind(1, region).Bind(2, node).Bind(3, key);
+            s.Step();
+            return std::nullopt;
+        }
+        auto s = c.Prepare(
+            "INSERT INTO children(region, node, key, value, version) VALUES(?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT(region, node, key) DO UPDATE SET value = excluded.value, "
+            "version = excluded.version");
+        s.Bind(1, region).Bind(2, node).Bind(3, key).Bind(4, *next).Bind(5, version);
+        s.Step();
+        return StoredChild{key, *next, version};
+    });
+}
+
+StoredChild SqliteStorage::PushChild(const std::string& region, const std::string& node,
+                                     const std::string& value, std::uint64_t nowMs) {
+    return Write([&](SqliteConnection& c, std::vector<ChildChange>& changes) {
+        std::string last;
+        {
+            auto s = c.Prepare(
+                "SELECT key FROM children WHERE region = ?1 AND node = ?2 ORDER BY key DESC "
+                "LIMIT 1");
+            s.Bind(1, region).Bind(2, node);
+            if (s.Step()) last = s.Text(0);
+        }
+        std::string key = NextPushKey(IsPushKey(last) ? last : std::string(), nowMs);
+        std::int64_t version = ++lastVersion_;
+        changes.push_back({region, node, key, version, value, true});
+        auto s = c.Prepare(
+            "INSERT INTO children(region, node, key, value, version) VALUES(?1, ?2, ?3, ?4, ?5)");
+        s.Bind(1, region).Bind(2, node).Bind(3, key).Bind(4, value).Bind(5, version);
+        s.Step();
+        return StoredChild{key, value, version};
+    });
+}
+
+std::vector<StoredChild> SqliteStorage::LastChildrenByKey(const std::string& region,
+                                                          const std::string& node,
+                                                          std::size_t limit) {
+    auto c = AcquireReader();
+    auto s = c->Prepare(
+        "SELECT key, value, version FROM children WHERE region = ?1 AND node = ?2 "
+        "ORDER BY key DESC LIMIT ?3");
+    s.Bind(1, region).Bind(2, node).Bind(3, static_cast<std::int64_t>(limit));
+    std::vector<StoredChild> out;
+    while (s.Step())
+        out.push_back({s.Text(0), s.Text(1), s.Int(2)});
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::vector<StoredChild> SqliteStorage::ChildrenAfterKey(const std::string& region,
+                                                         const std::string& node,
+                                                         const std::string& afterKey,
+                                                         std::size_t limit) {
+    auto c = AcquireReader();
+    auto s = c->Prepare(
+        "SELECT key, value, version FROM children WHERE region = ?1 AND node = ?2 AND key > ?3 "
+        "ORDER BY key LIMIT ?4");
+    s.Bind(1, region).Bind(2, node).Bind(3, afterKey).Bind(4, static_cast<std::int64_t>(limit));
+    std::vector<StoredChild> out;
+    while (s.Step())
+        out.push_back({s.Text(0), s.Text(1), s.Int(2)});
+    return out;
+}
+
+void SqliteStorage::ScanChildren(const std::string& region, const std::string& node,
+                                 const std::function<void(const StoredChild&)>& visit) {
+    auto c = AcquireReader();
+    auto s = c->Prepare(
+        "SELECT key, value, version FROM children WHERE region = ?1 AND node = ?2 ORDER BY key");
+    s.Bind(1, region).Bind(2, node);
+    while (s.Step())
+        visit(StoredChild{s.Text(0), s.Text(1), s.Int(2)});
+}
+
+void SqliteStorage::SetChangeListener(ChangeListener listener) {
+    std::lock_guard lock(writeMutex_);
+    listener_ = std::move(listener);
+}
+
+}  // namespace bulwark::service

@@ -1,0 +1,66 @@
+#pragma once
+// SQLite backend: one file in WAL mode with synchronous commits. One writer connection (writes
+// are serialised in this process) and a pool of reader connections that read concurrently.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/Storage.hpp"
+
+struct sqlite3;
+
+namespace bulwark::service {
+
+class SqliteConnection;
+
+class SqliteStorage final : public Storage {
+public:
+    SqliteStorage(const std::string& path, int readers);
+    ~SqliteStorage() override;
+
+    std::string BackendName() const override { return "sqlite"; }
+    InsertAccountResult InsertAccount(const AccountRecord& account) override;
+    std::optional<AccountRecord> AccountByEmailKey(const std::string& emailKey) override;
+    std::optional<AccountRecord> AccountById(const std::string& id) override;
+    bool UpdateDisplayName(const std::string& id, const std::string& displayName) override;
+    void InsertSession(const SessionRecord& session) override;
+    std::optional<SessionRecord> SessionByTokenHash(const std::string& tokenHash) override;
+    void DeleteSession(const std::string& tokenHash) override;
+    std::size_t DeleteExpiredSessions(std::int64_t nowMs) override;
+    std::optional<StoredChild> GetChild(const std::string& region, const std::string& node,
+                                        const std::string& key) override;
+    std::optional<StoredChild> UpdateChild(const std::string& region, const std::string& node,
+                                           const std::string& key,
+                                           const ChildUpdate& update) override;
+    StoredChild PushChild(const std::string& region, const std::string& node,
+                          const std::string& value, std::uint64_t nowMs) override;
+    std::vector<StoredChild> LastChildrenByKey(const std::string& region, const std::string& node,
+                                               std::size_t limit) override;
+    std::vector<StoredChild> ChildrenAfterKey(const std::string& region, const std::string& node,
+                                              const std::string& afterKey,
+                                              std::size_t limit) override;
+    void ScanChildren(const std::string& region, const std::string& node,
+                      const std::function<void(const StoredChild&)>& visit) override;
+    void SetChangeListener(ChangeListener listener) override;
+
+private:
+    class ReaderLease;
+    ReaderLease AcquireReader();
+    void ReleaseReader(SqliteConnection* connection);
+    // Runs `work` in a write transaction; reports `changes` to the listener after the commit.
+    template <class Work>
+    auto Write(Work&& work);
+
+    std::mutex writeMutex_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::int64_t lastVersion_ = 0;
+    ChangeListener listener_;
+
+    std::mutex readerMutex_;
+    std::condition_variable readerFree_;
+    std::vector<std::unique_ptr<SqliteConnection>> readers_;
+    std::vector<SqliteConnection*> freeReaders_;
+};
+
+}  // namespace bulwark::service

@@ -1,0 +1,108 @@
+#pragma once
+// Where accounts, sessions and the cloud database's children are kept. One interface, two
+// backends: SQLite (embedded, WAL) and PostgreSQL (shared by several service instances).
+//
+// The database tree is stored one row per child of a region's node: (region, node, key) holds the
+// child's JSON text and a version that grows with every write. Every write is committed (durable)
+// before the call returns, and then reported to the change listener, in commit order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bulwark::service {
+
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct AccountRecord {
+    std::string id;
+    std::string email;     // as given at creation
+    std::string emailKey;  // unique form of the address (ASCII letters lowered)
+    std::string displayName;
+    std::string credentialHash;  // keyed hash, hex
+    std::int64_t createdMs = 0;
+};
+
+struct SessionRecord {
+    std::string tokenHash;  // keyed hash, hex
+    std::string accountId;
+    std::int64_t expiresMs = 0;
+};
+
+struct StoredChild {
+    std::string key;
+    std::string value;  // JSON text
+    std::int64_t version = 0;
+};
+
+struct ChildChange {
+    std::string region;
+    std::string node;
+    std::string key;
+    std::int64_t version = 0;
+    std::optional<std::string> value;  // nullopt: the child was removed
+    bool pushed = false;               // added by a push
+};
+
+using ChangeListener = std::function<void(const ChildChange&)>;
+
+// Computes a child's new JSON text from its current one (nullopt: absent). Returning nullopt
+// removes the child. May throw to abandon the write.
+using ChildUpdate = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
+
+enum class InsertAccountResult { Inserted, EmailTaken, IdTaken };
+
+class Storage {
+public:
+    virtual ~Storage() = default;
+
+    virtual std::string BackendName() const = 0;
+
+    // Accounts and sessions.
+    virtual InsertAccountResult InsertAccount(const AccountRecord& account) = 0;
+    virtual std::optional<AccountRecord> AccountByEmailKey(const std::string& emailKey) = 0;
+    virtual std::optional<AccountRecord> AccountById(const std::string& id) = 0;
+    virtual bool UpdateDisplayName(const std::string& id, const std::string& displayName) = 0;
+    virtual void InsertSession(const SessionRecord& session) = 0;
+    virtual std::optional<SessionRecord> SessionByTokenHash(const std::string& tokenHash) = 0;
+    virtual void DeleteSession(const std::string& tokenHash) = 0;
+    virtual std::size_t DeleteExpiredSessions(std::int64_t nowMs) = 0;
+
+    // Children of a region's node.
+    virtual std::optional<StoredChild> GetChild(const std::string& region, const std::string& node,
+                                                const std::string& key) = 0;
+    // Reads, changes and writes one child atomically; returns its new state.
+    virtual std::optional<StoredChild> UpdateChild(const std::string& region,
+                                                   const std::string& node, const std::string& key,
+                                                   const ChildUpdate& update) = 0;
+    // Adds a child under a new push key, greater than every key already under the node.
+    virtual StoredChild PushChild(const std::string& region, const std::string& node,
+                                  const std::string& value, std::uint64_t nowMs) = 0;
+    // The last `limit` children by key, in ascending key order.
+    virtual std::vector<StoredChild> LastChildrenByKey(const std::string& region,
+                                                       const std::string& node,
+                                                       std::size_t limit) = 0;
+    // Children with a key greater than `afterKey`, ascending, at most `limit`.
+    virtual std::vector<StoredChild> ChildrenAfterKey(const std::string& region,
+                                                      const std::string& node,
+                                                      const std::string& afterKey,
+                                                      std::size_t limit) = 0;
+    // Every child of the node, in key order.
+    virtual void ScanChildren(const std::string& region, const std::string& node,
+                              const std::function<void(const StoredChild&)>& visit) = 0;
+
+    // Receives every committed change (also those made by other service instances where the
+    // backend is shared). Set once, before the first write.
+    virtual void SetChangeListener(ChangeListener listener) = 0;
+};
+
+// Opens "sqlite:PATH" (the folder is created) or "postgresql://..." with `connections` connections.
+std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections);
+
+}  // namespace bulwark::service

@@ -1,0 +1,38 @@
+// bulwark-server: the game's online service. See docs/server.md.
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+#include "core/Log.hpp"
+#include "core/Service.hpp"
+#include "core/Settings.hpp"
+
+int main(int argc, char** argv) {
+    using namespace bulwark::service;
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGPIPE);
+    // Every thread started from here on leaves these signals to the wait below.
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    try {
+        auto settings = ParseSettings(argc, argv);
+        if (!settings) return 0;
+        Service service(*settings);
+        service.Start();
+        std::printf("bulwark-server listening on %s\n", service.Url().c_str());
+        std::fflush(stdout);
+        for (;;) {
+            int received = 0;
+            sigwait(&signals, &received);
+            if (received != SIGPIPE) break;
+        }
+        Log(LogLevel::Info, "stopping");
+        service.Stop();
+        return 0;
+    } catch (const std::exception& error) {
+        Log(LogLevel::Error, error.what());
+        return 1;
+    }
+}
