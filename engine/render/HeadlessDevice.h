@@ -1,0 +1,57 @@
+#pragma once
+// The renderer without a GPU: every resource is a record, every draw is counted and listed
+// exactly as the GLES device would, and buffers keep their bytes in memory so tests can read back
+// what the game uploaded. Used by --headless runs, tests and CI.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class HeadlessDevice final : public RenderDevice {
+public:
+    HeadlessDevice() = default;
+    const char* BackendName() const override { return "headless"; }
+    void MemoryBarrier(BarrierBits) override {}
+    // There are no pixels without a GPU: gives false with an error saying so.
+    bool ReadPixels(RenderTargetHandle target, Image& out, std::string* error) override;
+
+    size_t LiveTextureCount() const { return textures_.size(); }
+
+protected:
+    bool DoCreateProgram(uint32_t, const ShaderSource&, std::string*) override { return true; }
+    bool DoCreateComputeProgram(uint32_t, const std::string&, const std::string&, glm::uvec3*,
+                                std::string*) override {
+        return true;
+    }
+    void DoDestroyProgram(uint32_t) override {}
+    bool DoCreateMesh(uint32_t, const MeshData&, std::string*) override { return true; }
+    void DoDestroyMesh(uint32_t) override {}
+    bool DoCreateTexture(uint32_t id, const TextureDesc&, const void*) override {
+        textures_[id] = true;
+        return true;
+    }
+    bool DoUpdateTexture(uint32_t, const TextureDesc&, int, int, int, int, const void*) override {
+        return true;
+    }
+    void DoDestroyTexture(uint32_t id) override { textures_.erase(id); }
+    bool DoCreateRenderTarget(uint32_t, uint32_t, int, int, bool) override { return true; }
+    void DoDestroyRenderTarget(uint32_t) override {}
+    bool DoCreateBuffer(uint32_t, BufferKind, size_t, const void*, BufferUsage) override {
+        return true;
+    }
+    bool DoUpdateBuffer(uint32_t, size_t, size_t, const void*) override { return true; }
+    bool DoReadBuffer(uint32_t id, size_t offset, size_t bytes, void* out) override;
+    void DoDestroyBuffer(uint32_t) override {}
+    void DoDispatch(const ComputeDispatch&) override {}
+    bool ShadowAllBuffers() const override { return true; }
+    void BeginView(const RenderView&, const ViewContext&) override {}
+    void ExecuteDraw(std::span<const DrawItem>, const ViewContext&, uint32_t) override {}
+    void EndView() override {}
+
+private:
+    std::unordered_map<uint32_t, bool> textures_;
+};
+
+}  // namespace engine

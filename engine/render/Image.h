@@ -1,0 +1,29 @@
+#pragma once
+// An RGBA8 image in memory, top row first. PNG in and out through stb.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    glm::u8vec4 At(int x, int y) const;
+    void Set(int x, int y, glm::u8vec4 c);
+    void FlipVertically();
+
+    // Decodes a PNG (or any format stb_image reads) from a file; on failure gives an empty image
+    // and an error naming the file and what was wrong with it.
+    static Image Load(const std::string& path, std::string* error);
+    static Image Decode(const uint8_t* bytes, size_t size, const std::string& name,
+                        std::string* error);
+    bool SavePng(const std::string& path, std::string* error) const;
+};
+
+}  // namespace engine
