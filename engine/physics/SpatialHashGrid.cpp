@@ -21,6 +21,10 @@ SpatialHashGrid::SpatialHashGrid(float cellSize, uint32_t bucketCount)
 void SpatialHashGrid::Reset(uint32_t bucketCount) {
     bucketCount = std::bit_ceil(std::max<uint32_t>(bucketCount, 1u));
     buckets_.assign(bucketCount, {});
+    // A little room up front: items moving between cells then rarely meet a bucket that has to
+    // grow; past that a bucket keeps the largest capacity it ever needed.
+    for (auto& bucket : buckets_)
+        bucket.reserve(kReservedPerBucket);
     bucketMask_ = bucketCount - 1;
     entryCount_ = 0;
     occupied_ = CellRange{};
@@ -58,12 +62,16 @@ bool SpatialHashGrid::RangeOf(const Aabb& bounds, CellRange& range) const {
 }
 
 uint32_t SpatialHashGrid::BucketIndex(const glm::ivec3& cell) const {
-    // Unsigned arithmetic: wrap-around is defined and only mixes the bits.
-    const uint32_t x = static_cast<uint32_t>(cell.x) * 73856093u;
-    const uint32_t y = static_cast<uint32_t>(cell.y) * 19349663u;
-    const uint32_t z = static_cast<uint32_t>(cell.z) * 83492791u;
-    uint32_t h = x ^ y ^ z;
-    h ^= h >> 15;
+    // Unsigned arithmetic: wrap-around is defined and only mixes the bits. Large odd multipliers
+    // per axis, then a 32-bit finaliser so that neighbouring cells spread over the buckets.
+    uint32_t h = static_cast<uint32_t>(cell.x) * 0x8da6b343u;
+    h ^= static_cast<uint32_t>(cell.y) * 0xd8163841u;
+    h ^= static_cast<uint32_t>(cell.z) * 0xcb1ab31fu;
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
     return h & bucketMask_;
 }
 

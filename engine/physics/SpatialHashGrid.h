@@ -27,6 +27,7 @@ class SpatialHashGrid {
 public:
     // Cell coordinates are kept within this bound so that they never overflow.
     static constexpr int kMaxCellCoordinate = 1 << 28;
+    static constexpr size_t kReservedPerBucket = 4;
 
     SpatialHashGrid(float cellSize, uint32_t bucketCount);
 

@@ -66,7 +66,8 @@ TEST(LayersTest, RejectsBadRegistrations) {
 TEST(LayersTest, AddFailsWhenFull) {
     Layers layers;
     for (int i = 1; i < kLayerCount; ++i) {
-        ASSERT_EQ(layers.Add("L" + std::to_string(i)), i);
+        const std::string name = std::to_string(i) + "L";
+        ASSERT_EQ(layers.Add(name), i);
     }
     EXPECT_EQ(layers.Add("OneTooMany"), -1);
     EXPECT_EQ(layers.Add(""), -1);

@@ -1,30 +1,12 @@
 // Queries and pose updates of a warmed-up world must not touch the heap: the battle casts rays
 // and moves hundreds of creatures every frame.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
-
-namespace {
-std::atomic<long> allocationCount{0};
-}
-
-void* operator new(std::size_t size) {
-    allocationCount.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace engine {
 namespace {
@@ -69,15 +51,15 @@ TEST(SteadyStateAllocationTest, QueriesAndMovesReuseCapacity) {
     for (int step = 0; step < 17; ++step)
         frame(step);
 
-    const long before = allocationCount.load();
+    const long before = testing::AllocationCount();
     for (int step = 0; step < 64; ++step)
         frame(step);
-    EXPECT_EQ(allocationCount.load() - before, 0);
+    EXPECT_EQ(testing::AllocationCount() - before, 0);
 
     // The check itself must be able to see an allocation.
-    const long probe = allocationCount.load();
+    const long probe = testing::AllocationCount();
     std::vector<int>* grown = new std::vector<int>(10);
-    EXPECT_GT(allocationCount.load(), probe);
+    EXPECT_GT(testing::AllocationCount(), probe);
     delete grown;
 }
 
