@@ -37,15 +37,16 @@ bool AssetCatalogue::LoadManifest(std::string_view manifestPath, std::string& er
             return false;
         }
         std::vector<std::string> labels;
-        for (const auto& l : item["labels"]) labels.push_back(l.get<std::string>());
+        for (const auto& l : item["labels"])
+            labels.push_back(l.get<std::string>());
         std::string kind = item["kind"].get<std::string>();
         if (item.contains("folder")) {
             std::string folder = item["folder"].get<std::string>();
             std::string suffix = item.value("suffix", std::string());
             auto files = fs_.List(folder, suffix);
             if (files.empty()) {
-                error = where + ": no files in \"" + folder + "\" ending with \"" + suffix + "\"";
-                return false;
+                Log::Warning(where + ": no files in \"" + folder + "\" ending with \"" + suffix +
+                             "\"");
             }
             for (const std::string& f : files) {
                 std::string stem = std::filesystem::path(f).filename().string();
@@ -53,8 +54,8 @@ bool AssetCatalogue::LoadManifest(std::string_view manifestPath, std::string& er
                 entries_.push_back({stem, kind, f, labels});
             }
         } else if (item.contains("name") && item.contains("path")) {
-            entries_.push_back({item["name"].get<std::string>(), kind,
-                                item["path"].get<std::string>(), labels});
+            entries_.push_back(
+                {item["name"].get<std::string>(), kind, item["path"].get<std::string>(), labels});
         } else {
             error = where + ": needs \"name\" and \"path\", or \"folder\"";
             return false;
@@ -207,11 +208,9 @@ std::shared_ptr<const Asset> AssetCatalogue::LoadByPath(std::string_view path,
     return nullptr;
 }
 
-std::shared_ptr<const Asset> AssetCatalogue::Resolve(std::string_view name,
-                                                     std::string_view kind) {
-    std::string_view leaf = name.substr(name.find_last_of('/') == std::string_view::npos
-                                            ? 0
-                                            : name.find_last_of('/') + 1);
+std::shared_ptr<const Asset> AssetCatalogue::Resolve(std::string_view name, std::string_view kind) {
+    std::string_view leaf = name.substr(
+        name.find_last_of('/') == std::string_view::npos ? 0 : name.find_last_of('/') + 1);
     if (leaf.find('.') != std::string_view::npos) return LoadFile(name, kind);
     for (const Entry& e : entries_) {
         if (e.name == name && (kind.empty() || e.kind == kind)) {

@@ -63,19 +63,19 @@ public:
     virtual void Field(std::string_view name, std::shared_ptr<const Asset>& v,
                        std::string_view kind) = 0;
     // A component reference; `accepts` tells whether a component has the expected type.
-    virtual void ComponentField(std::string_view name, Component*& v,
-                                bool (*accepts)(Component*), const char* typeLabel) = 0;
+    virtual void ComponentField(std::string_view name, Component*& v, bool (*accepts)(Component*),
+                                const char* typeLabel) = 0;
     virtual void EnumField(std::string_view name, int32_t& v,
                            std::span<const std::string_view> names) = 0;
     virtual void ListField(std::string_view name, ListAccess& list) = 0;
     virtual void RecordField(std::string_view name, RecordAccess& record) = 0;
 
     template <class T>
-        requires std::is_base_of_v<Component, T>
+    requires std::is_base_of_v<Component, T>
     void Field(std::string_view name, T*& v) {
         Component* c = v;
-        ComponentField(name, c, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; },
-                       typeid(T).name());
+        ComponentField(
+            name, c, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, typeid(T).name());
         v = static_cast<T*>(c);
     }
 
@@ -87,7 +87,7 @@ public:
     }
 
     template <class T>
-        requires requires(T& t, Binder& b) { t.Bind(b); }
+    requires requires(T& t, Binder& b) { t.Bind(b); }
     void Field(std::string_view name, T& record) {
         struct Access final : RecordAccess {
             T& r;

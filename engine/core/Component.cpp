@@ -5,11 +5,17 @@
 
 namespace engine {
 
-std::string_view Component::TypeName() const { return ComponentRegistry::NameOf(*this); }
+std::string_view Component::TypeName() const {
+    return ComponentRegistry::NameOf(*this);
+}
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
 
-Scene& Component::GetScene() const { return object_->GetScene(); }
+Scene& Component::GetScene() const {
+    return object_->GetScene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -22,9 +28,13 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetScene().Routines().Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineId id) { GetScene().Routines().Stop(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetScene().Routines().Stop(id);
+}
 
-void Component::StopAllRoutines() { GetScene().Routines().StopAllOwnedBy(this); }
+void Component::StopAllRoutines() {
+    GetScene().Routines().StopAllOwnedBy(this);
+}
 
 bool Component::IsRoutineRunning(RoutineId id) const {
     return GetScene().Routines().IsRunning(id);
@@ -35,6 +45,8 @@ RoutineId Component::Invoke(std::function<void()> fn, float delay) {
     return GetScene().Routines().Invoke(std::move(fn), delay, this);
 }
 
-void Component::CancelInvokes() { GetScene().Routines().CancelInvokesOwnedBy(this); }
+void Component::CancelInvokes() {
+    GetScene().Routines().CancelInvokesOwnedBy(this);
+}
 
 }  // namespace engine

@@ -39,15 +39,20 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
 }
 
 std::string_view ComponentRegistry::NameOf(const Component& c) {
+    return NameOf(std::type_index(typeid(c)));
+}
+
+std::string_view ComponentRegistry::NameOf(std::type_index type) {
     const Registry& r = Get();
-    auto it = r.names.find(std::type_index(typeid(c)));
+    auto it = r.names.find(type);
     if (it != r.names.end()) return it->second;
-    return typeid(c).name();
+    return type.name();
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, factory] : Get().byName) out.push_back(name);
+    for (const auto& [name, factory] : Get().byName)
+        out.push_back(name);
     return out;
 }
 

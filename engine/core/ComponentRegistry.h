@@ -27,6 +27,7 @@ public:
     static std::unique_ptr<Component> Create(std::string_view name);
     // The registered name of a component's type (its C++ name when unregistered).
     static std::string_view NameOf(const Component& c);
+    static std::string_view NameOf(std::type_index type);
     static std::vector<std::string> Names();
 };
 

@@ -13,7 +13,9 @@ template <class E>
 struct EnumNames;  // static constexpr std::array<std::string_view, N> names;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+};
 
 template <NamedEnum E>
 constexpr std::span<const std::string_view> NamesOf() {

@@ -30,7 +30,8 @@ public:
     void Raise(Args... args) const {
         if (!handlers_ || handlers_->empty()) return;
         std::shared_ptr<const List> snapshot = handlers_;  // stays alive through mutation
-        for (const Entry& e : *snapshot) e.fn(args...);
+        for (const Entry& e : *snapshot)
+            e.fn(args...);
     }
     // Raises only when someone listens; gives whether it did.
     bool HasSubscribers() const { return handlers_ && !handlers_->empty(); }
@@ -54,7 +55,8 @@ private:
         // Member-function pointers have no portable ordering; hash their bytes into an id.
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&method);
         uintptr_t h = 1469598103934665603ull;
-        for (size_t i = 0; i < sizeof(M); ++i) h = (h ^ p[i]) * 1099511628211ull;
+        for (size_t i = 0; i < sizeof(M); ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
         return h | 1;
     }
 

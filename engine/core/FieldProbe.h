@@ -10,8 +10,22 @@
 namespace engine {
 
 struct FieldView {
-    enum class Kind { Missing, Bool, Int, Int64, Float, Double, Text, Vector, Object, Component, Enum,
-                      Asset, List, Record };
+    enum class Kind {
+        Missing,
+        Bool,
+        Int,
+        Int64,
+        Float,
+        Double,
+        Text,
+        Vector,
+        Object,
+        Component,
+        Enum,
+        Asset,
+        List,
+        Record
+    };
     Kind kind = Kind::Missing;
     double number = 0.0;  // numeric kinds, bool (0/1) and enum (value)
     std::string text;     // Text; the value name for Enum

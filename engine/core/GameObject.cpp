@@ -12,7 +12,9 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::IsGone(const Component* c) { return c->IsDestroyed(); }
+bool GameObject::IsGone(const Component* c) {
+    return c->IsDestroyed();
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -26,7 +28,8 @@ void GameObject::RecomputeActive(bool parentActive, std::vector<GameObject*>& ch
         activeInHierarchy_ = now;
         changed.push_back(this);
     }
-    for (GameObject* child : children_) child->RecomputeActive(now, changed);
+    for (GameObject* child : children_)
+        child->RecomputeActive(now, changed);
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
@@ -73,7 +76,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (const GameObject* p = parent_; p; p = p->parent_) path = p->name + "/" + path;
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        path = p->name + "/" + path;
     return path;
 }
 

@@ -86,7 +86,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (destroyed_ || (!includeInactive && !activeInHierarchy_)) return;
         GetComponents(out);
-        for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
+        for (GameObject* child : children_)
+            child->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {

@@ -50,7 +50,8 @@ void Assign(const Json& node, const std::vector<int>& starts, size_t& next,
             Assign(it.value(), starts, next, keys, nextKey, line, out);
         }
     } else if (node.is_array()) {
-        for (const Json& element : node) Assign(element, starts, next, keys, nextKey, 0, out);
+        for (const Json& element : node)
+            Assign(element, starts, next, keys, nextKey, 0, out);
     }
 }
 

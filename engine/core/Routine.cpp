@@ -20,7 +20,8 @@ struct FramePool {
     std::array<std::vector<void*>, kClassCount> free;
     ~FramePool() {
         for (auto& list : free) {
-            for (void* p : list) ::operator delete(p);
+            for (void* p : list)
+                ::operator delete(p);
         }
     }
 };
@@ -30,7 +31,9 @@ FramePool& Pool() {
     return pool;
 }
 
-size_t ClassOf(size_t size) { return (size + kClassStep - 1) / kClassStep; }
+size_t ClassOf(size_t size) {
+    return (size + kClassStep - 1) / kClassStep;
+}
 
 }  // namespace
 
@@ -43,7 +46,7 @@ void* Routine::promise_type::operator new(size_t size) {
         list.pop_back();
         return p;
     }
-    return ::operator new(c * kClassStep);
+    return ::operator new(c* kClassStep);
 }
 
 void Routine::promise_type::operator delete(void* p, size_t size) noexcept {
@@ -129,7 +132,9 @@ void WaitWhile::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
     w.condition = std::move(condition);
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (Entry& e : entries_) {
@@ -184,16 +189,20 @@ bool RoutineScheduler::Ready(size_t index) {
     Entry& e = entries_[index];
     RoutineWait& w = e.handle.promise().wait;
     switch (w.kind) {
-        case RoutineWait::Kind::None: return true;
+        case RoutineWait::Kind::None:
+            return true;
         case RoutineWait::Kind::Frames:
             return static_cast<double>(frame_) >= w.at + static_cast<double>(w.frames);
         case RoutineWait::Kind::GameTime:
             return frame_ > static_cast<uint64_t>(w.frames) && gameTime_ >= w.at;
         case RoutineWait::Kind::RealTime:
             return frame_ > static_cast<uint64_t>(w.frames) && realTime_ >= w.at;
-        case RoutineWait::Kind::Until: return w.condition && w.condition();
-        case RoutineWait::Kind::While: return !w.condition || !w.condition();
-        case RoutineWait::Kind::Child: return IndexOf(w.child) == kNotFound;
+        case RoutineWait::Kind::Until:
+            return w.condition && w.condition();
+        case RoutineWait::Kind::While:
+            return !w.condition || !w.condition();
+        case RoutineWait::Kind::Child:
+            return IndexOf(w.child) == kNotFound;
     }
     return true;
 }
@@ -238,11 +247,13 @@ void RoutineScheduler::StopAllOwnedBy(const Component* owner) {
     }
 }
 
-bool RoutineScheduler::IsRunning(RoutineId id) const { return IndexOf(id) != kNotFound; }
+bool RoutineScheduler::IsRunning(RoutineId id) const {
+    return IndexOf(id) != kNotFound;
+}
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const Entry& e) { return e.id != 0; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.id != 0; }));
 }
 
 RoutineId RoutineScheduler::Invoke(std::function<void()> fn, float delay, Component* owner) {

@@ -87,7 +87,9 @@ struct Routine::Awaiter {
     void await_resume() const noexcept {}
 };
 
-inline Routine::Awaiter Routine::operator co_await() && { return Awaiter{std::move(*this), 0}; }
+inline Routine::Awaiter Routine::operator co_await() && {
+    return Awaiter{std::move(*this), 0};
+}
 
 struct NextFrame {
     int frames = 1;

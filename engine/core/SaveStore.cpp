@@ -115,8 +115,7 @@ SaveStore::Document& SaveStore::Load(std::string_view root) {
         // A crash during the very first commits can leave only the last good copy.
         std::string error;
         if (std::filesystem::exists(backup, ec) && ReadDocument(backup, doc.values, error)) {
-            Log::Warning("save store: " + path.string() + " is missing; using " +
-                         backup.string());
+            Log::Warning("save store: " + path.string() + " is missing; using " + backup.string());
         }
         return doc;
     }
@@ -157,7 +156,9 @@ void SaveStore::Remove(std::string_view root, std::string_view key) {
     Load(root).values.erase(std::string(key));
 }
 
-void SaveStore::RemoveAll(std::string_view root) { Load(root).values.clear(); }
+void SaveStore::RemoveAll(std::string_view root) {
+    Load(root).values.clear();
+}
 
 const std::map<std::string, std::string>& SaveStore::Values(std::string_view root) {
     return Load(root).values;
@@ -166,7 +167,8 @@ const std::map<std::string, std::string>& SaveStore::Values(std::string_view roo
 bool SaveStore::Commit(std::string_view root, std::string* error) {
     Document& doc = Load(root);
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : doc.values) out[k] = v;
+    for (const auto& [k, v] : doc.values)
+        out[k] = v;
     std::string text = out.dump(1, '\t') + "\n";
 
     std::error_code ec;
@@ -199,6 +201,8 @@ bool SaveStore::Commit(std::string_view root, std::string* error) {
     return true;
 }
 
-void SaveStore::Reload() { roots_.clear(); }
+void SaveStore::Reload() {
+    roots_.clear();
+}
 
 }  // namespace engine

@@ -15,8 +15,12 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
-void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+Scene* Scene::Current() {
+    return g_current;
+}
+void Scene::SetCurrent(Scene* scene) {
+    g_current = scene;
+}
 
 std::vector<GameObject*>& Scene::Scratch() {
     if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
@@ -25,7 +29,9 @@ std::vector<GameObject*>& Scene::Scratch() {
     return v;
 }
 
-void Scene::ReleaseScratch() { --scratchDepth_; }
+void Scene::ReleaseScratch() {
+    --scratchDepth_;
+}
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -112,7 +118,8 @@ void Scene::OnActivationChanged(GameObject& root) {
                 if (o->activeInHierarchy_) Enliven(c);
             }
         } else {
-            for (size_t k = 0; k < o->components_.size(); ++k) Deaden(*o->components_[k]);
+            for (size_t k = 0; k < o->components_.size(); ++k)
+                Deaden(*o->components_[k]);
         }
     }
     ReleaseScratch();
@@ -127,7 +134,8 @@ void Scene::Activate(GameObject& root) {
         stack.pop_back();
         if (!o->activeInHierarchy_) continue;
         order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     for (size_t i = 0; i < order.size(); ++i) {
         GameObject* o = order[i];
@@ -147,8 +155,10 @@ void Scene::Destroy(GameObject* object) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
-        for (auto& c : o->components_) c->destroyed_ = true;
-        for (GameObject* child : o->children_) stack.push_back(child);
+        for (auto& c : o->components_)
+            c->destroyed_ = true;
+        for (GameObject* child : o->children_)
+            stack.push_back(child);
     }
     destroyQueue_.push_back(object);
 }
@@ -167,10 +177,12 @@ void Scene::Remove(GameObject& root) {
         GameObject* o = stack.back();
         stack.pop_back();
         order.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     for (GameObject* o : order) {
-        for (size_t k = 0; k < o->components_.size(); ++k) Deaden(*o->components_[k]);
+        for (size_t k = 0; k < o->components_.size(); ++k)
+            Deaden(*o->components_[k]);
         o->activeInHierarchy_ = false;
     }
     for (GameObject* o : order) {
@@ -230,12 +242,14 @@ void Scene::FlushDestroyed() {
         for (GameObject* o : objects) {
             if (!o->parent_ || !o->parent_->destroyed_) tops.push_back(o);
         }
-        for (GameObject* o : tops) Remove(*o);
+        for (GameObject* o : tops)
+            Remove(*o);
     }
 }
 
 void Scene::Clear() {
-    for (GameObject* root : std::vector<GameObject*>(roots_)) Destroy(root);
+    for (GameObject* root : std::vector<GameObject*>(roots_))
+        Destroy(root);
     FlushDestroyed();
     routines_.Clear();
     updaters_.clear();
@@ -250,7 +264,8 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool inclu
         stack.pop_back();
         if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy_)) continue;
         fn(*o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
 }
 
@@ -272,7 +287,9 @@ void Scene::FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& o
         false);
 }
 
-void Scene::AddSystem(SceneSystem* system) { systems_.push_back(system); }
+void Scene::AddSystem(SceneSystem* system) {
+    systems_.push_back(system);
+}
 
 void Scene::RemoveSystem(SceneSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
@@ -281,7 +298,8 @@ void Scene::RemoveSystem(SceneSystem* system) {
 void Scene::Frame(float unscaledStep) {
     time_.Advance(unscaledStep);
     routines_.BeginFrame(time_.frameCount, time_.time, time_.unscaledTime);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->BeforeUpdate();
 
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -306,7 +324,8 @@ void Scene::Frame(float unscaledStep) {
         if (c && c->started_) c->LateUpdate();
     }
     --walking_;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterUpdate();
 
     FlushDestroyed();
     if (holes_ > 0 && walking_ == 0) {

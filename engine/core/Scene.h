@@ -64,7 +64,8 @@ public:
     }
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        for (GameObject* root : roots_) root->GetComponentsInChildren<T>(out, includeInactive);
+        for (GameObject* root : roots_)
+            root->GetComponentsInChildren<T>(out, includeInactive);
     }
 
     Time& GetTime() { return time_; }

@@ -40,9 +40,8 @@ bool ReadVec3(const Json& v, glm::vec3& out) {
 // resolved (the tree does not exist yet), only their form is checked.
 class SettingsReader final : public Binder {
 public:
-    SettingsReader(const Json& settings, const std::string& where, bool checking,
-                   GameObject* root, const AssetResolver* assets,
-                   const std::map<const Json*, int>* lines)
+    SettingsReader(const Json& settings, const std::string& where, bool checking, GameObject* root,
+                   const AssetResolver* assets, const std::map<const Json*, int>* lines)
         : settings_(settings),
           where_(where),
           checking_(checking),
@@ -119,8 +118,9 @@ public:
             if (!j->is_string()) return Fail(j, Expect(name, "a path in the template"));
             if (checking_) return;
             GameObject* target = ResolvePath(j->get<std::string>());
-            if (!target) return Fail(j, "\"" + std::string(name) + "\": no object at path \"" +
-                                            j->get<std::string>() + "\"");
+            if (!target)
+                return Fail(j, "\"" + std::string(name) + "\": no object at path \"" +
+                                   j->get<std::string>() + "\"");
             v = target;
         }
     }
@@ -151,8 +151,9 @@ public:
             if (!j->is_string()) return Fail(j, Expect(name, "a path in the template"));
             if (checking_) return;
             GameObject* target = ResolvePath(j->get<std::string>());
-            if (!target) return Fail(j, "\"" + std::string(name) + "\": no object at path \"" +
-                                            j->get<std::string>() + "\"");
+            if (!target)
+                return Fail(j, "\"" + std::string(name) + "\": no object at path \"" +
+                                   j->get<std::string>() + "\"");
             for (const auto& c : target->Components()) {
                 if (accepts(c.get())) {
                     v = c.get();
@@ -355,8 +356,8 @@ GameObject* Build(Scene& scene, const TemplateNode& node, const std::string& fil
         auto asset = assets ? assets(node.include, "template") : nullptr;
         const Template* inner = asset ? asset->As<Template>() : nullptr;
         if (!inner) {
-            error = file + ":" + std::to_string(node.line) + ": no template \"" + node.include +
-                    "\"";
+            error =
+                file + ":" + std::to_string(node.line) + ": no template \"" + node.include + "\"";
             return nullptr;
         }
         object = Build(scene, inner->root, inner->file, parent, nullptr, assets, binds, error,

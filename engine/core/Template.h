@@ -5,7 +5,8 @@
 //     "name": "MainMenu", "tag": "", "layer": 0, "active": true,
 //     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //     "components": [ { "type": "MainMenu", "goldAmount": "Top/Gold/Amount" } ],
-//     "children": [ { "name": "Top", ... }, { "template": "templates/ui/Button.json", "name": "Back" } ]
+//     "children": [ { "name": "Top", ... }, { "template": "templates/ui/Button.json", "name":
+//     "Back" } ]
 //   }
 //
 // Component settings are the component's bound fields. References inside the tree are paths

@@ -35,7 +35,8 @@ void Transform::MarkDirty() {
     // parent's, which cleans the parent first.
     if (dirty_) return;
     dirty_ = true;
-    for (GameObject* child : owner_.Children()) child->GetTransform().MarkDirty();
+    for (GameObject* child : owner_.Children())
+        child->GetTransform().MarkDirty();
 }
 
 const glm::mat4& Transform::LocalToWorld() const {
@@ -49,7 +50,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return world_;
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     Transform* parent = Parent();
@@ -80,7 +83,8 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - Position();
     if (glm::dot(dir, dir) < 1e-12f) return;
     dir = glm::normalize(dir);
-    glm::vec3 hint = std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
+    glm::vec3 hint =
+        std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
     SetRotation(glm::quatLookAtLH(dir, hint));
 }
 

@@ -1,0 +1,53 @@
+#pragma once
+// Input for a frame: pointer (touch) events, keys and text. The platform pushes what the device
+// reports, the automation driver pushes the same events, and the interface toolkit reads them
+// on the next frame. Positions are pixels from the top-left corner of the screen.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, Key, Text, Editing };
+    Kind kind = Kind::PointerDown;
+    int pointerId = 0;  // the mouse is pointer 0; fingers follow
+    glm::vec2 position{0.0f};
+    std::string text;  // key name for Key; typed text for Text; composition for Editing
+};
+
+class Input {
+public:
+    static Input& Get();
+
+    // Queued now, seen by the next frame.
+    void Push(InputEvent e) { queued_.push_back(std::move(e)); }
+    // Starts a frame: the queued events become this frame's events.
+    void BeginFrame() {
+        current_.swap(queued_);
+        queued_.clear();
+    }
+    const std::vector<InputEvent>& Events() const { return current_; }
+
+    glm::vec2 screenSize{540.0f, 960.0f};
+
+private:
+    std::vector<InputEvent> queued_;
+    std::vector<InputEvent> current_;
+};
+
+// What the automation driver needs of interface widgets; the toolkit's widgets implement these.
+class DriverText {
+public:
+    virtual ~DriverText() = default;
+    virtual std::string DriverGetText() const = 0;
+};
+class DriverTarget {
+public:
+    virtual ~DriverTarget() = default;
+    // Centre of the widget on screen in pixels, if it is on screen.
+    virtual bool DriverScreenPoint(glm::vec2& out) const = 0;
+    virtual bool DriverInteractable() const { return true; }
+};
+
+}  // namespace engine

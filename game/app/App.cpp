@@ -1,0 +1,240 @@
+#include "game/app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Audio.h"
+#include "engine/core/ContentFS.h"
+#include "engine/core/Input.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SaveStore.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/core/Template.h"
+#include "engine/core/TextAsset.h"
+#include "game/core/Fatal.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+namespace {
+
+PresenterFactory g_presenterFactory = nullptr;
+
+// Files whose decoding belongs to the renderer; headless runs only need to know they exist.
+class FileLoader : public engine::AssetLoader {
+public:
+    explicit FileLoader(std::vector<std::string> extensions) : extensions_(std::move(extensions)) {}
+    std::vector<std::string> Extensions() const override { return extensions_; }
+    std::shared_ptr<const void> Load(const engine::ContentFS& fs, const std::string& path,
+                                     std::string& error) override {
+        auto file = fs.Resolve(path);
+        if (!file) {
+            error = "file not found: " + path;
+            return nullptr;
+        }
+        return std::make_shared<std::string>(file->string());
+    }
+
+private:
+    std::vector<std::string> extensions_;
+};
+
+std::string DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/bulwark";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/bulwark";
+    }
+    return "bulwark-data";
+}
+
+}  // namespace
+
+void SetPresenterFactory(PresenterFactory factory) {
+    g_presenterFactory = factory;
+}
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() {
+    Shutdown();
+}
+
+bool App::Boot(std::string& error) {
+    engine::Log::SetEchoLevel(options_.verbose ? engine::LogLevel::Debug
+                                               : engine::LogLevel::Warning);
+    SingletonRegistry::ResetForNewRun();
+    ClearFatal();
+    RegisterAllComponents();
+
+    std::optional<std::filesystem::path> overlay;
+    if (!options_.contentDir.empty()) overlay = options_.contentDir;
+    content_ = std::make_unique<engine::ContentFS>(BULWARK_SHIPPED_CONTENT, overlay);
+    catalogue_ = std::make_unique<engine::AssetCatalogue>(*content_);
+    catalogue_->RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
+    catalogue_->RegisterLoader("text", std::make_shared<engine::TextLoader>());
+    catalogue_->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
+    if (!catalogue_->HasLoader("sprite")) {
+        catalogue_->RegisterLoader("sprite",
+                                   std::make_shared<FileLoader>(std::vector<std::string>{".png"}));
+    }
+    if (!catalogue_->HasLoader("model")) {
+        catalogue_->RegisterLoader("model",
+                                   std::make_shared<FileLoader>(std::vector<std::string>{".glb"}));
+    }
+    if (!catalogue_->LoadManifest("catalogue.json", error)) return false;
+
+    std::string dataDir = options_.dataDir.empty() ? DefaultDataFolder() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    saveStore_ = std::make_unique<engine::SaveStore>(dataDir);
+    clock_ = std::make_unique<engine::LocalClock>();
+    if (!options_.clock.empty()) {
+        auto start = engine::LocalClock::Parse(options_.clock);
+        if (!start) {
+            error = "--clock \"" + options_.clock + "\" is not yyyy-MM-dd HH:mm:ss";
+            return false;
+        }
+        clock_->StartAt(*start);
+    }
+    random_ = std::make_unique<engine::Random>(options_.seed);
+    engine::Random::Global().Seed(options_.seed);
+
+    engine::Services& services = engine::Services::Get();
+    services.saveStore = saveStore_.get();
+    services.assets = catalogue_.get();
+    services.content = content_.get();
+    services.clock = clock_.get();
+    services.random = random_.get();
+    services.dataFolder = dataDir;
+    services.serverUrl = options_.serverUrl;
+    if (!options_.systemLanguage.empty()) services.systemLanguage = options_.systemLanguage;
+
+    scene_ = std::make_unique<engine::Scene>();
+    engine::Scene::SetCurrent(scene_.get());
+    scene_->AddSystem(catalogue_.get());
+
+    auto managers = catalogue_->LoadFile("templates/Managers.json", "template");
+    if (!managers) {
+        error = "the manager scene templates/Managers.json cannot be loaded";
+        return false;
+    }
+    if (!engine::InstantiateTemplate(*scene_, *managers, nullptr, *catalogue_, &error)) {
+        return false;
+    }
+    return true;
+}
+
+void App::Shutdown() {
+    if (!scene_) return;
+    SingletonRegistry::ApplicationQuit();
+    scene_->Clear();
+    engine::Scene::SetCurrent(nullptr);
+    scene_.reset();
+    engine::Services::Get() = engine::Services{};
+    catalogue_.reset();
+    content_.reset();
+    saveStore_.reset();
+}
+
+bool App::Screenshot(const std::string& file, std::string& error) {
+    if (!presenter_) {
+        error = "no window";
+        return false;
+    }
+    return presenter_->Screenshot(file, error);
+}
+
+int App::Run() {
+    if (!options_.scriptFile.empty()) {
+        std::string error;
+        std::FILE* f = std::fopen(options_.scriptFile.c_str(), "rb");
+        if (!f) {
+            std::fprintf(stderr, "bulwark: cannot read script %s\n", options_.scriptFile.c_str());
+            return 2;
+        }
+        std::string text;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+        std::fclose(f);
+        auto script = driver::ParseScript(text, options_.scriptFile, error);
+        if (!script) {
+            std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+            return 2;
+        }
+        driver_ = std::make_unique<driver::Driver>(std::move(*script), *this);
+    }
+
+    if (!options_.headless) {
+        std::string error;
+        if (g_presenterFactory) presenter_ = g_presenterFactory(options_, error);
+        if (!presenter_) {
+            engine::Log::Warning("no window available" +
+                                 (error.empty() ? std::string() : ": " + error) +
+                                 "; running without one");
+        }
+    }
+
+    std::string error;
+    if (!Boot(error)) {
+        std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+        return 2;
+    }
+
+    // Headless runs step a fixed time per frame as fast as they can; windowed runs follow the
+    // wall clock (a fixed step still wins when given).
+    const bool fixed = options_.fixedDt.has_value() || !presenter_;
+    const double step = options_.fixedDt.value_or(1.0 / 60.0);
+    auto last = std::chrono::steady_clock::now();
+    while (true) {
+        double dt = step;
+        if (!fixed) {
+            auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        if (presenter_ && !presenter_->PumpEvents()) break;
+        clock_->Advance(dt);
+        engine::Input::Get().BeginFrame();
+        scene_->Frame(static_cast<float>(dt));
+        if (!FatalMessage().empty()) {
+            std::fprintf(stderr, "bulwark: %s\n", FatalMessage().c_str());
+            return 3;
+        }
+        if (presenter_) presenter_->Present(*scene_);
+        if (driver_) {
+            driver_->Step();
+            if (driver_->GetStatus() == driver::Driver::Status::Failed) {
+                std::fprintf(stderr, "script failed at %s\n", driver_->FailureReport().c_str());
+                return 1;
+            }
+            if (driver_->GetStatus() == driver::Driver::Status::Passed) {
+                std::printf("script passed: %s\n", options_.scriptFile.c_str());
+                return 0;
+            }
+        }
+        if (restartRequested_) {
+            restartRequested_ = false;
+            Shutdown();
+            if (!Boot(error)) {
+                std::fprintf(stderr, "bulwark: restart failed: %s\n", error.c_str());
+                return 2;
+            }
+        }
+        if (presenter_ && !fixed) {
+            // Leave the processor some rest when the frame was quick.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#include "engine/core/Audio.h"
+#include "engine/core/ComponentRegistry.h"
+#include "game/app/App.h"
+#include "game/core/AddressableManager.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/data/DataManager.h"
+#include "game/frontend/AdmobManager.h"
+#if __has_include("game/data/RegisterComponents.h")
+#include "game/data/RegisterComponents.h"
+#define BULWARK_HAS_DATA_COMPONENTS 1
+#endif
+
+namespace game {
+
+void RegisterAllComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<engine::AudioSource>("AudioSource");
+    ComponentRegistry::Register<GameSceneManager>("GameSceneManager");
+    ComponentRegistry::Register<AddressableManager>("AddressableManager");
+    ComponentRegistry::Register<ObjectPooler>("ObjectPooler");
+    ComponentRegistry::Register<AdmobManager>("AdmobManager");
+#ifdef BULWARK_HAS_DATA_COMPONENTS
+    RegisterDataComponents();
+#else
+    ComponentRegistry::Register<DataManager>("DataManager");
+#endif
+}
+
+}  // namespace game
