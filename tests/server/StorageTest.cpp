@@ -1,0 +1,170 @@
+// The storage interface, run against SQLite and PostgreSQL alike.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+#include "core/Json.hpp"
+#include "core/PushKey.hpp"
+#include "core/Storage.hpp"
+#include "support/Backends.hpp"
+
+namespace bulwark::service::test {
+namespace {
+
+class StorageTest : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        url_ = NewDatabaseUrl(GetParam(), folder_);
+        storage_ = OpenStorage(url_, 2);
+    }
+    void Reopen() {
+        storage_.reset();
+        storage_ = OpenStorage(url_, 2);
+    }
+    AccountRecord Account(const std::string& id, const std::string& email) {
+        return AccountRecord{id, email, email, "", "hash-" + id, 1};
+    }
+
+    TempFolder folder_;
+    std::string url_;
+    std::unique_ptr<Storage> storage_;
+};
+
+TEST_P(StorageTest, AccountsAreUniqueByIdAndAddress) {
+    EXPECT_EQ(storage_->InsertAccount(Account("a1", "one@x")), InsertAccountResult::Inserted);
+    EXPECT_EQ(storage_->InsertAccount(Account("a2", "one@x")), InsertAccountResult::EmailTaken);
+    EXPECT_EQ(storage_->InsertAccount(Account("a1", "two@x")), InsertAccountResult::IdTaken);
+    EXPECT_TRUE(storage_->UpdateDisplayName("a1", "Kim"));
+    EXPECT_FALSE(storage_->UpdateDisplayName("nobody", "Kim"));
+    Reopen();
+    auto byEmail = storage_->AccountByEmailKey("one@x");
+    ASSERT_TRUE(byEmail);
+    EXPECT_EQ(byEmail->id, "a1");
+    EXPECT_EQ(byEmail->displayName, "Kim");
+    EXPECT_EQ(byEmail->credentialHash, "hash-a1");
+    EXPECT_FALSE(storage_->AccountById("a2"));
+    EXPECT_FALSE(storage_->AccountByEmailKey("two@x"));
+}
+
+TEST_P(StorageTest, SessionsAreFoundDeletedAndExpire) {
+    storage_->InsertSession({"h1", "a1", 1000});
+    storage_->InsertSession({"h2", "a1", 5000});
+    ASSERT_TRUE(storage_->SessionByTokenHash("h1"));
+    EXPECT_EQ(storage_->SessionByTokenHash("h2")->expiresMs, 5000);
+    EXPECT_EQ(storage_->DeleteExpiredSessions(2000), 1u);
+    EXPECT_FALSE(storage_->SessionByTokenHash("h1"));
+    storage_->DeleteSession("h2");
+    EXPECT_FALSE(storage_->SessionByTokenHash("h2"));
+}
+
+TEST_P(StorageTest, UpdateChildCreatesChangesAndRemovesWithGrowingVersions) {
+    auto set = [](std::optional<std::string> next) {
+        return [next](const std::optional<std::string>&) { return next; };
+    };
+    auto first = storage_->UpdateChild("US", "users", "k", set(R"({"gem":1})"));
+    ASSERT_TRUE(first);
+    auto second =
+        storage_->UpdateChild("US", "users", "k", [](const std::optional<std::string>& current) {
+            EXPECT_EQ(current.value_or(""), R"({"gem":1})");
+            return std::optional<std::string>(R"({"gem":2})");
+        });
+    ASSERT_TRUE(second);
+    EXPECT_GT(second->version, first->version);
+    EXPECT_EQ(storage_->GetChild("US", "users", "k")->value, R"({"gem":2})");
+    EXPECT_FALSE(storage_->GetChild("KOREA", "users", "k")) << "regions are separate";
+    EXPECT_FALSE(storage_->UpdateChild("US", "users", "k", set(std::nullopt)));
+    EXPECT_FALSE(storage_->GetChild("US", "users", "k"));
+}
+
+TEST_P(StorageTest, AFailedUpdateChangesNothing) {
+    storage_->UpdateChild("US", "users", "k",
+                          [](auto&) { return std::optional<std::string>("1"); });
+    EXPECT_THROW(storage_->UpdateChild("US", "users", "k",
+                                       [](auto&) -> std::optional<std::string> {
+                                           throw std::runtime_error("refused");
+                                       }),
+                 std::runtime_error);
+    EXPECT_EQ(storage_->GetChild("US", "users", "k")->value, "1");
+    // The storage is still usable after the abandoned write.
+    storage_->UpdateChild("US", "users", "k",
+                          [](auto&) { return std::optional<std::string>("2"); });
+    EXPECT_EQ(storage_->GetChild("US", "users", "k")->value, "2");
+}
+
+TEST_P(StorageTest, PushedKeysGrowAndQueriesFollowKeyOrder) {
+    std::vector<std::string> keys;
+    // Many pushes in the same millisecond, and one with a clock that went back.
+    for (int i = 0; i < 30; ++i)
+        keys.push_back(storage_->PushChild("US", "chatMessage", std::to_string(i), 1000000).key);
+    keys.push_back(storage_->PushChild("US", "chatMessage", "30", 5).key);
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        EXPECT_LT(keys[i - 1], keys[i]);
+    for (auto& key : keys)
+        EXPECT_TRUE(IsPushKey(key)) << key;
+
+    auto last = storage_->LastChildrenByKey("US", "chatMessage", 17);
+    ASSERT_EQ(last.size(), 17u);
+    EXPECT_EQ(last.front().key, keys[14]);
+    EXPECT_EQ(last.back().value, "30");
+    auto after = storage_->ChildrenAfterKey("US", "chatMessage", keys[27], 100);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0].key, keys[28]);
+    std::vector<std::string> scanned;
+    storage_->ScanChildren("US", "chatMessage",
+                           [&](const StoredChild& c) { scanned.push_back(c.key); });
+    EXPECT_EQ(scanned, keys);
+    EXPECT_TRUE(storage_->LastChildrenByKey("RUSSIA", "chatMessage", 17).empty());
+}
+
+TEST_P(StorageTest, ChangesReachTheListenerInCommitOrder) {
+    std::mutex mutex;
+    std::vector<ChildChange> seen;
+    storage_->SetChangeListener([&](const ChildChange& change) {
+        std::lock_guard lock(mutex);
+        seen.push_back(change);
+    });
+    std::vector<std::string> pushed;
+    for (int i = 0; i < 5; ++i)
+        pushed.push_back(
+            storage_->PushChild("US", "chatMessage", R"({"n":)" + std::to_string(i) + "}", 7).key);
+    storage_->UpdateChild("US", "users", "p",
+                          [](auto&) { return std::optional<std::string>("{}"); });
+    // PostgreSQL delivers through LISTEN/NOTIFY: wait for it.
+    for (int i = 0; i < 200; ++i) {
+        {
+            std::lock_guard lock(mutex);
+            std::size_t pushes = 0;
+            for (auto& c : seen)
+                pushes += c.pushed;
+            if (pushes == 5 && seen.size() >= 6) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    storage_.reset();  // no more calls into this test's listener
+    std::vector<std::string> keys;
+    bool profileSeen = false;
+    for (auto& change : seen) {
+        if (change.pushed) keys.push_back(change.key);
+        if (change.node == "users") profileSeen = change.key == "p" && change.value == "{}";
+    }
+    EXPECT_EQ(keys, pushed);
+    EXPECT_TRUE(profileSeen);
+}
+
+TEST_P(StorageTest, WritesSurviveReopening) {
+    auto key = storage_->PushChild("OTHER", "chatMessage", R"({"message":"hi"})", 42).key;
+    storage_->UpdateChild("OTHER", "users", "u",
+                          [](auto&) { return std::optional<std::string>(R"({"gem":9})"); });
+    Reopen();
+    EXPECT_EQ(storage_->GetChild("OTHER", "chatMessage", key)->value, R"({"message":"hi"})");
+    EXPECT_EQ(storage_->GetChild("OTHER", "users", "u")->value, R"({"gem":9})");
+    auto next = storage_->PushChild("OTHER", "chatMessage", "{}", 1).key;
+    EXPECT_GT(next, key) << "keys keep growing after a restart, even with an earlier clock";
+}
+
+BULWARK_ALL_BACKENDS(StorageTest);
+
+}  // namespace
+}  // namespace bulwark::service::test

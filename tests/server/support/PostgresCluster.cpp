@@ -1,0 +1,160 @@
+#include "support/PostgresCluster.hpp"
+
+#include <libpq-fe.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace bulwark::service::test {
+namespace {
+
+const std::string kBin = "/usr/lib/postgresql/15/bin/";
+
+// Runs a program (as "nobody" when we are root); returns its exit status.
+int Run(std::vector<std::string> args) {
+    if (geteuid() == 0) {
+        args.insert(args.begin(), {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
+                                   "--clear-groups", "--"});
+    }
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+unsigned short FreePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Url(unsigned short port, const std::string& database) {
+    return "postgresql://bulwark@127.0.0.1:" + std::to_string(port) + "/" + database;
+}
+
+}  // namespace
+
+std::unique_ptr<PostgresCluster> PostgresCluster::Start() {
+    std::unique_ptr<PostgresCluster> cluster(new PostgresCluster());
+    char folder[] = "/tmp/bulwark-pg-XXXXXX";
+    if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for PostgreSQL");
+    cluster->folder_ = folder;
+    cluster->owned_ = true;
+    if (geteuid() == 0) {
+        passwd* nobody = getpwnam("nobody");
+        if (!nobody || chown(folder, nobody->pw_uid, nobody->pw_gid) != 0)
+            throw std::runtime_error("cannot hand the PostgreSQL folder to the user nobody");
+    }
+    std::string data = cluster->folder_ + "/data";
+    if (Run({kBin + "initdb", "-D", data, "-U", "bulwark", "-A", "trust", "-E", "UTF8",
+             "--locale=C", "-N"}) != 0)
+        throw std::runtime_error("initdb failed in " + data);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        cluster->port_ = FreePort();
+        std::string options =
+            "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(cluster->port_) +
+            " -c unix_socket_directories=" + cluster->folder_ +
+            " -c fsync=off -c max_connections=400 -c shared_buffers=32MB";
+        if (Run({kBin + "pg_ctl", "-D", data, "-o", options, "-l", cluster->folder_ + "/log", "-w",
+                 "-t", "30", "start"}) == 0)
+            return cluster;
+    }
+    throw std::runtime_error("PostgreSQL did not start: " + ReadFile(cluster->folder_ + "/log"));
+}
+
+std::unique_ptr<PostgresCluster> PostgresCluster::Attach(const std::string& stateFile) {
+    std::ifstream in(stateFile);
+    std::unique_ptr<PostgresCluster> cluster(new PostgresCluster());
+    if (!(in >> cluster->port_ >> cluster->folder_))
+        throw std::runtime_error("no PostgreSQL state in " + stateFile);
+    return cluster;
+}
+
+void PostgresCluster::WriteState(const std::string& stateFile) const {
+    std::ofstream out(stateFile);
+    out << port_ << "\n" << folder_ << "\n";
+}
+
+PostgresCluster::~PostgresCluster() {
+    if (owned_) Stop();
+}
+
+void PostgresCluster::Stop() {
+    if (folder_.empty()) return;
+    Run({kBin + "pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"});
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    folder_.clear();
+}
+
+std::string PostgresCluster::CreateDatabase() {
+    static std::atomic<int> counter{0};
+    std::random_device random;
+    std::string name = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
+                       std::to_string(random() % 1000000);
+    PGconn* admin = PQconnectdb(Url(port_, "postgres").c_str());
+    if (PQstatus(admin) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(admin);
+        PQfinish(admin);
+        throw std::runtime_error("cannot reach the test PostgreSQL: " + message);
+    }
+    PGresult* result = PQexec(admin, ("CREATE DATABASE " + name + " TEMPLATE template0").c_str());
+    bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    std::string message = PQerrorMessage(admin);
+    PQclear(result);
+    PQfinish(admin);
+    if (!ok) throw std::runtime_error("CREATE DATABASE failed: " + message);
+    return Url(port_, name);
+}
+
+PostgresCluster& SharedPostgres() {
+    static std::once_flag once;
+    static std::unique_ptr<PostgresCluster> shared;
+    std::call_once(once, [] {
+        const char* state = std::getenv("BULWARK_TEST_POSTGRES_STATE");
+        if (state && std::filesystem::exists(state)) {
+            shared = PostgresCluster::Attach(state);
+        } else {
+            shared = PostgresCluster::Start();
+            std::atexit([] { shared.reset(); });
+        }
+    });
+    return *shared;
+}
+
+}  // namespace bulwark::service::test

@@ -1,0 +1,37 @@
+#pragma once
+// A throw-away PostgreSQL server for tests: initdb and postgres from Debian's packages in a
+// temporary folder, on a free loopback port. When the tests run as root the server runs as the
+// user "nobody", which owns the folder.
+#include <memory>
+#include <string>
+
+namespace bulwark::service::test {
+
+class PostgresCluster {
+public:
+    // Starts a new cluster under a fresh folder in /tmp; throws with the server's log on failure.
+    static std::unique_ptr<PostgresCluster> Start();
+    // Uses a cluster started by another process (the state file written by WriteState).
+    static std::unique_ptr<PostgresCluster> Attach(const std::string& stateFile);
+    ~PostgresCluster();
+
+    void WriteState(const std::string& stateFile) const;
+    void Stop();
+    // Leaves the server running when this object goes (another process stops it).
+    void Keep() { owned_ = false; }
+    // postgresql:// URL of a new, empty database.
+    std::string CreateDatabase();
+    unsigned short Port() const { return port_; }
+
+private:
+    PostgresCluster() = default;
+    std::string folder_;
+    unsigned short port_ = 0;
+    bool owned_ = false;
+};
+
+// The cluster shared by the tests of this process: the one named by BULWARK_TEST_POSTGRES_STATE
+// (started by the ctest fixture), or one started on first use and stopped at exit.
+PostgresCluster& SharedPostgres();
+
+}  // namespace bulwark::service::test
