@@ -1,0 +1,6 @@
+// The one translation unit that compiles tinygltf and, through it, the stb image reader
+// and writer.
+#define TINYGLTF_IMPLEMENTATION
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <tiny_gltf.h>
