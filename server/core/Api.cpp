@@ -15,7 +15,7 @@ constexpr std::string_view kRankingsPrefix = "/v1/rankings/";
 HttpResponse JsonResponse(unsigned status, const Json& body) {
     HttpResponse response;
     response.status = status;
-    response.body = body.dump();
+    response.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
     return response;
 }
 

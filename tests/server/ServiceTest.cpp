@@ -1,0 +1,287 @@
+// Accounts, the cloud database and its access rules through the HTTP API, on both backends.
+#include <gtest/gtest.h>
+
+#include "core/Validation.hpp"
+#include "support/ServiceFixture.hpp"
+
+namespace bulwark::service::test {
+namespace {
+
+class ServiceTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        kim_ = Register(Http(), "kim@bulwark.game", "Kim");
+        lee_ = Register(Http(), "lee@bulwark.game", "Lee");
+        ASSERT_EQ(Http().Put(UserPath(kim_), ProfileOf(kim_, 500), kim_.token).status, 204u);
+        ASSERT_EQ(Http().Put(UserPath(lee_), ProfileOf(lee_, 700), lee_.token).status, 204u);
+    }
+    static std::string UserPath(const Player& p) { return "/v1/db/US/users/" + p.id; }
+    Json Read(const std::string& target) const { return Http().Get(target, kim_.token).Body(); }
+    std::size_t ChatCount() const {
+        return Read("/v1/db/US/chatMessage?limitToLast=1000")["children"].size();
+    }
+
+    Player kim_;
+    Player lee_;
+};
+
+TEST_P(ServiceTest, AccountsSignInAndOut) {
+    EXPECT_EQ(kim_.id.size(), kAccountIdLength);
+    EXPECT_EQ(kim_.id.find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+              std::string::npos);
+    EXPECT_NE(kim_.id, lee_.id);
+
+    auto again = Http().Post(
+        "/v1/accounts", Json{{"email", "KIM@bulwark.game"}, {"credential", NewCredential()}}, "");
+    EXPECT_EQ(again.status, 409u);
+    EXPECT_EQ(again.Error(), "email_taken");
+
+    auto wrong = Http().Post("/v1/sessions",
+                             Json{{"email", kim_.email}, {"credential", NewCredential()}}, "");
+    EXPECT_EQ(wrong.status, 401u);
+    EXPECT_EQ(wrong.Error(), "invalid_credentials");
+    auto unknown = Http().Post(
+        "/v1/sessions", Json{{"email", "who@bulwark.game"}, {"credential", kim_.credential}}, "");
+    EXPECT_EQ(unknown.status, 401u);
+    EXPECT_EQ(unknown.Error(), "invalid_credentials") << "unknown and wrong look the same";
+
+    auto signIn = Http().Post("/v1/sessions",
+                              Json{{"email", kim_.email}, {"credential", kim_.credential}}, "");
+    ASSERT_EQ(signIn.status, 200u);
+    std::string second = signIn.Body()["token"];
+    EXPECT_NE(second, kim_.token);
+    EXPECT_EQ(signIn.Body()["displayName"], "Kim");
+    auto me = Http().Get("/v1/accounts/me", second);
+    ASSERT_EQ(me.status, 200u);
+    EXPECT_EQ(me.Body()["accountId"], kim_.id);
+
+    EXPECT_EQ(Http().Send("DELETE", "/v1/sessions/current", "", second).status, 204u);
+    EXPECT_EQ(Http().Get("/v1/accounts/me", second).status, 401u);
+    EXPECT_EQ(Http().Get("/v1/accounts/me", kim_.token).status, 200u) << "other sessions stay";
+}
+
+TEST_P(ServiceTest, DisplayNamesFollowTheRegistrationRules) {
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Park", true},
+        {"여섯글자이름", true},
+        {"Иван", true},
+        {"abcdef", true},
+        {"abcdefg", false},
+        {"", false},
+        {"two words", false},
+        {"tab\\tx", false},
+        {"line\\n", false},
+        {"zw\u200Bsp", false},
+        {"\u3000", false},
+        {"nb\u00A0sp", false},
+        {std::string("\xC3\x28", 2), false},
+    };
+    for (const auto& c : cases) {
+        // Written by hand: the JSON library refuses to write malformed UTF-8.
+        auto answer = Http().Send("PUT", "/v1/accounts/me/displayName",
+                                  "{\"displayName\":\"" + c.name + "\"}", lee_.token);
+        if (c.accepted) {
+            EXPECT_EQ(answer.status, 200u) << c.name << " " << answer.body;
+            EXPECT_EQ(answer.Body()["displayName"], c.name);
+        } else {
+            EXPECT_EQ(answer.status, 400u) << c.name;
+            // Malformed UTF-8 is already refused as malformed JSON.
+            EXPECT_TRUE(answer.Error() == "invalid_value" || answer.Error() == "malformed_json")
+                << c.name << answer.body;
+        }
+    }
+    EXPECT_EQ(Http().Get("/v1/accounts/me", lee_.token).Body()["displayName"], "abcdef")
+        << "refused names leave the last accepted one";
+}
+
+TEST_P(ServiceTest, AccessRulesRefuseAndChangeNothing) {
+    std::string forged = NewCredential();  // well-formed, unknown token
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string target;
+        Json body;
+        std::string token;
+        unsigned status;
+    };
+    const std::string chat = "/v1/db/US/chatMessage";
+    const Case cases[] = {
+        {"another's profile", "PUT", UserPath(lee_), ProfileOf(kim_, 9), kim_.token, 403},
+        {"another's member", "PUT", UserPath(lee_) + "/goldCoin", 1, kim_.token, 403},
+        {"removing another's profile", "PUT", UserPath(lee_), nullptr, kim_.token, 403},
+        {"the users node", "PUT", "/v1/db/US/users", Json::object(), kim_.token, 403},
+        {"the region", "PUT", "/v1/db/US", Json::object(), kim_.token, 403},
+        {"rewriting chat", "PUT", chat + "/-AAAAAAAAAAAAAAAAAAA", ChatMessage(kim_, "x"),
+         kim_.token, 403},
+        {"pushing a profile", "POST", "/v1/db/US/users", ProfileOf(kim_, 1), kim_.token, 403},
+        {"chat as another", "POST", chat, ChatMessage(lee_, "hi"), kim_.token, 403},
+        {"chat under another's name", "POST", chat,
+         Json{{"displayName", "Lee"}, {"senderUserId", kim_.id}, {"message", "hi"}}, kim_.token,
+         403},
+        {"profile with another's name", "PUT", UserPath(kim_), ProfileOf(lee_, 1), kim_.token, 400},
+        {"no token", "PUT", UserPath(kim_), ProfileOf(kim_, 1), "", 401},
+        {"forged token", "PUT", UserPath(kim_), ProfileOf(kim_, 1), forged, 401},
+        {"malformed token", "PUT", UserPath(kim_), ProfileOf(kim_, 1), "abc", 401},
+        {"reading without a token", "GET", UserPath(kim_), nullptr, "", 401},
+        {"reading a whole region", "GET", "/v1/db/US", nullptr, kim_.token, 403},
+    };
+    Json kimBefore = Read(UserPath(kim_));
+    Json leeBefore = Read(UserPath(lee_));
+    for (const auto& c : cases) {
+        std::string body = c.method == "GET" ? "" : c.body.dump();
+        auto answer = Http().Send(c.method, c.target, body, c.token);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
+        EXPECT_FALSE(answer.Error().empty()) << c.what;
+        EXPECT_FALSE(answer.Body()["detail"].get<std::string>().empty()) << c.what;
+    }
+    EXPECT_EQ(Read(UserPath(kim_)), kimBefore);
+    EXPECT_EQ(Read(UserPath(lee_)), leeBefore);
+    EXPECT_EQ(ChatCount(), 0u);
+}
+
+TEST_P(ServiceTest, MalformedRequestsGetClearErrorsAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::string method;
+        std::string target;
+        std::string body;
+        unsigned status;
+        std::string error;
+    };
+    const std::string own = UserPath(kim_);
+    const Case cases[] = {
+        {"broken JSON", "PUT", own, "{\"gem\":", 400, "malformed_json"},
+        {"empty body", "PUT", own + "/gem", "", 400, "malformed_json"},
+        {"text for a number", "PUT", own + "/goldCoin", "\"12\"", 400, "invalid_value"},
+        {"fraction", "PUT", own + "/gem", "1.5", 400, "invalid_value"},
+        {"too large a number", "PUT", own + "/gem", "18446744073709551615", 400, "invalid_value"},
+        {"unknown member", "PUT", own, R"({"cheat":1})", 400, "invalid_value"},
+        {"unknown member path", "PUT", own + "/cheat", "1", 404, "not_found"},
+        {"array record", "PUT", own, "[1,2]", 400, "invalid_value"},
+        {"empty record", "PUT", own, "{}", 400, "invalid_value"},
+        {"oversized body", "PUT", own, "{\"x\":\"" + std::string(5000, 'a') + "\"}", 413,
+         "payload_too_large"},
+        {"dot in a segment", "GET", "/v1/db/US/users/a.b", "", 400, "bad_path"},
+        {"empty segment", "GET", "/v1/db/US//x", "", 400, "bad_path"},
+        {"too deep", "GET", own + "/gem/x", "", 400, "bad_path"},
+        {"escaped segment", "GET", "/v1/db/US/users/%2e%2e", "", 400, "bad_path"},
+        {"unknown region", "GET", "/v1/db/EUROPE/users", "", 404, "unknown_region"},
+        {"unknown node", "GET", "/v1/db/US/secrets", "", 404, "unknown_node"},
+        {"zero limit", "GET", "/v1/db/US/users?limitToLast=0", "", 400, "bad_query"},
+        {"huge limit", "GET", "/v1/db/US/users?limitToLast=1001", "", 400, "bad_query"},
+        {"word limit", "GET", "/v1/db/US/users?limitToLast=ten", "", 400, "bad_query"},
+        {"unknown parameter", "GET", "/v1/db/US/users?shallow=true", "", 400, "bad_query"},
+        {"bad order", "GET", "/v1/db/US/users?orderBy=a.b", "", 400, "bad_query"},
+        {"query on a write", "PUT", own + "?limitToLast=1", "{\"gem\":1}", 400, "bad_query"},
+        {"wrong method", "DELETE", own, "", 405, "method_not_allowed"},
+        {"unknown endpoint", "GET", "/v2/anything", "", 404, "no_route"},
+    };
+    Json before = Read(own);
+    for (const auto& c : cases) {
+        auto answer = Http().Send(c.method, c.target, c.body, kim_.token);
+        EXPECT_EQ(answer.status, c.status) << c.what << ": " << answer.body;
+        EXPECT_EQ(answer.Error(), c.error) << c.what << ": " << answer.body;
+    }
+    auto notJson =
+        Http().Send("PUT", own + "/gem", "1", kim_.token, {{"Content-Type", "text/plain"}});
+    EXPECT_EQ(notJson.status, 415u);
+    std::string garbage = Http().SendRaw("NOT HTTP AT ALL\r\n\r\n");
+    EXPECT_EQ(garbage.substr(0, 12), "HTTP/1.1 400");
+    EXPECT_EQ(Read(own), before);
+    EXPECT_EQ(Http().Get("/v1/health", "").status, 200u) << "the service is still there";
+}
+
+TEST_P(ServiceTest, ProfileMembersAreWrittenOneByOne) {
+    const std::string own = UserPath(kim_);
+    EXPECT_EQ(Http().Put(own + "/goldCoin", 12345, kim_.token).status, 204u);
+    EXPECT_EQ(Http().Put(own + "/farmerNumber", 3, kim_.token).status, 204u);
+    EXPECT_EQ(Http().Put(own + "/displayName", "Kim", kim_.token).status, 204u);
+    Json profile = Read(own)["value"];
+    EXPECT_EQ(profile["goldCoin"], 12345);
+    EXPECT_EQ(profile["farmerNumber"], 3);
+    // Members keep the order they were first written in; a new one goes last.
+    std::vector<std::string> order;
+    for (auto it = profile.begin(); it != profile.end(); ++it)
+        order.push_back(it.key());
+    EXPECT_EQ(order.front(), "displayName");
+    EXPECT_EQ(order.back(), "farmerNumber");
+    EXPECT_EQ(Read(own + "/goldCoin")["value"], 12345);
+
+    EXPECT_EQ(Http().Put(own + "/farmerNumber", nullptr, kim_.token).status, 204u);
+    EXPECT_FALSE(Read(own)["value"].contains("farmerNumber"));
+    // Members of a player without a record yet start one.
+    Player park = Register(Http(), "park@bulwark.game", "Park");
+    EXPECT_EQ(Http().Put(UserPath(park) + "/gem", 4, park.token).status, 204u);
+    EXPECT_EQ(Read(UserPath(park))["value"], Json({{"gem", 4}}));
+    EXPECT_EQ(Http().Put(UserPath(park), nullptr, park.token).status, 204u);
+    EXPECT_TRUE(Read(UserPath(park))["value"].is_null());
+}
+
+TEST_P(ServiceTest, ChatIsPostedAndReadInKeyOrder) {
+    const std::string chat = "/v1/db/US/chatMessage";
+    std::vector<std::string> keys;
+    for (int i = 0; i < 20; ++i) {
+        auto answer =
+            Http().Post(chat, ChatMessage(i % 2 ? lee_ : kim_, "message " + std::to_string(i)),
+                        (i % 2 ? lee_ : kim_).token);
+        ASSERT_EQ(answer.status, 201u) << answer.body;
+        keys.push_back(answer.Body()["key"]);
+    }
+    Json last = Read(chat + "?orderBy=%24key&limitToLast=17")["children"];
+    ASSERT_EQ(last.size(), 17u);
+    for (std::size_t i = 0; i < 17; ++i) {
+        EXPECT_EQ(last[i]["key"], keys[i + 3]);
+        EXPECT_EQ(last[i]["value"]["message"], "message " + std::to_string(i + 3));
+    }
+    Json stored = last[0]["value"];
+    std::vector<std::string> members;
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        members.push_back(it.key());
+    EXPECT_EQ(members, (std::vector<std::string>{"displayName", "senderUserId", "message"}));
+
+    EXPECT_EQ(Http().Post(chat, ChatMessage(kim_, std::string(200, 'x')), kim_.token).status, 201u);
+    EXPECT_EQ(Http().Post(chat, ChatMessage(kim_, std::string(201, 'x')), kim_.token).status, 400u);
+    EXPECT_EQ(Http().Post(chat, ChatMessage(kim_, ""), kim_.token).status, 400u);
+    Json extra = ChatMessage(kim_, "hi");
+    extra["time"] = 1;
+    EXPECT_EQ(Http().Post(chat, extra, kim_.token).status, 400u);
+    Player nameless = Register(Http(), "anon@bulwark.game", "");
+    EXPECT_EQ(Http().Post(chat, ChatMessage(nameless, "hi"), nameless.token).status, 403u);
+    EXPECT_EQ(ChatCount(), 21u);
+    EXPECT_TRUE(Read("/v1/db/KOREA/chatMessage")["children"].empty()) << "regions are separate";
+}
+
+TEST_P(ServiceTest, ChildrenAreOrderedByAMember) {
+    Player park = Register(Http(), "park@bulwark.game", "Park");
+    Player choi = Register(Http(), "choi@bulwark.game", "Choi");
+    ASSERT_EQ(Http().Put(UserPath(park), ProfileOf(park, 700), park.token).status, 204u);
+    ASSERT_EQ(Http().Put(UserPath(choi) + "/gem", 1, choi.token).status, 204u);  // no goldCoin
+    Json top = Read("/v1/db/US/users?orderBy=goldCoin&limitToLast=3")["children"];
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(top[0]["key"], kim_.id);
+    // Equal values follow the keys.
+    std::string lower = std::min(lee_.id, park.id), higher = std::max(lee_.id, park.id);
+    EXPECT_EQ(top[1]["key"], lower);
+    EXPECT_EQ(top[2]["key"], higher);
+    Json all = Read("/v1/db/US/users?orderBy=goldCoin")["children"];
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0]["key"], choi.id) << "children without the member come first";
+}
+
+TEST_P(ServiceTest, ConfigNamesTheDeploymentSettings) {
+    Json config = Http().Get("/v1/config", "").Body();
+    EXPECT_EQ(config["developerId"], settings_.developerId);
+    EXPECT_EQ(config["storeLink"], settings_.storeLink);
+    EXPECT_EQ(config["regions"].size(), 4u);
+}
+
+BULWARK_ALL_BACKENDS(ServiceTest);
+
+}  // namespace
+}  // namespace bulwark::service::test
