@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kNotFound = static_cast<size_t>(-1);
+// Frame steps are floats: a wait is over when the clock is within a microsecond of its end.
+constexpr double kTimeSlack = 1e-6;
 
 // Free lists of coroutine frames by size class (64-byte steps up to 8 KiB).
 constexpr size_t kClassStep = 64;
@@ -194,9 +196,9 @@ bool RoutineScheduler::Ready(size_t index) {
         case RoutineWait::Kind::Frames:
             return static_cast<double>(frame_) >= w.at + static_cast<double>(w.frames);
         case RoutineWait::Kind::GameTime:
-            return frame_ > static_cast<uint64_t>(w.frames) && gameTime_ >= w.at;
+            return frame_ > static_cast<uint64_t>(w.frames) && gameTime_ + kTimeSlack >= w.at;
         case RoutineWait::Kind::RealTime:
-            return frame_ > static_cast<uint64_t>(w.frames) && realTime_ >= w.at;
+            return frame_ > static_cast<uint64_t>(w.frames) && realTime_ + kTimeSlack >= w.at;
         case RoutineWait::Kind::Until:
             return w.condition && w.condition();
         case RoutineWait::Kind::While:
@@ -283,7 +285,7 @@ void RoutineScheduler::Tick() {
     size_t delayedCount = delayed_.size();
     for (size_t i = 0; i < delayedCount; ++i) {
         if (delayed_[i].cancelled) continue;
-        if (gameTime_ >= delayed_[i].at && delayed_[i].startFrame < frame_) {
+        if (gameTime_ + kTimeSlack >= delayed_[i].at && delayed_[i].startFrame < frame_) {
             delayed_[i].cancelled = true;
             std::function<void()> fn = std::move(delayed_[i].fn);
             fn();

@@ -123,6 +123,9 @@ SaveStore::Document& SaveStore::Load(std::string_view root) {
     if (ReadDocument(path, doc.values, error)) return doc;
 
     std::filesystem::path aside = path.string() + ".broken-" + TimeStamp();
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = path.string() + ".broken-" + TimeStamp() + "-" + std::to_string(n);
+    }
     std::filesystem::rename(path, aside, ec);
     Log::Error("save store: " + error + "; kept aside as " + aside.string());
     std::string backupError;

@@ -1,0 +1,180 @@
+// The scene state machine: the transition table's edge cases, notifications and their side
+// effects, and failures that must leave the state as it was.
+#include "engine/core/Audio.h"
+#include "engine/core/Log.h"
+#include "game/core/AddressableManager.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/frontend/AdmobManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace game {
+namespace {
+
+using S = SceneState;
+using Slot = GameSceneManager::Slot;
+
+class SceneFlowTest : public testing::GameFixture {
+protected:
+    GameSceneManager* gsm = nullptr;
+    void SetUp() override {
+        GameFixture::SetUp();
+        SetSaved("NextLevel", "1");
+        SetSaved("Registered", "1");
+        Boot();
+        gsm = GameSceneManager::Instance();
+        ASSERT_TRUE(gsm);
+        ASSERT_EQ(gsm->currentSceneState, S::Login);
+    }
+    void Go(S state) {
+        gsm->SceneTransition(state);
+        Frames(2);  // group loads complete in a later frame
+    }
+    // Front-line battle scene, as a player reaches it.
+    void ToBattle() {
+        Go(S::MainMenu);
+        Go(S::Frontline_Menu);
+        Go(S::Frontline);
+        ASSERT_EQ(gsm->currentSceneState, S::Frontline);
+        ASSERT_TRUE(gsm->Current(Slot::frontline));
+    }
+    engine::AudioSource* Music() {
+        ObjectPooler* pooler = ObjectPooler::Instance();
+        auto it = pooler->poolDictionary.find(ObjectTag::BG_Audio);
+        return it == pooler->poolDictionary.end()
+                   ? nullptr
+                   : it->second.front()->GetComponent<engine::AudioSource>();
+    }
+};
+
+TEST_F(SceneFlowTest, StartReachesTheTitleScreenWithItsMusic) {
+    EXPECT_TRUE(gsm->Current(Slot::login_canvas));
+    ASSERT_TRUE(Music());
+    EXPECT_TRUE(Music()->IsPlaying());
+    EXPECT_EQ(Music()->clip->name, "BG_Audio");
+}
+
+TEST_F(SceneFlowTest, MainMenuFromAStateWithoutARowOnlyRecordsTheState) {
+    for (S from : {S::Tutorial, S::Intro, S::Mine3D, S::BarrackManager}) {
+        gsm->currentSceneState = from;
+        size_t objects = scene->ObjectCount();
+        size_t held = AddressableManager::Instance()->sceneObjectHandlers.size();
+        gsm->SceneTransition(S::MainMenu);
+        Frames(2);
+        EXPECT_EQ(gsm->currentSceneState, S::MainMenu) << NameOf(from);
+        EXPECT_EQ(scene->ObjectCount(), objects) << NameOf(from);
+        EXPECT_EQ(AddressableManager::Instance()->sceneObjectHandlers.size(), held);
+    }
+}
+
+TEST_F(SceneFlowTest, VictoryRaisesNextLevelOnlyWhileTheBattleListens) {
+    ToBattle();
+    Go(S::StartWave);
+    Go(S::BattleEnd_Victory);  // nothing listens: the battle is not built yet
+    EXPECT_EQ(Saved("NextLevel"), "1");
+
+    int raised = 0;
+    gsm->waveEndVictoryEvent.Subscribe(this, [&] { ++raised; });
+    SetSaved("NextLevel", "10");
+    Go(S::Frontline);
+    Go(S::StartWave);
+    Go(S::BattleEnd_Victory);
+    EXPECT_EQ(Saved("NextLevel"), "11");
+    EXPECT_EQ(raised, 1);
+    gsm->waveEndVictoryEvent.Unsubscribe(this);
+}
+
+TEST_F(SceneFlowTest, LeavingTheBattleShowsAnInterstitialAboveLevelTen) {
+    struct Case {
+        const char* level;
+        int adType;
+        int shown;
+    };
+    for (Case c : {Case{"10", 2, 0}, Case{"11", 2, 1}, Case{"11", 1, 0}}) {
+        AdmobManager* ads = AdmobManager::Instance();
+        ads->adType = c.adType;
+        ads->interstitialShown = 0;
+        SetSaved("NextLevel", c.level);
+        if (gsm->currentSceneState != S::Frontline) ToBattle();
+        Go(S::Frontline_Menu);
+        EXPECT_EQ(ads->interstitialShown, c.shown) << c.level << " ad type " << c.adType;
+        EXPECT_TRUE(gsm->Current(Slot::frontline_menu));
+        EXPECT_FALSE(gsm->Current(Slot::frontline));
+        Go(S::Frontline);
+    }
+}
+
+TEST_F(SceneFlowTest, ReturningFromAWavePlaysCampMusicOnlyWhenSomethingListens) {
+    ToBattle();
+    Go(S::StartWave);
+    EXPECT_EQ(Music()->clip->name, "BG_InBattle_Audio");  // a wave start always plays it
+    Go(S::BattleEnd_Defeat);
+    Go(S::Frontline);
+    EXPECT_EQ(Music()->clip->name, "BG_InBattle_Audio");
+
+    int ended = 0;
+    gsm->waveEndEvent.Subscribe(this, [&] { ++ended; });
+    Go(S::StartWave);
+    Go(S::BattleEnd_Defeat);
+    Go(S::Frontline);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Music()->clip->name, "BG_Audio");
+    gsm->waveEndEvent.Unsubscribe(this);
+}
+
+TEST_F(SceneFlowTest, MainMenuShowsTheRegistrationPopupOnlyBeforeRegistering) {
+    struct Case {
+        const char* registered;
+        bool popup;
+    };
+    for (Case c : {Case{"0", true}, Case{"1", false}}) {
+        SetSaved("Registered", c.registered);
+        Go(S::MainMenu);
+        bool found = false;
+        scene->ForEachObject([&](engine::GameObject& o) { found |= o.name == "Popup_Register"; },
+                             true);
+        EXPECT_EQ(found, c.popup) << "Registered " << c.registered;
+        scene->ForEachObject(
+            [&](engine::GameObject& o) {
+                if (o.name == "Popup_Register") scene->Destroy(&o);
+            },
+            true);
+        Go(S::Login);
+    }
+}
+
+TEST_F(SceneFlowTest, MissingSceneAssetStopsTheTransitionAndKeepsTheState) {
+    Go(S::MainMenu);
+    Go(S::Frontline_Menu);
+    uint64_t since = engine::Log::NextIndex();
+    gsm->slotNames[static_cast<size_t>(Slot::frontline)] = "NoSuchScene";
+    gsm->SceneTransition(S::Frontline);
+    EXPECT_EQ(gsm->currentSceneState, S::Frontline_Menu);
+    EXPECT_TRUE(engine::Log::Contains("NoSuchSceneis NuLL", since));
+}
+
+TEST_F(SceneFlowTest, LoadingAGroupThatIsStillHeldStopsTheTransition) {
+    Go(S::MainMenu);
+    Go(S::Mine);
+    ASSERT_EQ(gsm->currentSceneState, S::Mine);
+    // The mine menu's farm button asks for Farm while the mine group is held: nothing happens.
+    Go(S::Farm);
+    EXPECT_EQ(gsm->currentSceneState, S::Farm);
+    gsm->currentSceneState = S::MainMenu;
+    gsm->SceneTransition(S::Mine);
+    EXPECT_EQ(gsm->currentSceneState, S::MainMenu);
+}
+
+TEST_F(SceneFlowTest, InstanceAfterQuitGivesNothingAndWarns) {
+    uint64_t since = engine::Log::NextIndex();
+    SingletonRegistry::ApplicationQuit();
+    EXPECT_EQ(GameSceneManager::Instance(), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(
+        "[Singleton] Instance 'GameSceneManager' already destroyed. Returning null.",
+        engine::LogLevel::Warning, since));
+    SingletonRegistry::ResetForNewRun();
+    EXPECT_EQ(GameSceneManager::Instance(), gsm);  // found again in the scene
+}
+
+}  // namespace
+}  // namespace game
