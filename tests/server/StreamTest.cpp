@@ -1,0 +1,193 @@
+// Live "children added" streams of the chat: backlog, live children, reconnects with
+// Last-Event-ID, and several service instances sharing one PostgreSQL.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "support/PostgresCluster.hpp"
+#include "support/ServiceFixture.hpp"
+
+namespace bulwark::service::test {
+namespace {
+
+const std::string kChat = "/v1/db/US/chatMessage";
+const std::string kStream = "/v1/events/US/chatMessage";
+
+class StreamTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        kim_ = Register(Http(), "kim@bulwark.game", "Kim");
+    }
+    std::string Post(const std::string& text) {
+        auto answer = Http().Post(kChat, ChatMessage(kim_, text), kim_.token);
+        EXPECT_EQ(answer.status, 201u) << answer.body;
+        return answer.Body()["key"];
+    }
+    static std::vector<std::string> Texts(const std::vector<SseEvent>& events) {
+        std::vector<std::string> texts;
+        for (auto& e : events) {
+            Json data = Json::parse(e.data);
+            EXPECT_EQ(data["key"], e.id);
+            EXPECT_EQ(e.event, "child_added");
+            texts.push_back(data["value"]["message"]);
+        }
+        return texts;
+    }
+    Player kim_;
+};
+
+TEST_P(StreamTest, SubscriberGetsTheLastChildrenThenLiveOnes) {
+    for (int i = 0; i < 20; ++i)
+        Post("m" + std::to_string(i));
+    SseReader reader(Http().Port(), kStream + "?orderBy=%24key&limitToLast=17", kim_.token);
+    ASSERT_EQ(reader.Status(), 200u);
+    auto backlog = reader.Take(17);
+    std::vector<std::string> expected;
+    for (int i = 3; i < 20; ++i)
+        expected.push_back("m" + std::to_string(i));
+    EXPECT_EQ(Texts(backlog), expected);
+    Post("live1");
+    Post("live2");
+    EXPECT_EQ(Texts(reader.Take(2)), (std::vector<std::string>{"live1", "live2"}));
+    EXPECT_FALSE(reader.Next(std::chrono::milliseconds(200))) << "nothing twice";
+}
+
+TEST_P(StreamTest, AReconnectWithLastEventIdGetsExactlyWhatItMissed) {
+    for (int i = 0; i < 5; ++i)
+        Post("before" + std::to_string(i));
+    std::string lastSeen;
+    {
+        SseReader reader(Http().Port(), kStream + "?limitToLast=17", kim_.token);
+        auto events = reader.Take(5);
+        ASSERT_EQ(events.size(), 5u);
+        lastSeen = events[2].id;  // as if the connection broke after the third
+    }
+    for (int i = 0; i < 4; ++i)
+        Post("while away" + std::to_string(i));
+    SseReader again(Http().Port(), kStream + "?limitToLast=17", kim_.token, lastSeen);
+    ASSERT_EQ(again.Status(), 200u);
+    EXPECT_EQ(Texts(again.Take(6)),
+              (std::vector<std::string>{"before3", "before4", "while away0", "while away1",
+                                        "while away2", "while away3"}));
+    EXPECT_FALSE(again.Next(std::chrono::milliseconds(200)));
+    Post("after");
+    EXPECT_EQ(Texts(again.Take(1)), std::vector<std::string>{"after"});
+}
+
+TEST_P(StreamTest, ChildrenPostedWhileJoiningArriveOnceAndInOrder) {
+    for (int i = 0; i < 10; ++i)
+        Post("old" + std::to_string(i));
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    std::vector<std::thread> posters;
+    std::vector<Player> players;
+    for (int t = 0; t < 3; ++t)
+        players.push_back(
+            Register(Http(), "p" + std::to_string(t) + "@bulwark.game", "P" + std::to_string(t)));
+    for (int t = 0; t < 3; ++t) {
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < 15 && !stop; ++i) {
+                auto answer = Http().Post(
+                    kChat,
+                    ChatMessage(players[t], "p" + std::to_string(t) + "-" + std::to_string(i)),
+                    players[t].token);
+                if (answer.status == 201) ++posted;
+            }
+        });
+    }
+    std::vector<std::unique_ptr<SseReader>> readers;
+    for (int r = 0; r < 4; ++r) {
+        readers.push_back(
+            std::make_unique<SseReader>(Http().Port(), kStream + "?limitToLast=1000", kim_.token));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (auto& poster : posters)
+        poster.join();
+    auto all = Http().Get(kChat + "?limitToLast=1000", kim_.token).Body()["children"];
+    ASSERT_EQ(all.size(), 10u + static_cast<std::size_t>(posted.load()));
+    for (auto& reader : readers) {
+        auto events = reader->Take(all.size(), std::chrono::milliseconds(10000));
+        ASSERT_EQ(events.size(), all.size());
+        for (std::size_t i = 0; i < events.size(); ++i)
+            EXPECT_EQ(events[i].id, all[i]["key"]);
+        EXPECT_FALSE(reader->Next(std::chrono::milliseconds(100)));
+    }
+}
+
+TEST_P(StreamTest, StreamsRefuseBadRequests) {
+    struct Case {
+        std::string target;
+        std::string token;
+        std::string lastEventId;
+        unsigned status;
+    };
+    const Case cases[] = {
+        {kStream, "", "", 401},
+        {kStream, NewCredential(), "", 401},
+        {"/v1/events/US/users", kim_.token, "", 400},
+        {"/v1/events/MARS/chatMessage", kim_.token, "", 404},
+        {kStream + "?orderBy=message", kim_.token, "", 400},
+        {kStream, kim_.token, "not-a-key", 400},
+    };
+    for (const auto& c : cases) {
+        SseReader reader(Http().Port(), c.target, c.token, c.lastEventId);
+        EXPECT_EQ(reader.Status(), c.status) << c.target;
+    }
+}
+
+TEST_P(StreamTest, DroppedStreamsCanComeBack) {
+    SseReader reader(Http().Port(), kStream, kim_.token);
+    ASSERT_EQ(reader.Status(), 200u);
+    std::string first = Post("one");
+    ASSERT_EQ(reader.Take(1).size(), 1u);
+    for (int i = 0; i < 100 && service_->OpenStreams() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    service_->DropStreams();
+    EXPECT_FALSE(reader.Next(std::chrono::milliseconds(2000)));
+    EXPECT_TRUE(reader.Closed());
+    Post("two");
+    SseReader back(Http().Port(), kStream, kim_.token, first);
+    EXPECT_EQ(Texts(back.Take(1)), std::vector<std::string>{"two"});
+}
+
+BULWARK_ALL_BACKENDS(StreamTest);
+
+// Two service instances on one PostgreSQL: a message posted through one reaches the streams of
+// the other, and sessions and rankings are shared.
+TEST(SharedPostgresTest, InstancesShareChatSessionsAndRankings) {
+    TempFolder folder;
+    Settings settings = TestSettings(SharedPostgres().CreateDatabase(), folder);
+    Service first(settings);
+    Service second(settings);
+    first.Start();
+    second.Start();
+    TestHttp a(first.Port()), b(second.Port());
+    Player kim = Register(a, "kim@bulwark.game", "Kim");
+    EXPECT_EQ(b.Get("/v1/accounts/me", kim.token).status, 200u)
+        << "a session of one is known to the other";
+
+    SseReader onSecond(second.Port(), kStream, kim.token);
+    ASSERT_EQ(onSecond.Status(), 200u);
+    auto posted = a.Post(kChat, ChatMessage(kim, "across"), kim.token);
+    ASSERT_EQ(posted.status, 201u);
+    auto events = onSecond.Take(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, posted.Body()["key"]);
+
+    ASSERT_EQ(a.Put("/v1/db/US/users/" + kim.id, ProfileOf(kim, 4242), kim.token).status, 204u);
+    Json ranking;
+    for (int i = 0; i < 200; ++i) {
+        ranking = b.Get("/v1/rankings/US/goldCoin", kim.token).Body();
+        if (!ranking["me"].is_null()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(ranking["me"].is_null());
+    EXPECT_EQ(ranking["me"]["value"], 4242);
+    EXPECT_EQ(ranking["me"]["rank"], 1);
+}
+
+}  // namespace
+}  // namespace bulwark::service::test
