@@ -100,11 +100,12 @@ void AddMesh(tinygltf::Model& model, BufferWriter& out, const ModelSpec& spec) {
     bool skinned = spec.skeleton != nullptr;
     for (const auto& [key, prim] : spec.mesh.Primitives()) {
         if (prim.vertices.empty()) continue;
-        std::vector<float> pos, nrm, col, wts;
+        std::vector<float> pos, nrm, col, wts, uv;
         std::vector<uint8_t> jnt;
         for (const MeshVertex& v : prim.vertices) {
             pos.insert(pos.end(), {v.position.x, v.position.y, v.position.z});
             nrm.insert(nrm.end(), {v.normal.x, v.normal.y, v.normal.z});
+            uv.insert(uv.end(), {v.uv.x, v.uv.y});
             col.insert(col.end(), {v.color.r, v.color.g, v.color.b, v.color.a});
             jnt.insert(jnt.end(), v.binding.joints.begin(), v.binding.joints.end());
             wts.insert(wts.end(), {v.binding.weights.x, v.binding.weights.y, v.binding.weights.z,
@@ -118,6 +119,9 @@ void AddMesh(tinygltf::Model& model, BufferWriter& out, const ModelSpec& spec) {
             out.Floats(nrm, TINYGLTF_TYPE_VEC3, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
         p.attributes["COLOR_0"] =
             out.Floats(col, TINYGLTF_TYPE_VEC4, 4, TINYGLTF_TARGET_ARRAY_BUFFER, false);
+        if (spec.texcoords)
+            p.attributes["TEXCOORD_0"] =
+                out.Floats(uv, TINYGLTF_TYPE_VEC2, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
         if (skinned) {
             p.attributes["JOINTS_0"] =
                 out.Integers(jnt, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4,

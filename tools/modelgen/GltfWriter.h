@@ -27,6 +27,7 @@ struct ModelSpec {
     std::vector<Clip> clips;
     std::vector<MarkerNode> markers;
     float sampleRate = 30.0f;  // clip samples per second
+    bool texcoords = false;    // write TEXCOORD_0 (effect quads that may carry a sprite)
 };
 
 // Writes spec to path; returns false and fills error on failure.

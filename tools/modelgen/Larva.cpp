@@ -81,7 +81,7 @@ void BuildMesh(MeshBuilder& m, const LarvaRig& r, const LarvaKind& k) {
             m.Cylinder(At(c + vec3(0, rad * 0.95f, 0), {-20, 0, 0}), rad * 0.14f, 0.0f, rad * 0.6f,
                        5, pal::Cream);
         }
-        if (k.sacs && i >= 1 && i <= 4) {
+        if (k.sacs && i >= 2 && i <= 3) {
             m.SetSurface(Surface::Glow, k.accent);
             for (int side = -1; side <= 1; side += 2)
                 m.Sphere(At(c + vec3(side * rad * 0.62f, rad * 0.55f, 0)), vec3(rad * 0.24f), 5, 3,

@@ -151,7 +151,8 @@ void MeshBuilder::Face(const std::vector<vec3>& points, uint32_t color) {
     FaceColored(points, colors);
 }
 
-void MeshBuilder::FaceColored(const std::vector<vec3>& points, const std::vector<vec4>& colors) {
+void MeshBuilder::FaceColored(const std::vector<vec3>& points, const std::vector<vec4>& colors,
+                              const std::vector<vec2>& uvs) {
     if (points.size() < 3) return;
     vec3 n(0.0f);
     for (size_t i = 0; i < points.size(); ++i) {  // Newell's method
@@ -165,7 +166,8 @@ void MeshBuilder::FaceColored(const std::vector<vec3>& points, const std::vector
     Primitive& prim = Current();
     auto base = static_cast<uint32_t>(prim.vertices.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        prim.vertices.push_back({points[i], n, colors[i], BindingAt(points[i])});
+        prim.vertices.push_back(
+            {points[i], n, colors[i], BindingAt(points[i]), i < uvs.size() ? uvs[i] : vec2(0.0f)});
     }
     for (uint32_t i = 1; i + 1 < points.size(); ++i) {
         prim.indices.insert(prim.indices.end(), {base, base + i, base + i + 1});

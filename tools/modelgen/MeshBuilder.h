@@ -25,6 +25,7 @@ struct MeshVertex {
     glm::vec3 normal;
     glm::vec4 color;  // linear RGB, alpha
     Binding binding;
+    glm::vec2 uv{0.0f};
 };
 
 // How a surface is shaded; each kind (and each glow colour) becomes one material.
@@ -59,7 +60,8 @@ public:
     // One flat face; the points are a convex polygon, counter-clockwise from outside.
     void Face(const std::vector<glm::vec3>& points, uint32_t color);
     // A face whose corners carry their own colour and alpha (effects with soft edges).
-    void FaceColored(const std::vector<glm::vec3>& points, const std::vector<glm::vec4>& colors);
+    void FaceColored(const std::vector<glm::vec3>& points, const std::vector<glm::vec4>& colors,
+                     const std::vector<glm::vec2>& uvs = {});
 
     // Solids, each placed by a transform from its local frame.
     void Box(const glm::mat4& xf, glm::vec3 size, uint32_t color);

@@ -11,6 +11,8 @@
 #include "ClipEvents.h"
 #include "Creatures.h"
 #include "GltfWriter.h"
+#include "Props.h"
+#include "Walls.h"
 #include "Weapons.h"
 
 namespace fs = std::filesystem;
@@ -66,9 +68,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<Group> groups = {
-        {"characters", Characters},
-        {"creatures", Creatures},
-        {"weapons", BuildWeapons},
+        {"characters", Characters}, {"creatures", Creatures}, {"weapons", BuildWeapons},
+        {"walls", BuildWalls},      {"props", BuildProps},
     };
     fs::path root = fs::path(argv[1]) / "models";
     std::vector<std::string> wanted(argv + 2, argv + argc);

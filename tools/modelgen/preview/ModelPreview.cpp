@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -254,6 +255,25 @@ int main(int argc, char** argv) {
         tinygltf::Model held;
         if (!Load(argv[5], held)) return 1;
         if (!Collect(held, nullptr, 0.0f, mount, tris, lo, hi, "", nullptr)) return 1;
+    }
+    // PREVIEW_XRANGE=lo,hi keeps only the triangles in a slice of x (for long walls).
+    if (const char* range = std::getenv("PREVIEW_XRANGE")) {
+        float x0 = 0, x1 = 0;
+        if (std::sscanf(range, "%f,%f", &x0, &x1) == 2) {
+            std::vector<Tri> kept;
+            lo = vec3(1e9f);
+            hi = vec3(-1e9f);
+            for (const Tri& t : tris) {
+                float cx = (t.p[0].x + t.p[1].x + t.p[2].x) / 3.0f;
+                if (cx < x0 || cx > x1) continue;
+                kept.push_back(t);
+                for (const vec3& v : t.p) {
+                    lo = glm::min(lo, v);
+                    hi = glm::max(hi, v);
+                }
+            }
+            tris = kept;
+        }
     }
     // Opaque first, then blended.
     std::stable_sort(tris.begin(), tris.end(),

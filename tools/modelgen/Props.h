@@ -1,0 +1,11 @@
+#pragma once
+// Scenery, buildings, projectiles and effect meshes.
+#include <vector>
+
+#include "GltfWriter.h"
+
+namespace modelgen {
+
+std::vector<ModelSpec> BuildProps();
+
+}  // namespace modelgen
