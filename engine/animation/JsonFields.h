@@ -17,7 +17,13 @@ struct Failure {
 };
 
 inline std::string Quote(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + std::string.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 // Throws Failure when `object` is not an object or has a key outside `allowed` (so that a typo

@@ -1,7 +1,5 @@
 #include "engine/animation/Skinning.h"
 
-#include <cmath>
-
 namespace engine {
 
 void SkinMesh(const MeshData& mesh, std::span<const glm::mat4> jointMatrices,
@@ -30,11 +28,13 @@ void SkinMesh(const MeshData& mesh, std::span<const glm::mat4> jointMatrices,
         }
         blend /= total;  // weights that do not add up to 1 are taken as proportions
         positions[v] = glm::vec3(blend * glm::vec4(mesh.positions[v], 1.0f));
-        const glm::mat3 linear(blend);
-        const float determinant = glm::determinant(linear);
-        const glm::mat3 normalMatrix =
-            std::abs(determinant) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-        const glm::vec3 n = normalMatrix * restNormal;
+        // The cofactor matrix (columns b x c, c x a, a x b) is the inverse transpose scaled by
+        // the determinant; the scale goes with the normalisation, the sign is put back.
+        const glm::vec3 a(blend[0]), b(blend[1]), c(blend[2]);
+        const glm::vec3 bc = glm::cross(b, c);
+        glm::vec3 n =
+            bc * restNormal.x + glm::cross(c, a) * restNormal.y + glm::cross(a, b) * restNormal.z;
+        if (glm::dot(a, bc) < 0.0f) n = -n;
         const float length = glm::length(n);
         normals[v] = length > 0.0f ? n / length : restNormal;
     }
