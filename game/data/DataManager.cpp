@@ -19,8 +19,11 @@ std::string_view Trim(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
-engine::SaveStore& Store() {
-    return *engine::Services::Get().saveStore;
+engine::SaveStore& Store() { return *engine::Services::Get().saveStore; }
+
+std::string_view Column1(std::string_view line, size_t c0) {
+    size_t c1 = line.find(',', c0 + 1);
+    return line.substr(c0 + 1, c1 == std::string_view::npos ? std::string_view::npos : c1 - c0 - 1);
 }
 
 }  // namespace
@@ -37,35 +40,29 @@ void DataManager::Bind(engine::Binder& b) {
 std::vector<DataManager::UserData> DataManager::ParseDefaults(std::string_view text) {
     std::vector<UserData> out;
     size_t lineNumber = 0;
-    while (!text.empty() || lineNumber == 0) {
+    while (true) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (lineNumber++ == 0) {
-            if (end == std::string_view::npos) break;
-            continue;  // header
+        if (lineNumber++ > 0 && !line.empty() && line.find(",,,,") == std::string_view::npos) {
+            size_t c0 = line.find(',');
+            if (c0 == std::string_view::npos) {
+                engine::Log::Error("defaults line " + std::to_string(lineNumber - 1) +
+                                   " has no comma: \"" + std::string(line) + "\"");
+            } else {
+                out.push_back({std::string(line.substr(0, c0)), std::string(Column1(line, c0))});
+            }
         }
-        if (line.empty() || line.find(",,,,") != std::string_view::npos) continue;
-        size_t c0 = line.find(',');
-        if (c0 == std::string_view::npos) {
-            engine::Log::Error("defaults line " + std::to_string(lineNumber - 1) +
-                               " has no comma: \"" + std::string(line) + "\"");
-            continue;
-        }
-        size_t c1 = line.find(',', c0 + 1);
-        out.push_back(
-            {std::string(line.substr(0, c0)),
-             std::string(line.substr(
-                 c0 + 1, c1 == std::string_view::npos ? std::string_view::npos : c1 - c0 - 1))});
+        if (end == std::string_view::npos) break;
+        text = text.substr(end + 1);
     }
     return out;
 }
 
 void DataManager::Start() {
     userDataList_default.clear();
-    for (const auto* asset :
-         {&userData_game_text, &userData_character_text, &userData_resource_text,
-          &userData_mine_text, &userData_farm_text, &userData_residential_text}) {
+    for (const auto* asset : {&userData_game_text, &userData_character_text,
+                              &userData_resource_text, &userData_mine_text, &userData_farm_text,
+                              &userData_residential_text}) {
         if (!*asset) continue;
         const auto* text = (*asset)->As<engine::TextAsset>();
         if (!text) continue;
@@ -110,10 +107,7 @@ void DataManager::ResetUserData(const engine::Asset& defaults) {
         if (!header) {
             size_t c0 = line.find(',');
             if (c0 == std::string_view::npos) return;
-            size_t c1 = line.find(',', c0 + 1);
-            UpdateUserData(line.substr(0, c0),
-                           line.substr(c0 + 1, c1 == std::string_view::npos ? std::string_view::npos
-                                                                            : c1 - c0 - 1));
+            UpdateUserData(line.substr(0, c0), Column1(line, c0));
         }
         header = false;
         if (end == std::string_view::npos) return;
@@ -125,8 +119,8 @@ std::optional<int32_t> ParseStoredInt(std::string_view key, std::string_view val
     int32_t out = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
     if (ec != std::errc() || ptr != value.data() + value.size() || value.empty()) {
-        engine::Log::Error("stored value of \"" + std::string(key) +
-                           "\" is not a whole number: \"" + std::string(value) + "\"");
+        engine::Log::Error("stored value of \"" + std::string(key) + "\" is not a whole number: \"" +
+                           std::string(value) + "\"");
         return std::nullopt;
     }
     return out;
