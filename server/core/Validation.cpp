@@ -231,6 +231,9 @@ Json ParseJsonBody(std::string_view body) {
     } catch (const Json::parse_error& error) {
         throw BadRequest("malformed_json",
                          "the request body is not JSON (byte " + std::to_string(error.byte) + ")");
+    } catch (const Json::exception&) {
+        // Numbers out of range, for one.
+        throw BadRequest("malformed_json", "the request body holds a value JSON cannot carry");
     }
 }
 

@@ -1,0 +1,6 @@
+// libFuzzer entry: see FuzzRequest.hpp. Built by server/fuzz/CMakeLists.txt with clang.
+#include "fuzz/FuzzRequest.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return bulwark::service::FuzzRequest(data, size);
+}
