@@ -101,6 +101,23 @@ bool SaveStore::ReadDocument(const std::filesystem::path& path,
     return true;
 }
 
+// Moves a file that could not be read out of the way under a name of its own
+// ("<file>.broken-<time>", with a number added when that name is taken), so that nothing ever
+// writes over it. Nothing when it could be neither moved nor copied.
+std::optional<std::filesystem::path> SaveStore::KeepAside(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::string stamp = TimeStamp();
+    std::filesystem::path aside = file.string() + ".broken-" + stamp;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = file.string() + ".broken-" + stamp + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (!ec) return aside;
+    std::error_code copyError;
+    if (std::filesystem::copy_file(file, aside, copyError)) return aside;
+    return std::nullopt;
+}
+
 SaveStore::Document& SaveStore::Load(std::string_view root) {
     auto it = roots_.find(root);
     if (it == roots_.end()) it = roots_.emplace(std::string(root), Document{}).first;
@@ -111,28 +128,44 @@ SaveStore::Document& SaveStore::Load(std::string_view root) {
     std::filesystem::path path = DocumentPath(root);
     std::filesystem::path backup = path.string() + ".bak";
     std::error_code ec;
+
+    // The last good copy, or nothing; an unreadable copy is kept aside like a broken document,
+    // since the next commit would otherwise replace it.
+    auto useBackup = [&]() {
+        if (!std::filesystem::exists(backup, ec)) return false;
+        std::string backupError;
+        if (ReadDocument(backup, doc.values, backupError)) return true;
+        doc.values.clear();
+        if (auto aside = KeepAside(backup)) {
+            Log::Error("save store: " + backupError + "; kept aside as " + aside->string());
+        } else {
+            Log::Error("save store: " + backupError + "; it could not be moved aside");
+        }
+        return false;
+    };
+
     if (!std::filesystem::exists(path, ec)) {
         // A crash during the very first commits can leave only the last good copy.
-        std::string error;
-        if (std::filesystem::exists(backup, ec) && ReadDocument(backup, doc.values, error)) {
+        if (useBackup()) {
             Log::Warning("save store: " + path.string() + " is missing; using " + backup.string());
         }
         return doc;
     }
     std::string error;
     if (ReadDocument(path, doc.values, error)) return doc;
+    doc.values.clear();
 
-    std::filesystem::path aside = path.string() + ".broken-" + TimeStamp();
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
-        aside = path.string() + ".broken-" + TimeStamp() + "-" + std::to_string(n);
+    if (auto aside = KeepAside(path)) {
+        Log::Error("save store: " + error + "; kept aside as " + aside->string());
+    } else {
+        // It stays where it is, and this store will not write over it.
+        doc.blocked = true;
+        Log::Error("save store: " + error + "; it could not be moved aside, so " + path.string() +
+                   " will not be written");
     }
-    std::filesystem::rename(path, aside, ec);
-    Log::Error("save store: " + error + "; kept aside as " + aside.string());
-    std::string backupError;
-    if (std::filesystem::exists(backup, ec) && ReadDocument(backup, doc.values, backupError)) {
+    if (useBackup()) {
         Log::Warning("save store: starting from the last good copy " + backup.string());
     } else {
-        doc.values.clear();
         Log::Warning("save store: no good copy of " + std::string(root) +
                      "; starting from the defaults");
     }
@@ -169,6 +202,13 @@ const std::map<std::string, std::string>& SaveStore::Values(std::string_view roo
 
 bool SaveStore::Commit(std::string_view root, std::string* error) {
     Document& doc = Load(root);
+    if (doc.blocked) {
+        std::string why = "not writing " + DocumentPath(root).string() +
+                          ": it could not be read and could not be kept aside";
+        Log::Error("save store: " + why);
+        if (error) *error = why;
+        return false;
+    }
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& [k, v] : doc.values)
         out[k] = v;

@@ -6,7 +6,8 @@
 // and renamed over the old one, so a crash leaves either the old or the new document. The
 // previous good document is kept as "<root>.json.bak". A document that does not parse is moved
 // aside as "<root>.json.broken-<time>" (never overwritten), and the last good copy is used
-// instead when there is one.
+// instead when there is one; an unreadable last good copy is kept aside the same way. When a
+// broken document cannot be moved aside, the store refuses to commit over it.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -38,8 +39,10 @@ private:
     struct Document {
         std::map<std::string, std::string> values;
         bool loaded = false;
+        bool blocked = false;  // an unreadable document that could not be moved aside
     };
     Document& Load(std::string_view root);
+    static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file);
     bool ReadDocument(const std::filesystem::path& path, std::map<std::string, std::string>& out,
                       std::string& error) const;
 

@@ -1,12 +1,12 @@
 #include "game/data/DataManager.h"
 
-#include <charconv>
-
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/Services.h"
 #include "engine/core/TextAsset.h"
+#include "game/core/Fatal.h"
+#include "game/data/TableValues.h"
 
 namespace game {
 namespace {
@@ -19,70 +19,161 @@ std::string_view Trim(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
-engine::SaveStore& Store() { return *engine::Services::Get().saveStore; }
-
-std::string_view Column1(std::string_view line, size_t c0) {
-    size_t c1 = line.find(',', c0 + 1);
-    return line.substr(c0 + 1, c1 == std::string_view::npos ? std::string_view::npos : c1 - c0 - 1);
+engine::SaveStore* Store() {
+    engine::SaveStore* store = engine::Services::Get().saveStore;
+    if (!store) engine::Log::Error("player data: no save store is set up");
+    return store;
 }
+
+// Column 0 and column 1 of a defaults line (column 1 runs to the next comma or the line's end).
+std::pair<std::string_view, std::string_view> KeyAndValue(std::string_view line, size_t c0) {
+    size_t c1 = line.find(',', c0 + 1);
+    return {
+        line.substr(0, c0),
+        line.substr(c0 + 1, c1 == std::string_view::npos ? std::string_view::npos : c1 - c0 - 1)};
+}
+
+std::string Describe(const engine::Asset& asset) {
+    return asset.path.empty() ? asset.name : asset.path;
+}
+
+using AssetField = std::shared_ptr<const engine::Asset> DataManager::*;
+
+constexpr AssetField tableFields[configTableCount] = {
+    &DataManager::weaponData_text,
+    &DataManager::creatureData_text,
+    &DataManager::levelData_text,
+    &DataManager::proceduralLevel_text,
+    &DataManager::creatureSpawnRatio_text,
+    &DataManager::unitLevelData_text,
+    &DataManager::barrierData_text,
+    &DataManager::engineerLevelData_text,
+    &DataManager::mineLootData_text,
+    &DataManager::mineStorageData_text,
+    &DataManager::mineRewardData_text,
+    &DataManager::mineWorkerData_text,
+    &DataManager::farmLootData_text,
+    &DataManager::farmStorageData_text,
+    &DataManager::farmRewardData_text,
+    &DataManager::farmWorkerData_text,
+    &DataManager::residentialData_text,
+    &DataManager::grenadeSkillData_text,
+    &DataManager::mortarSkillData_text,
+    &DataManager::airstrikeSkillData_text,
+    &DataManager::electricFenceSkillData_text,
+    &DataManager::languageData_text,
+    &DataManager::languageFontAssetData_text,
+};
+
+constexpr AssetField defaultFields[6] = {
+    &DataManager::userData_game_text,     &DataManager::userData_character_text,
+    &DataManager::userData_resource_text, &DataManager::userData_mine_text,
+    &DataManager::userData_farm_text,     &DataManager::userData_residential_text,
+};
+
+constexpr std::string_view defaultFieldNames[6] = {
+    "userData_game_text", "userData_character_text", "userData_resource_text",
+    "userData_mine_text", "userData_farm_text",      "userData_residential_text",
+};
 
 }  // namespace
 
 void DataManager::Bind(engine::Binder& b) {
-    b.Field("userData_game_text", userData_game_text, "text");
-    b.Field("userData_character_text", userData_character_text, "text");
-    b.Field("userData_resource_text", userData_resource_text, "text");
-    b.Field("userData_mine_text", userData_mine_text, "text");
-    b.Field("userData_farm_text", userData_farm_text, "text");
-    b.Field("userData_residential_text", userData_residential_text, "text");
+    for (size_t i = 0; i < 6; ++i)
+        b.Field(defaultFieldNames[i], this->*defaultFields[i], "text");
+    for (const ConfigTableInfo& info : ConfigTableList()) {
+        b.Field(info.field, this->*tableFields[static_cast<size_t>(info.table)], "text");
+    }
 }
 
-std::vector<DataManager::UserData> DataManager::ParseDefaults(std::string_view text) {
+std::shared_ptr<const engine::Asset>& DataManager::TableAsset(ConfigTable table) {
+    return this->*tableFields[static_cast<size_t>(table)];
+}
+
+void DataManager::OnEnable() {
+    Initialize();
+}
+void DataManager::Start() {
+    Initialize();
+}
+
+bool DataManager::Initialize() {
+    if (!initialized_) {
+        initialized_ = true;
+        InitializeUserData();
+        InitializeTables();
+    }
+    return tablesLoaded_;
+}
+
+std::shared_ptr<const engine::Asset> DataManager::ResolveAsset(
+    const std::shared_ptr<const engine::Asset>& field, std::string_view shippedPath) const {
+    if (field) return field;
+    engine::AssetCatalogue* assets = engine::Services::Get().assets;
+    if (!assets) return nullptr;
+    return assets->LoadFile(shippedPath, "text");
+}
+
+// ----- player data -----------------------------------------------------------------------
+
+std::vector<DataManager::UserData> DataManager::ParseDefaults(std::string_view text,
+                                                              std::string_view source) {
     std::vector<UserData> out;
-    size_t lineNumber = 0;
-    while (true) {
+    int lineNumber = 0;  // 0 is the header
+    while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
-        if (lineNumber++ > 0 && !line.empty() && line.find(",,,,") == std::string_view::npos) {
-            size_t c0 = line.find(',');
-            if (c0 == std::string_view::npos) {
-                engine::Log::Error("defaults line " + std::to_string(lineNumber - 1) +
-                                   " has no comma: \"" + std::string(line) + "\"");
-            } else {
-                out.push_back({std::string(line.substr(0, c0)), std::string(Column1(line, c0))});
-            }
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (lineNumber++ == 0) continue;
+        if (line.empty() || line.find(",,,,") != std::string_view::npos) continue;
+        size_t c0 = line.find(',');
+        if (c0 == std::string_view::npos) {
+            engine::Log::Error(std::string(source) + " line " + std::to_string(lineNumber) +
+                               " has no comma between key and value: \"" + std::string(line) +
+                               "\"");
+            continue;
         }
-        if (end == std::string_view::npos) break;
-        text = text.substr(end + 1);
+        auto [key, value] = KeyAndValue(line, c0);
+        out.push_back({std::string(key), std::string(value)});
     }
     return out;
 }
 
-void DataManager::Start() {
+void DataManager::InitializeUserData() {
     userDataList_default.clear();
-    for (const auto* asset : {&userData_game_text, &userData_character_text,
-                              &userData_resource_text, &userData_mine_text, &userData_farm_text,
-                              &userData_residential_text}) {
-        if (!*asset) continue;
-        const auto* text = (*asset)->As<engine::TextAsset>();
-        if (!text) continue;
-        auto entries = ParseDefaults(text->text);
+    for (size_t i = 0; i < 6; ++i) {
+        auto asset = ResolveAsset(this->*defaultFields[i], shippedDefaultPaths[i]);
+        const auto* text = asset ? asset->As<engine::TextAsset>() : nullptr;
+        if (!text) {
+            engine::Log::Error(
+                "player data: the defaults asset " + std::string(defaultFieldNames[i]) + " (" +
+                std::string(shippedDefaultPaths[i]) + ") is not set or is not a text");
+            continue;
+        }
+        auto entries = ParseDefaults(text->text, Describe(*asset));
         userDataList_default.insert(userDataList_default.end(), entries.begin(), entries.end());
     }
     EvaluateDefaults();
 }
 
 void DataManager::EvaluateDefaults() {
-    engine::SaveStore& store = Store();
+    engine::SaveStore* store = Store();
+    if (!store) return;
+    bool added = false;
     for (const UserData& d : userDataList_default) {
-        if (store.HasKey(userDataCategory, d.dataName)) continue;
-        store.Set(userDataCategory, d.dataName, d.dataValue);
-        store.Commit(userDataCategory);
+        if (store->HasKey(userDataCategory, d.dataName)) continue;
+        store->Set(userDataCategory, d.dataName, d.dataValue);
+        added = true;
     }
+    // One commit for all additions: the store then holds every default, exactly as with one
+    // commit per key, without flushing the document a few hundred times on a first start.
+    if (added) store->Commit(userDataCategory);
 }
 
 std::string DataManager::ReadUserData(std::string_view key) const {
-    auto value = Store().Get(userDataCategory, key);
+    engine::SaveStore* store = Store();
+    if (!store) return {};
+    auto value = store->Get(userDataCategory, key);
     if (!value) {
         engine::Log::Error("player data has no key \"" + std::string(key) + "\"");
         return {};
@@ -90,15 +181,27 @@ std::string DataManager::ReadUserData(std::string_view key) const {
     return std::string(Trim(*value));
 }
 
+std::optional<int32_t> DataManager::ReadUserDataInt(std::string_view key) const {
+    return ParseStoredInt(key, ReadUserData(key));
+}
+
+std::optional<uint64_t> DataManager::ReadUserDataUInt64(std::string_view key) const {
+    return ParseStoredUInt64(key, ReadUserData(key));
+}
+
 void DataManager::UpdateUserData(std::string_view key, std::string_view value) {
-    engine::SaveStore& store = Store();
-    store.Set(userDataCategory, key, value);
-    store.Commit(userDataCategory);
+    engine::SaveStore* store = Store();
+    if (!store) return;
+    store->Set(userDataCategory, key, value);
+    store->Commit(userDataCategory);
 }
 
 void DataManager::ResetUserData(const engine::Asset& defaults) {
     const auto* text = defaults.As<engine::TextAsset>();
-    if (!text) return;
+    if (!text) {
+        engine::Log::Error("player data: reset asset " + Describe(defaults) + " is not a text");
+        return;
+    }
     std::string_view rest = text->text;
     bool header = true;
     while (true) {
@@ -107,7 +210,8 @@ void DataManager::ResetUserData(const engine::Asset& defaults) {
         if (!header) {
             size_t c0 = line.find(',');
             if (c0 == std::string_view::npos) return;
-            UpdateUserData(line.substr(0, c0), Column1(line, c0));
+            auto [key, value] = KeyAndValue(line, c0);
+            UpdateUserData(key, value);
         }
         header = false;
         if (end == std::string_view::npos) return;
@@ -115,15 +219,63 @@ void DataManager::ResetUserData(const engine::Asset& defaults) {
     }
 }
 
-std::optional<int32_t> ParseStoredInt(std::string_view key, std::string_view value) {
-    int32_t out = 0;
-    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), out);
-    if (ec != std::errc() || ptr != value.data() + value.size() || value.empty()) {
-        engine::Log::Error("stored value of \"" + std::string(key) + "\" is not a whole number: \"" +
+// ----- configuration tables --------------------------------------------------------------
+
+bool DataManager::InitializeTables() {
+    ClearTables();
+    tablesLoaded_ = false;
+    tablesError_.clear();
+    for (const ConfigTableInfo& info : ConfigTableList()) {
+        auto asset = ResolveAsset(TableAsset(info.table), info.shippedPath);
+        const auto* text = asset ? asset->As<engine::TextAsset>() : nullptr;
+        if (!text) {
+            tablesError_ = std::string(info.name) + ": the table asset " + std::string(info.field) +
+                           " (" + std::string(info.shippedPath) +
+                           ") is not set or is not a text; the tables after it are not read";
+            engine::Log::Error("configuration tables: " + tablesError_);
+            ReportFatal("configuration tables: " + tablesError_);
+            return false;
+        }
+        if (auto error = ReadTable(info.table, text->text, Describe(*asset))) {
+            tablesError_ = error->Text() + "; the tables after it are not read";
+            engine::Log::Error("configuration tables: " + tablesError_);
+            ReportFatal("configuration tables: " + tablesError_);
+            return false;
+        }
+    }
+    tablesLoaded_ = true;
+    engine::Log::Debug("configuration tables: all " + std::to_string(configTableCount) +
+                       " tables read");
+    return true;
+}
+
+// ----- stored numbers --------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+std::optional<T> ParseStored(std::string_view key, std::string_view value,
+                             std::optional<T> (*parse)(std::string_view), const char* what) {
+    auto out = parse(value);
+    if (!out) {
+        engine::Log::Error("stored value of \"" + std::string(key) + "\" is not " + what + ": \"" +
                            std::string(value) + "\"");
-        return std::nullopt;
     }
     return out;
+}
+
+}  // namespace
+
+std::optional<int32_t> ParseStoredInt(std::string_view key, std::string_view value) {
+    return ParseStored<int32_t>(key, value, &ParseTableInt, "a whole number");
+}
+
+std::optional<int64_t> ParseStoredInt64(std::string_view key, std::string_view value) {
+    return ParseStored<int64_t>(key, value, &ParseTableInt64, "a whole number");
+}
+
+std::optional<uint64_t> ParseStoredUInt64(std::string_view key, std::string_view value) {
+    return ParseStored<uint64_t>(key, value, &ParseTableUnsigned, "a whole number of 0 or more");
 }
 
 }  // namespace game

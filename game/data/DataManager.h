@@ -1,7 +1,17 @@
 #pragma once
-// The player's progress: text values under the save-store root "UserData", keyed by the names of
-// the player-data enumerations (and a few composed keys). Reads trim white space; every write is
-// committed at once. Nothing is cached: the store is the only copy.
+// The game's data: the player's progress and the configuration tables.
+//
+// Progress is a flat set of text values under the save-store root "UserData", keyed by the names
+// of the player-data enumerations (and a few composed keys such as "Stone_StorageLevel"). Reads
+// trim white space; every write is committed at once. Nothing is cached here: the store is the
+// only copy.
+//
+// When the manager first becomes active it reads the six default assets, writes every default
+// whose key the store does not hold yet, and then parses the 23 configuration tables (the
+// lookups inherited from ConfigTables). A malformed table line stops the reading there:
+// TablesLoaded() is false and TablesError() names the table, line and column, and the game must
+// not run on half-read tables.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +21,11 @@
 #include "engine/core/AssetCatalogue.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
+#include "game/data/ConfigTables.h"
 
 namespace game {
 
-class DataManager : public Singleton<DataManager> {
+class DataManager : public Singleton<DataManager>, public ConfigTables {
 public:
     static constexpr std::string_view userDataCategory = "UserData";
 
@@ -32,13 +43,79 @@ public:
     std::shared_ptr<const engine::Asset> userData_residential_text;
     std::vector<UserData> userDataList_default;
 
+    // The 23 table assets, in reading order. An asset left unset is taken from its shipped
+    // content path (ConfigTableList()) through the asset catalogue.
+    std::shared_ptr<const engine::Asset> weaponData_text;
+    std::shared_ptr<const engine::Asset> creatureData_text;
+    std::shared_ptr<const engine::Asset> levelData_text;
+    std::shared_ptr<const engine::Asset> proceduralLevel_text;
+    std::shared_ptr<const engine::Asset> creatureSpawnRatio_text;
+    std::shared_ptr<const engine::Asset> unitLevelData_text;
+    std::shared_ptr<const engine::Asset> barrierData_text;
+    std::shared_ptr<const engine::Asset> engineerLevelData_text;
+    std::shared_ptr<const engine::Asset> mineLootData_text;
+    std::shared_ptr<const engine::Asset> mineStorageData_text;
+    std::shared_ptr<const engine::Asset> mineRewardData_text;
+    std::shared_ptr<const engine::Asset> mineWorkerData_text;
+    std::shared_ptr<const engine::Asset> farmLootData_text;
+    std::shared_ptr<const engine::Asset> farmStorageData_text;
+    std::shared_ptr<const engine::Asset> farmRewardData_text;
+    std::shared_ptr<const engine::Asset> farmWorkerData_text;
+    std::shared_ptr<const engine::Asset> residentialData_text;
+    std::shared_ptr<const engine::Asset> grenadeSkillData_text;
+    std::shared_ptr<const engine::Asset> mortarSkillData_text;
+    std::shared_ptr<const engine::Asset> airstrikeSkillData_text;
+    std::shared_ptr<const engine::Asset> electricFenceSkillData_text;
+    std::shared_ptr<const engine::Asset> languageData_text;
+    std::shared_ptr<const engine::Asset> languageFontAssetData_text;
+
+    // Content paths of the default assets, used for a default asset left unset.
+    static constexpr std::string_view shippedDefaultPaths[6] = {
+        "data/defaults/UserData_Game.csv",     "data/defaults/UserData_Character.csv",
+        "data/defaults/UserData_Resource.csv", "data/defaults/UserData_Mine.csv",
+        "data/defaults/UserData_Farm.csv",     "data/defaults/UserData_Residential.csv",
+    };
+
     void Bind(engine::Binder& b) override;
+    // Both run the start-up once: whichever the engine calls first (the manager's first
+    // activation) does the work, so other managers starting in the same frame find the data.
+    void OnEnable() override;
     void Start() override;
+
+    // Writes the missing defaults, then reads the tables. Runs once per manager; later calls
+    // only report whether the tables loaded.
+    bool Initialize();
+    bool Initialized() const { return initialized_; }
+    // Player data: reads the six default assets and writes the defaults the store lacks.
+    void InitializeUserData();
+    // Configuration tables: empties every lookup and reads all 23 tables in order. False (with
+    // the error logged and kept in TablesError()) at the first malformed line or missing table.
+    bool InitializeTables();
+    bool TablesLoaded() const { return tablesLoaded_; }
+    const std::string& TablesError() const { return tablesError_; }
+
+    // The text asset field of a table.
+    std::shared_ptr<const engine::Asset>& TableAsset(ConfigTable table);
 
     std::string ReadUserData(UserDataType key) const { return ReadUserData(NameOf(key)); }
     std::string ReadUserData(UserDataType_Mine key) const { return ReadUserData(NameOf(key)); }
     std::string ReadUserData(UserDataType_Farm key) const { return ReadUserData(NameOf(key)); }
     std::string ReadUserData(std::string_view key) const;
+
+    // Integer readers: the stored text parsed as a decimal integer; nothing (with an error
+    // naming the key and the value) when it is not one.
+    std::optional<int32_t> ReadUserDataInt(UserDataType key) const {
+        return ReadUserDataInt(NameOf(key));
+    }
+    std::optional<int32_t> ReadUserDataInt(UserDataType_Mine key) const {
+        return ReadUserDataInt(NameOf(key));
+    }
+    std::optional<int32_t> ReadUserDataInt(UserDataType_Farm key) const {
+        return ReadUserDataInt(NameOf(key));
+    }
+    std::optional<int32_t> ReadUserDataInt(std::string_view key) const;
+    // "Depth" and "Exp" are 64-bit unsigned counters.
+    std::optional<uint64_t> ReadUserDataUInt64(std::string_view key) const;
 
     void UpdateUserData(UserDataType key, std::string_view value) {
         UpdateUserData(NameOf(key), value);
@@ -54,13 +131,26 @@ public:
     // Writes every line of a defaults asset over the store (maintenance only).
     void ResetUserData(const engine::Asset& defaults);
 
-    // Splits a defaults text into entries (header skipped, ",,,," and empty lines skipped).
-    static std::vector<UserData> ParseDefaults(std::string_view text);
-    // Writes the defaults whose keys the store lacks; the first of two equal keys wins.
+    // Splits a defaults text into entries (header skipped, ",,,," and empty lines skipped). A
+    // line without a comma is logged as an error naming `source` and the line, and left out.
+    static std::vector<UserData> ParseDefaults(std::string_view text,
+                                               std::string_view source = "defaults");
+    // Writes the defaults whose keys the store lacks; the first of two equal keys wins. The
+    // additions are committed together.
     void EvaluateDefaults();
+
+private:
+    std::shared_ptr<const engine::Asset> ResolveAsset(
+        const std::shared_ptr<const engine::Asset>& field, std::string_view shippedPath) const;
+
+    bool initialized_ = false;
+    bool tablesLoaded_ = false;
+    std::string tablesError_;
 };
 
 // Integer value of a stored number; logs an error naming the key and value when it is not one.
 std::optional<int32_t> ParseStoredInt(std::string_view key, std::string_view value);
+std::optional<int64_t> ParseStoredInt64(std::string_view key, std::string_view value);
+std::optional<uint64_t> ParseStoredUInt64(std::string_view key, std::string_view value);
 
 }  // namespace game

@@ -1,0 +1,331 @@
+// Reading the configuration tables: line rules per table, keyed lookups in file order, the
+// single records, level spawn lists, spawn ratios and the errors of malformed lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DataFixture.h"
+#include "game/data/ConfigTables.h"
+#include "game/data/DataManager.h"
+
+namespace {
+
+using game::ConfigTable;
+using game::ConfigTables;
+
+const std::string weaponHeader =
+    "name,category,sprite,animationController,damage,audioSet,effectSet,maxDistance,accuracy,rof,"
+    "spreadRadius,penetration,bullets,minLevel,price_gold,price_gem,character,damageDelay\n";
+
+std::string WeaponLine(const std::string& name, const std::string& category = "Handgun",
+                       const std::string& damage = "25") {
+    return name + "," + category + ",WeaponIcon_" + name + ",Animator_" + category + "," + damage +
+           ",WeaponAudio_" + category + ",WeaponEffect_" + category +
+           ",40,70,1.2,0,1,12,1,300,2,Prefab_Soldier_" + category + ",0.1";
+}
+
+TEST(WeaponTable, FourCommasSkipALineAndReadingGoesOn) {
+    ConfigTables t;
+    auto error = t.ReadTable(ConfigTable::Weapon,
+                             weaponHeader + WeaponLine("Usp") + "\n,,,,,,,,,,,,,,,,,\n" +
+                                 WeaponLine("Beretta92") + "\n\n" + WeaponLine("M3", "Shotgun"));
+    ASSERT_FALSE(error) << error->Text();
+    ASSERT_EQ(t.weaponDataMapping.Count(), 3u);
+    EXPECT_EQ(t.weaponDataMapping.KeyAt(0), "Usp");
+    EXPECT_EQ(t.weaponDataMapping.KeyAt(1), "Beretta92");
+    EXPECT_EQ(t.weaponDataMapping.KeyAt(2), "M3");
+    const game::WeaponData* m3 = t.weaponDataMapping.Find("M3");
+    ASSERT_TRUE(m3);
+    EXPECT_EQ(m3->category, "Shotgun");
+    EXPECT_EQ(m3->sprite, "WeaponIcon_M3");
+    EXPECT_EQ(m3->animationController, "Animator_Shotgun");
+    EXPECT_EQ(m3->damage, "25");
+    EXPECT_EQ(m3->maxDistance, "40");
+    EXPECT_EQ(m3->accuracy, "70");
+    EXPECT_EQ(m3->rof, "1.2");
+    EXPECT_EQ(m3->price_gold, "300");
+    EXPECT_EQ(m3->price_gem, "2");
+    EXPECT_EQ(m3->character, "Prefab_Soldier_Shotgun");
+    EXPECT_EQ(m3->damageDelay, "0.1");
+}
+
+TEST(WeaponTable, KeysAreExactAndCaseSensitive) {
+    ConfigTables t;
+    ASSERT_FALSE(t.ReadTable(ConfigTable::Weapon, weaponHeader + WeaponLine("Usp")));
+    EXPECT_TRUE(t.weaponDataMapping.Contains("Usp"));
+    EXPECT_FALSE(t.weaponDataMapping.Contains("usp"));
+    EXPECT_FALSE(t.weaponDataMapping.Contains("Usp "));
+}
+
+TEST(UnitLevelTable, AnEmptyLineEndsTheTable) {
+    ConfigTables t;
+    auto error = t.ReadTable(ConfigTable::UnitLevel,
+                             "level,nextLevelExp,rankIcon,accuracy,damage,strength,speed\n"
+                             "1,100,Rank_01,10,0,1,1\n"
+                             "2,250,Rank_02,12,0,1.05,1.02\n"
+                             "\n"
+                             "3,500,Rank_03,14,0,1.1,1.04\n");
+    ASSERT_FALSE(error) << error->Text();
+    EXPECT_EQ(t.unitLevelDataMapping.Count(), 2u);
+    EXPECT_FALSE(t.unitLevelDataMapping.Contains("3"));
+    EXPECT_EQ(t.unitLevelDataMapping.Find("2")->strength, "1.05");
+    EXPECT_EQ(t.unitLevelDataMapping.Find("2")->rankIcon, "Rank_02");
+}
+
+TEST(ProceduralSettings, RowNamesMatchByContainmentAndLaterLinesWin) {
+    ConfigTables t;
+    auto error = t.ReadTable(ConfigTable::ProceduralLevel,
+                             "name,value\n"
+                             "MaxNumber,300\n"
+                             "PerStageNumberIncrease,3\n"
+                             "unrelated line\n"
+                             "\n"
+                             "AdDisplayInterval,5\n"
+                             "GoldGainMultiplier,20\n"
+                             "NewMaxNumberForTesting,350");
+    ASSERT_FALSE(error) << error->Text();
+    const game::ProceduralLevelData& p = t.proceduralLevelDataMapping;
+    EXPECT_EQ(p.maxNumber, "350");
+    EXPECT_EQ(p.perStageIncrease, "3");
+    EXPECT_EQ(p.adDisplayInterval, "5");
+    EXPECT_EQ(p.goldGainMultiplier, "20");
+}
+
+TEST(ProceduralSettings, TheFirstMatchingRowNameTakesTheLine) {
+    ConfigTables t;
+    ASSERT_FALSE(
+        t.ReadTable(ConfigTable::ProceduralLevel,
+                    "name,value\nGoldGainMultiplier,20\nMaxNumberAndGoldGainMultiplier,7"));
+    EXPECT_EQ(t.proceduralLevelDataMapping.maxNumber, "7");
+    EXPECT_EQ(t.proceduralLevelDataMapping.goldGainMultiplier, "20");
+}
+
+TEST(SpawnRatioTable, RowsAreKeyedByTheirLineWhateverColumnZeroSays) {
+    ConfigTables t;
+    auto error = t.ReadTable(ConfigTable::CreatureSpawnRatio,
+                             "kinds,ratios\n"
+                             "one,100\n"
+                             "seven,60_40\n"
+                             "x,50_30_20");
+    ASSERT_FALSE(error) << error->Text();
+    ASSERT_EQ(t.creatureSpawnRatioDataMapping.size(), 3u);
+    EXPECT_EQ(t.creatureSpawnRatioDataMapping.at(1).spawnRatio, (std::vector<int32_t>{100}));
+    EXPECT_EQ(t.creatureSpawnRatioDataMapping.at(2).spawnRatio, (std::vector<int32_t>{60, 40}));
+    EXPECT_EQ(t.creatureSpawnRatioDataMapping.at(3).spawnRatio, (std::vector<int32_t>{50, 30, 20}));
+}
+
+TEST(LevelTable, CreatureListExpandsEntriesInOrder) {
+    ConfigTables t;
+    auto error = t.ReadTable(ConfigTable::Level,
+                             "level,spawnedCreatures,dialogue,gem,gold,ad\n"
+                             "1,M_Zombie_01:3-F_Zombie_01:2-Larva_01:0,,0,0,0\n"
+                             "10,M_Zombie_Giant_01:1,Dialogue_Wave_ZombieGiant,0,0,0");
+    ASSERT_FALSE(error) << error->Text();
+    EXPECT_EQ(t.GetLevelCreatureAsList(1),
+              (std::vector<std::string>{"M_Zombie_01", "M_Zombie_01", "M_Zombie_01", "F_Zombie_01",
+                                        "F_Zombie_01"}));
+    const game::LevelData* one = t.levelDataMapping.Find("1");
+    ASSERT_TRUE(one);
+    ASSERT_EQ(one->spawnedCreatures.size(), 3u);
+    EXPECT_EQ(one->spawnedCreatures[2].creatureName, "Larva_01");
+    EXPECT_EQ(one->spawnedCreatures[2].creatureNumber, 0);
+    EXPECT_EQ(one->dialogue, "");
+    EXPECT_EQ(t.levelDataMapping.Find("10")->dialogue, "Dialogue_Wave_ZombieGiant");
+}
+
+TEST(LevelTable, UnknownLevelsGiveNothingAndAnError) {
+    ConfigTables t;
+    ASSERT_FALSE(t.ReadTable(ConfigTable::Level, "h\n1,F_Zombie_01:1,,,,"));
+    EXPECT_EQ(t.GetLevelCreatureAsList(1), (std::vector<std::string>{"F_Zombie_01"}));
+    uint64_t since = engine::Log::NextIndex();
+    EXPECT_TRUE(t.GetLevelCreatureAsList(2).empty());
+    EXPECT_TRUE(engine::Log::Contains("level 2", engine::LogLevel::Error, since));
+}
+
+TEST(LootTable, EnumerationFollowsTheLinesOfTheFile) {
+    ConfigTables t;
+    auto error = t.ReadTable(ConfigTable::MineLoot,
+                             "name,level,displayName,spriteImage,price,minDepth,skill,chance\n"
+                             "Stone,1,Stone,Stone,1,0,0,0.6\n"
+                             "CoalOre,1,Coal,CoalOre,2,1,0,0.3\n"
+                             "AncientArtifact,1,Artifact,AncientArtifact,900,400,0,0.01\n"
+                             "IronOre,1,Iron ore,IronOre,4,3,0,0.2\n");
+    ASSERT_FALSE(error) << error->Text();
+    std::vector<std::string> order;
+    for (const auto& [key, row] : t.mineLootDataMapping)
+        order.push_back(key);
+    EXPECT_EQ(order, (std::vector<std::string>{"Stone", "CoalOre", "AncientArtifact", "IronOre"}));
+    EXPECT_EQ(t.mineLootDataMapping.Find("IronOre")->minDepth, "3");
+    EXPECT_EQ(t.mineLootDataMapping.Find("IronOre")->chance, "0.2");
+}
+
+TEST(StorageTable, ColumnZeroIsAlsoTheLevel) {
+    ConfigTables t;
+    ASSERT_FALSE(
+        t.ReadTable(ConfigTable::FarmStorage,
+                    "level,displayName,gold,gem,capacity\n1,Crate,0,0,100\n2,Shed,500,1,250"));
+    EXPECT_EQ(t.farmStorageDataMapping.Find("2")->level, "2");
+    EXPECT_EQ(t.farmStorageDataMapping.Find("2")->capacity, "250");
+    EXPECT_EQ(t.farmStorageDataMapping.Find("2")->upgradeCost_Gem, "1");
+}
+
+TEST(SingleRecords, PricesComeFromTheSecondLineAndLaterLinesAreIgnored) {
+    ConfigTables t;
+    ASSERT_FALSE(t.ReadTable(ConfigTable::MineWorker,
+                             "name,value,value2\nMaxWorker,100\nWorkerPrice,400,0\nOther,x,y"));
+    EXPECT_EQ(t.mineWorkerDataMapping.maxWorker, "100");
+    EXPECT_EQ(t.mineWorkerDataMapping.workerPrice_gold, "400");
+    EXPECT_EQ(t.mineWorkerDataMapping.workerPrice_gem, "0");
+    ASSERT_FALSE(t.ReadTable(ConfigTable::Residential,
+                             "name,value,value2\nMaxPopulation,1000\nPopulationPrice,150,0"));
+    EXPECT_EQ(t.residentialDataMapping.populationPrice_grain, "150");
+    EXPECT_EQ(t.residentialDataMapping.populationPrice_gem, "0");
+}
+
+TEST(LanguageTable, ColumnsRunEnglishKoreanRussian) {
+    ConfigTables t;
+    auto error = t.ReadTable(ConfigTable::Language,
+                             "key,english,ef,korean,kf,russian,rf\n"
+                             "Wave,Wave,Title,웨이브,Title,Волна,Title\n"
+                             "Hello_1,Hi* soldier,Default,안녕* 병사,Default,Привет* боец,Default");
+    ASSERT_FALSE(error) << error->Text();
+    const game::LanguageData* wave = t.languageDataMapping.Find("Wave");
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->dataName, "Wave");
+    EXPECT_EQ(wave->english, "Wave");
+    EXPECT_EQ(wave->korean, "웨이브");
+    EXPECT_EQ(wave->russian, "Волна");
+    EXPECT_EQ(wave->koreanFontAsset, "Title");
+    EXPECT_EQ(t.languageDataMapping.Find("Hello_1")->english, "Hi* soldier");
+}
+
+struct MalformedCase {
+    const char* name;
+    ConfigTable table;
+    std::string text;
+    int line;
+    int column;
+    std::string messagePart;
+    size_t rowsKept;  // rows of the table read before the bad line
+};
+
+size_t RowsOf(const ConfigTables& t, ConfigTable table) {
+    switch (table) {
+        case ConfigTable::Weapon:
+            return t.weaponDataMapping.Count();
+        case ConfigTable::Creature:
+            return t.creaturenDataMapping.Count();
+        case ConfigTable::Level:
+            return t.levelDataMapping.Count();
+        case ConfigTable::CreatureSpawnRatio:
+            return t.creatureSpawnRatioDataMapping.size();
+        case ConfigTable::UnitLevel:
+            return t.unitLevelDataMapping.Count();
+        case ConfigTable::MineLoot:
+            return t.mineLootDataMapping.Count();
+        case ConfigTable::Language:
+            return t.languageDataMapping.Count();
+        default:
+            return 0;
+    }
+}
+
+TEST(MalformedTables, TheErrorNamesTableLineAndColumnAndReadingStops) {
+    const std::string creatureHeader =
+        "name,hp,speed,damage,exp,gold,gem,displayName,difficulty,attackRange,aiType,unlocked\n";
+    const MalformedCase cases[] = {
+        {"too few columns", ConfigTable::Weapon,
+         weaponHeader + WeaponLine("Usp") + "\nBeretta92,Handgun,icon", 3, -1, "has 3 columns", 1},
+        {"a key used twice", ConfigTable::Weapon,
+         weaponHeader + WeaponLine("Usp") + "\n" + WeaponLine("Usp"), 3, 0,
+         "already used on line 2", 1},
+        {"a damage that is not a number", ConfigTable::Weapon,
+         weaponHeader + WeaponLine("Usp", "Handgun", "12a"), 2, 4, "\"12a\" is not a whole", 0},
+        {"an unknown weapon category", ConfigTable::Weapon,
+         weaponHeader + WeaponLine("Usp", "Pistol"), 2, 1, "not a weapon category", 0},
+        {"an unknown attack type", ConfigTable::Creature,
+         creatureHeader + "M_Zombie_01,60,1,5,3,4,0,Walker,Easy,2,Melee,1\n"
+                          "F_Zombie_01,60,1,5,3,4,0,Walker,Easy,2,Bite,1",
+         3, 10, "not an attack type", 1},
+        {"an empty line in a table read to its end", ConfigTable::Creature,
+         creatureHeader + "M_Zombie_01,60,1,5,3,4,0,Walker,Easy,2,Melee,1\n\n"
+                          "F_Zombie_01,60,1,5,3,4,0,Walker,Easy,2,Melee,1",
+         3, -1, "has 1 column", 1},
+        {"a spawn entry without a colon", ConfigTable::Level, "h\n1,M_Zombie_01:3-F_Zombie_01,,,,",
+         2, 1, "\"F_Zombie_01\" has no \":\"", 0},
+        {"a minus sign, which separates entries", ConfigTable::Level, "h\n1,M_Zombie_01:-2,,,,", 2,
+         1, "the count \"\" of M_Zombie_01", 0},
+        {"a spawn count that is not a number", ConfigTable::Level, "h\n1,M_Zombie_01:three,,,,", 2,
+         1, "\"three\" of M_Zombie_01", 0},
+        {"a spawn ratio that is not a number", ConfigTable::CreatureSpawnRatio, "h\n1,100\n2,60_4O",
+         3, 1, "\"4O\" is not a whole number", 1},
+        {"a carriage return after a number", ConfigTable::UnitLevel,
+         "h\r\n1,100,Rank_01,10,0,1,1\r\n", 2, 6, "\\r", 0},
+        {"a negative unlock depth", ConfigTable::MineLoot, "h\nStone,1,Stone,Stone,1,-5,0,0.6", 2,
+         5, "of 0 or more", 0},
+        {"a language row without its Russian font", ConfigTable::Language,
+         "h\nWave,Wave,Title,웨이브,Title,Волна", 2, -1, "needs 7", 0},
+        {"a price record without its price line", ConfigTable::FarmWorker, "h\nMaxWorker,100", 0,
+         -1, "second line", 0},
+    };
+    for (const MalformedCase& c : cases) {
+        ConfigTables t;
+        auto error = t.ReadTable(c.table, c.text, "test.csv");
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->table, game::InfoOf(c.table).name) << c.name;
+        EXPECT_EQ(error->source, "test.csv") << c.name;
+        EXPECT_EQ(error->line, c.line) << c.name << ": " << error->Text();
+        EXPECT_EQ(error->column, c.column) << c.name << ": " << error->Text();
+        EXPECT_NE(error->Text().find(c.messagePart), std::string::npos)
+            << c.name << ": " << error->Text();
+        EXPECT_EQ(RowsOf(t, c.table), c.rowsKept) << c.name;
+    }
+}
+
+// The manager reads all 23 tables from its assets; a bad one stops the reading there.
+class ManagerTables : public datatest::DataWorld {};
+
+TEST_F(ManagerTables, ABadTableLeavesTheTablesAfterItEmptyAndStopsTheGame) {
+    game::DataManager manager;
+    manager.creatureData_text = datatest::TextAssetOf(
+        "name,hp,speed,damage,exp,gold,gem,displayName,difficulty,attackRange,aiType,unlocked\n"
+        "M_Zombie_01,60,1,5,3,4,0,Walker,Easy,2,Melee,1\n"
+        "F_Zombie_01,sixty,1,5,3,4,0,Walker,Easy,2,Melee,1",
+        "overlay/CreatureData.csv");
+    EXPECT_FALSE(manager.InitializeTables());
+    EXPECT_FALSE(manager.TablesLoaded());
+    EXPECT_GT(manager.weaponDataMapping.Count(), 0u);  // read before the bad table
+    EXPECT_EQ(manager.creaturenDataMapping.Count(), 1u);
+    EXPECT_EQ(manager.levelDataMapping.Count(), 0u);
+    EXPECT_EQ(manager.languageDataMapping.Count(), 0u);
+    const std::string& why = manager.TablesError();
+    EXPECT_NE(why.find("CreatureData (overlay/CreatureData.csv) line 3, column 1 (hp)"),
+              std::string::npos)
+        << why;
+    EXPECT_TRUE(Logged("CreatureData (overlay/CreatureData.csv) line 3", engine::LogLevel::Error));
+    EXPECT_NE(game::FatalMessage().find("line 3"), std::string::npos);
+}
+
+TEST_F(ManagerTables, AMissingTableAssetIsNamed) {
+    game::DataManager manager;
+    engine::Services::Get().assets = nullptr;  // nothing to fall back on
+    manager.weaponData_text =
+        datatest::TextAssetOf(weaponHeader + WeaponLine("Usp"), "WeaponData.csv");
+    EXPECT_FALSE(manager.InitializeTables());
+    EXPECT_NE(manager.TablesError().find("creatureData_text"), std::string::npos)
+        << manager.TablesError();
+    EXPECT_EQ(manager.weaponDataMapping.Count(), 1u);
+}
+
+TEST_F(ManagerTables, ReadingAgainStartsFromEmptyTables) {
+    game::DataManager manager;
+    ASSERT_TRUE(manager.InitializeTables()) << manager.TablesError();
+    size_t weapons = manager.weaponDataMapping.Count();
+    size_t ratios = manager.creatureSpawnRatioDataMapping.size();
+    ASSERT_TRUE(manager.InitializeTables()) << manager.TablesError();
+    EXPECT_EQ(manager.weaponDataMapping.Count(), weapons);
+    EXPECT_EQ(manager.creatureSpawnRatioDataMapping.size(), ratios);
+}
+
+}  // namespace
