@@ -17,11 +17,13 @@ namespace {
 constexpr int kCreatureLayer = 9;
 constexpr float kRadius = 0.5f;
 
-// N creature-sized spheres on a square field with about one creature per 4 square metres,
-// walking toward -z and re-entering at the far end.
+// N creature-sized spheres on a square field, `areaPerCollider` square metres each (4: a packed
+// wave at the wall; 100: a thin one), walking toward -z and re-entering at the far end.
 struct Field {
-    explicit Field(int count) : random(12345u) {
-        side = std::sqrt(static_cast<float>(count) * 4.0f);
+    explicit Field(const benchmark::State& state)
+        : Field(static_cast<int>(state.range(0)), static_cast<float>(state.range(1))) {}
+    Field(int count, float areaPerCollider) : random(12345u) {
+        side = std::sqrt(static_cast<float>(count) * areaPerCollider);
         std::uniform_real_distribution<float> across(-side * 0.5f, side * 0.5f);
         std::uniform_real_distribution<float> pace(0.8f, 2.4f);
         for (int i = 0; i < count; ++i) {
@@ -57,7 +59,7 @@ void ReportAllocations(benchmark::State& state, long before) {
 
 // A soldier's target ray: from behind the wall, straight across the field, 60 units long.
 void BM_Raycast(benchmark::State& state) {
-    Field field(static_cast<int>(state.range(0)));
+    Field field(state);
     std::uniform_real_distribution<float> across(-field.side * 0.5f, field.side * 0.5f);
     const float start = -field.side * 0.5f - 2.0f;
     std::vector<glm::vec3> origins;
@@ -76,9 +78,9 @@ void BM_Raycast(benchmark::State& state) {
         static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 
-// The same ray with no distance limit, aimed between rows so that many rays cross the field.
+// Slanted rays with no distance limit: each walks the grid until its first hit or the far edge.
 void BM_RaycastUnlimited(benchmark::State& state) {
-    Field field(static_cast<int>(state.range(0)));
+    Field field(state);
     std::uniform_real_distribution<float> across(-field.side * 0.5f, field.side * 0.5f);
     std::uniform_real_distribution<float> turn(-0.3f, 0.3f);
     std::vector<std::pair<glm::vec3, glm::vec3>> rays;
@@ -100,7 +102,7 @@ void BM_RaycastUnlimited(benchmark::State& state) {
 
 // What the grid saves: the same ray against every collider.
 void BM_RaycastEveryCollider(benchmark::State& state) {
-    Field field(static_cast<int>(state.range(0)));
+    Field field(state);
     std::uniform_real_distribution<float> across(-field.side * 0.5f, field.side * 0.5f);
     const float start = -field.side * 0.5f - 2.0f;
     size_t next = 0;
@@ -122,7 +124,7 @@ void BM_RaycastEveryCollider(benchmark::State& state) {
 
 // An explosion or a spread shot: every creature within 3 units.
 void BM_OverlapSphere(benchmark::State& state) {
-    Field field(static_cast<int>(state.range(0)));
+    Field field(state);
     std::uniform_real_distribution<float> across(-field.side * 0.5f, field.side * 0.5f);
     std::vector<glm::vec3> centres;
     for (int i = 0; i < 1024; ++i)
@@ -144,7 +146,7 @@ void BM_OverlapSphere(benchmark::State& state) {
 
 // One frame of movement: every collider moves a frame's step (1/60 s) and the index follows.
 void BM_PoseUpdateFrame(benchmark::State& state) {
-    Field field(static_cast<int>(state.range(0)));
+    Field field(state);
     for (int i = 0; i < 600; ++i)
         field.Step(1.0f / 60.0f);  // warm the buckets up
     const long before = testing::AllocationCount();
@@ -156,11 +158,20 @@ void BM_PoseUpdateFrame(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_Raycast)->Arg(400)->Arg(3200)->Arg(20000);
-BENCHMARK(BM_RaycastUnlimited)->Arg(400)->Arg(3200)->Arg(20000);
-BENCHMARK(BM_RaycastEveryCollider)->Arg(400)->Arg(3200)->Arg(20000);
-BENCHMARK(BM_OverlapSphere)->Arg(400)->Arg(3200)->Arg(20000);
-BENCHMARK(BM_PoseUpdateFrame)->Arg(400)->Arg(3200)->Arg(20000)->Unit(benchmark::kMicrosecond);
+// {collider count, square metres per collider}
+void FieldSizes(benchmark::internal::Benchmark* b) {
+    for (int64_t area : {4, 100}) {
+        for (int64_t count : {400, 3200, 20000})
+            b->Args({count, area});
+    }
+    b->ArgNames({"colliders", "m2each"});
+}
+
+BENCHMARK(BM_Raycast)->Apply(FieldSizes);
+BENCHMARK(BM_RaycastUnlimited)->Apply(FieldSizes);
+BENCHMARK(BM_RaycastEveryCollider)->Apply(FieldSizes);
+BENCHMARK(BM_OverlapSphere)->Apply(FieldSizes);
+BENCHMARK(BM_PoseUpdateFrame)->Apply(FieldSizes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine
