@@ -178,7 +178,7 @@ void main() { float d = max(dot(normalize(n), normalize(vec3(0.3, 1.0, 0.4))), 0
     gl.AttachShader(prog, v);
     gl.AttachShader(prog, f);
     gl.LinkProgram(prog);
-    MeshData cube = MakeCube(1.0f);
+    RenderMesh cube = MakeCube(1.0f);
     std::vector<glm::mat4> mats = Grid(n);
     GLuint vao, vbo[3];
     gl.GenVertexArrays(1, &vao);

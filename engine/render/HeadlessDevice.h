@@ -26,7 +26,7 @@ protected:
         return true;
     }
     void DoDestroyProgram(uint32_t) override {}
-    bool DoCreateMesh(uint32_t, const MeshData&, std::string*) override { return true; }
+    bool DoCreateMesh(uint32_t, const RenderMesh&, std::string*) override { return true; }
     void DoDestroyMesh(uint32_t) override {}
     bool DoCreateTexture(uint32_t id, const TextureDesc&, const void*) override {
         textures_[id] = true;

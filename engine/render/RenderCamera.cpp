@@ -13,16 +13,17 @@ void RenderCamera::LookAt(glm::vec3 eye, glm::vec3 target, glm::vec3 up) {
     if (glm::length(dir) < 1e-6f) return;
     dir = glm::normalize(dir);
     if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
-    // quatLookAtRH gives the rotation whose -z is `dir`.
-    rotation = glm::quatLookAtRH(dir, up);
+    // quatLookAtRH gives the rotation whose -z is `dir`, quatLookAtLH the one whose +z is.
+    rotation = plusZForward ? glm::quatLookAtLH(dir, up) : glm::quatLookAtRH(dir, up);
 }
 
 glm::vec3 RenderCamera::Forward() const {
-    return rotation * glm::vec3(0.0f, 0.0f, -1.0f);
+    return rotation * glm::vec3(0.0f, 0.0f, plusZForward ? 1.0f : -1.0f);
 }
 
 glm::mat4 RenderCamera::View() const {
     glm::mat4 world = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    if (plusZForward) world = world * glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
     return glm::inverse(world);
 }
 

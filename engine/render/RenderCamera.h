@@ -1,6 +1,9 @@
 #pragma once
 // A perspective (or orthographic) camera as pure math: view and projection matrices, world to
-// screen and screen to ray. Right-handed: the camera looks along its local -z with +y up.
+// screen and screen to ray. By default the camera looks along its local -z with +y up and +x to
+// the right (GL's convention). With `plusZForward` it follows the scene's transforms instead:
+// it looks along local +z with +x to the right, which mirrors the image, so front faces wind
+// clockwise on screen (the GLES device flips its front face for such views).
 // Screen coordinates are pixels with the origin at the bottom left, as the 3D world sees them;
 // `z` of WorldToScreen is the distance in front of the camera along its view direction.
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +26,7 @@ struct RenderCamera {
     float farClip = 1000.0f;
     bool orthographic = false;
     float orthographicSize = 5.0f;  // half the view height in world units
+    bool plusZForward = false;
 
     // Places the camera at `eye` looking at `target`.
     void LookAt(glm::vec3 eye, glm::vec3 target, glm::vec3 up = {0.0f, 1.0f, 0.0f});

@@ -15,13 +15,13 @@ namespace {
 
 // Folds sub-mesh base vertices into the indices: ES 3.1 has no base-vertex draw outside
 // indirect records, so every sub-mesh is drawn with base vertex 0.
-const MeshData& WithoutBaseVertices(const MeshData& mesh, MeshData& scratch) {
+const RenderMesh& WithoutBaseVertices(const RenderMesh& mesh, RenderMesh& scratch) {
     bool any = false;
-    for (const SubMesh& sm : mesh.subMeshes)
+    for (const RenderSubMesh& sm : mesh.subMeshes)
         any = any || sm.baseVertex != 0;
     if (!any) return mesh;
     scratch = mesh;
-    for (SubMesh& sm : scratch.subMeshes) {
+    for (RenderSubMesh& sm : scratch.subMeshes) {
         for (uint32_t k = sm.indexStart; k < sm.indexStart + sm.indexCount; ++k) {
             scratch.indices[k] =
                 static_cast<uint32_t>(static_cast<int64_t>(scratch.indices[k]) + sm.baseVertex);
@@ -133,14 +133,14 @@ void RenderDevice::Destroy(ProgramHandle program) {
     if (programs_.erase(program.id)) DoDestroyProgram(program.id);
 }
 
-MeshHandle RenderDevice::CreateMesh(const MeshData& source, std::string* error) {
+MeshHandle RenderDevice::CreateMesh(const RenderMesh& source, std::string* error) {
     std::string problem = source.Validate();
     if (!problem.empty()) {
         if (error) *error = problem;
         return {};
     }
-    MeshData scratch;
-    const MeshData& mesh = WithoutBaseVertices(source, scratch);
+    RenderMesh scratch;
+    const RenderMesh& mesh = WithoutBaseVertices(source, scratch);
     const uint32_t id = NextId();
     if (!DoCreateMesh(id, mesh, error)) return {};
     MeshInfo info;
@@ -151,7 +151,7 @@ MeshHandle RenderDevice::CreateMesh(const MeshData& source, std::string* error) 
     return MeshHandle{id};
 }
 
-bool RenderDevice::UpdateMesh(MeshHandle handle, const MeshData& source, std::string* error) {
+bool RenderDevice::UpdateMesh(MeshHandle handle, const RenderMesh& source, std::string* error) {
     auto it = meshes_.find(handle.id);
     if (it == meshes_.end()) {
         if (error) *error = "mesh '" + source.name + "': no such mesh to update";
@@ -162,8 +162,8 @@ bool RenderDevice::UpdateMesh(MeshHandle handle, const MeshData& source, std::st
         if (error) *error = problem;
         return false;
     }
-    MeshData scratch;
-    const MeshData& mesh = WithoutBaseVertices(source, scratch);
+    RenderMesh scratch;
+    const RenderMesh& mesh = WithoutBaseVertices(source, scratch);
     DoDestroyMesh(handle.id);
     if (!DoCreateMesh(handle.id, mesh, error)) {
         meshes_.erase(it);
@@ -185,7 +185,7 @@ uint32_t RenderDevice::MeshVertexCount(MeshHandle mesh) const {
     return m ? m->vertexCount : 0;
 }
 
-SubMesh RenderDevice::MeshSubMesh(MeshHandle mesh, uint32_t subMesh) const {
+RenderSubMesh RenderDevice::MeshSubMesh(MeshHandle mesh, uint32_t subMesh) const {
     const MeshInfo* m = FindMesh(mesh.id);
     if (!m || subMesh >= m->subMeshes.size()) return {};
     return m->subMeshes[subMesh];

@@ -14,7 +14,7 @@
 #include "engine/render/DrawItem.h"
 #include "engine/render/Image.h"
 #include "engine/render/Lighting.h"
-#include "engine/render/MeshData.h"
+#include "engine/render/RenderMesh.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/ShaderValues.h"
 
@@ -46,11 +46,11 @@ public:
     glm::uvec3 ComputeGroupSize(ProgramHandle program) const;
     void Destroy(ProgramHandle program);
 
-    MeshHandle CreateMesh(const MeshData& mesh, std::string* error);
-    bool UpdateMesh(MeshHandle handle, const MeshData& mesh, std::string* error);
+    MeshHandle CreateMesh(const RenderMesh& mesh, std::string* error);
+    bool UpdateMesh(MeshHandle handle, const RenderMesh& mesh, std::string* error);
     void Destroy(MeshHandle mesh);
     uint32_t MeshVertexCount(MeshHandle mesh) const;
-    SubMesh MeshSubMesh(MeshHandle mesh, uint32_t subMesh) const;
+    RenderSubMesh MeshSubMesh(MeshHandle mesh, uint32_t subMesh) const;
 
     // `pixels` may be null (contents undefined, or zero for storage textures).
     TextureHandle CreateTexture(const TextureDesc& desc, const void* pixels);
@@ -118,7 +118,7 @@ protected:
     };
     struct MeshInfo {
         uint32_t vertexCount = 0;
-        std::vector<SubMesh> subMeshes;
+        std::vector<RenderSubMesh> subMeshes;
     };
     struct BufferInfo {
         BufferKind kind = BufferKind::Vertex;
@@ -142,7 +142,7 @@ protected:
                                         const std::string& source, glm::uvec3* groupSize,
                                         std::string* error) = 0;
     virtual void DoDestroyProgram(uint32_t id) = 0;
-    virtual bool DoCreateMesh(uint32_t id, const MeshData& mesh, std::string* error) = 0;
+    virtual bool DoCreateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) = 0;
     virtual void DoDestroyMesh(uint32_t id) = 0;
     virtual bool DoCreateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) = 0;
     virtual bool DoUpdateTexture(uint32_t id, const TextureDesc& desc, int x, int y, int w, int h,

@@ -34,10 +34,10 @@ void SpriteBatch::AddQuad(TextureHandle texture, QuadKind kind, const glm::vec2 
                           const glm::vec2 (&uv)[4], Color color) {
     if (!texture) texture = white_;
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().kind != kind) {
-        runs_.push_back(Run{texture, kind, MeshData{}});
+        runs_.push_back(Run{texture, kind, RenderMesh{}});
         runs_.back().mesh.name = "SpriteBatch";
     }
-    MeshData& m = runs_.back().mesh;
+    RenderMesh& m = runs_.back().mesh;
     const uint32_t base = static_cast<uint32_t>(m.positions.size());
     for (int i = 0; i < 4; ++i) {
         m.positions.push_back({pos[i], 0.0f});

@@ -41,7 +41,7 @@ private:
     struct Run {
         TextureHandle texture;
         QuadKind kind;
-        MeshData mesh;
+        RenderMesh mesh;
     };
     Material& MaterialFor(TextureHandle texture, QuadKind kind);
 

@@ -22,6 +22,7 @@ struct ProjectionCase {
     bool orthographic;
     glm::vec3 world;
     glm::vec3 expected;  // x, y pixels from bottom left; z distance in front
+    bool plusZForward = false;
 };
 
 class WorldToScreenTest : public ::testing::TestWithParam<ProjectionCase> {};
@@ -32,6 +33,7 @@ TEST_P(WorldToScreenTest, ProjectsToExpectedPixel) {
     cam.fieldOfView = 60.0f;
     cam.orthographic = c.orthographic;
     cam.orthographicSize = 5.0f;
+    cam.plusZForward = c.plusZForward;
     cam.LookAt(c.eye, c.target);
     const glm::vec3 s = cam.WorldToScreen(c.world, kPortrait);
     EXPECT_NEAR(s.x, c.expected.x, 0.05f) << c.name;
@@ -92,6 +94,27 @@ INSTANTIATE_TEST_SUITE_P(
                        true,
                        {0, 5, -30},
                        {270, 960, 40}},
+        ProjectionCase{"+z-forward camera: +x is to the right",
+                       {0, 0, -10},
+                       {0, 0, 0},
+                       false,
+                       {1, 0, 0},
+                       {270 + 270 / kHalfWidth, 480, 10},
+                       true},
+        ProjectionCase{"+z-forward camera turned to look down -z: +x is to the left",
+                       {0, 0, 10},
+                       {0, 0, 0},
+                       false,
+                       {1, 0, 0},
+                       {270 - 270 / kHalfWidth, 480, 10},
+                       true},
+        ProjectionCase{"+z-forward camera looking down",
+                       {0, 10, 0.0001f},
+                       {0, 0, 0},
+                       false,
+                       {0, 0, 1},
+                       {270, 480 + 480 / kHalfHeight, 10},
+                       true},
         ProjectionCase{"orthographic right edge",
                        {0, 0, 10},
                        {0, 0, 0},
@@ -101,17 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(RenderCameraTest, ScreenRayPassesThroughProjectedPoint) {
-    RenderCamera cam;
-    cam.LookAt({3, 8, 12}, {0, 0, 0});
-    const glm::vec3 points[] = {{0, 0, 0}, {2, 1, -3}, {-4, 0.5f, 2}};
-    for (const glm::vec3& p : points) {
-        const glm::vec3 s = cam.WorldToScreen(p, kPortrait);
-        const Ray r = cam.ScreenPointToRay({s.x, s.y}, kPortrait);
-        // Distance from p to the ray.
-        const glm::vec3 toP = p - r.origin;
-        const glm::vec3 closest = r.origin + r.direction * glm::dot(toP, r.direction);
-        EXPECT_LT(glm::length(closest - p), 1e-3f);
-        EXPECT_NEAR(glm::length(r.direction), 1.0f, 1e-5f);
+    for (bool plusZ : {false, true}) {
+        RenderCamera cam;
+        cam.plusZForward = plusZ;
+        cam.LookAt({3, 8, 12}, {0, 0, 0});
+        const glm::vec3 points[] = {{0, 0, 0}, {2, 1, -3}, {-4, 0.5f, 2}};
+        for (const glm::vec3& p : points) {
+            const glm::vec3 s = cam.WorldToScreen(p, kPortrait);
+            const Ray r = cam.ScreenPointToRay({s.x, s.y}, kPortrait);
+            // Distance from p to the ray.
+            const glm::vec3 toP = p - r.origin;
+            const glm::vec3 closest = r.origin + r.direction * glm::dot(toP, r.direction);
+            EXPECT_LT(glm::length(closest - p), 1e-3f);
+            EXPECT_NEAR(glm::length(r.direction), 1.0f, 1e-5f);
+            EXPECT_GT(glm::dot(r.direction, cam.Forward()), 0.0f);
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/Lighting.h"
-#include "engine/render/MeshData.h"
+#include "engine/render/RenderMesh.h"
 #include "engine/render/ShaderValues.h"
 #include "engine/render/VertexAnimation.h"
 
@@ -16,14 +16,14 @@ namespace {
 
 struct MeshFault {
     const char* name;
-    std::function<void(MeshData&)> breakIt;
+    std::function<void(RenderMesh&)> breakIt;
     const char* expectedPart;
 };
 
 class MeshValidateTest : public ::testing::TestWithParam<MeshFault> {};
 
 TEST_P(MeshValidateTest, NamesTheMeshAndTheFault) {
-    MeshData m = MakeCube();
+    RenderMesh m = MakeCube();
     m.name = "Zombie";
     ASSERT_EQ(m.Validate(), "");
     GetParam().breakIt(m);
@@ -35,26 +35,27 @@ TEST_P(MeshValidateTest, NamesTheMeshAndTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, MeshValidateTest,
     ::testing::Values(
-        MeshFault{"short normals", [](MeshData& m) { m.normals.pop_back(); }, "normals"},
-        MeshFault{"short uvs", [](MeshData& m) { m.uvs.resize(3); }, "uvs"},
+        MeshFault{"short normals", [](RenderMesh& m) { m.normals.pop_back(); }, "normals"},
+        MeshFault{"short uvs", [](RenderMesh& m) { m.uvs.resize(3); }, "uvs"},
         MeshFault{"joints without weights",
-                  [](MeshData& m) { m.joints.assign(m.positions.size(), {}); }, "weights"},
-        MeshFault{"index past the vertices", [](MeshData& m) { m.indices[4] = 999; }, "vertex 999"},
-        MeshFault{"loose index", [](MeshData& m) { m.indices.push_back(0); }, "multiple of 3"},
+                  [](RenderMesh& m) { m.joints.assign(m.positions.size(), {}); }, "weights"},
+        MeshFault{"index past the vertices", [](RenderMesh& m) { m.indices[4] = 999; },
+                  "vertex 999"},
+        MeshFault{"loose index", [](RenderMesh& m) { m.indices.push_back(0); }, "multiple of 3"},
         MeshFault{"sub-mesh past the end",
-                  [](MeshData& m) {
+                  [](RenderMesh& m) {
                       m.subMeshes = {{30, 12, 0}};
                   },
                   "sub-mesh 0"},
         MeshFault{"base vertex out of range",
-                  [](MeshData& m) {
+                  [](RenderMesh& m) {
                       m.subMeshes = {{0, 36, 20}};
                   },
                   "points at vertex"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(MeshDataTest, ShapesAreClosedAndFaceOutward) {
-    for (const MeshData& m : {MakeCube(2.0f), MakeSphere(1.5f, 12, 8)}) {
+TEST(RenderMeshTest, ShapesAreClosedAndFaceOutward) {
+    for (const RenderMesh& m : {MakeCube(2.0f), MakeSphere(1.5f, 12, 8)}) {
         ASSERT_EQ(m.Validate(), "") << m.name;
         const glm::vec3 centre = m.ComputeBounds().Center();
         for (size_t i = 0; i < m.indices.size(); i += 3) {
@@ -69,8 +70,8 @@ TEST(MeshDataTest, ShapesAreClosedAndFaceOutward) {
     EXPECT_EQ(MakeCube(2.0f).ComputeBounds().Size(), glm::vec3(2.0f));
 }
 
-TEST(MeshDataTest, RecalculatedNormalsMatchTheFaces) {
-    MeshData cube = MakeCube(3.0f);
+TEST(RenderMeshTest, RecalculatedNormalsMatchTheFaces) {
+    RenderMesh cube = MakeCube(3.0f);
     const std::vector<glm::vec3> built = cube.normals;
     cube.normals.assign(cube.positions.size(), glm::vec3(0.0f));
     cube.RecalculateNormals();

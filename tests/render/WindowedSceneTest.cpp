@@ -86,7 +86,7 @@ protected:
 
         // Blue crowd from a baked clip: the bake stores the cube's own vertices, so the figures
         // look like cubes only if the texture path works (the mesh itself is flattened).
-        MeshData cube = MakeCube(1.0f);
+        RenderMesh cube = MakeCube(1.0f);
         const uint32_t frames = BakeFrameCount(0.4f);
         std::vector<VertInfo> records;
         for (uint32_t f = 0; f < frames; ++f) {

@@ -332,7 +332,7 @@ void GlesDevice::DoDestroyProgram(uint32_t id) {
 
 // ---- meshes ----
 
-bool GlesDevice::DoCreateMesh(uint32_t id, const MeshData& mesh, std::string* error) {
+bool GlesDevice::DoCreateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) {
     Mesh m;
     const size_t n = mesh.VertexCount();
     m.hasNormals = !mesh.normals.empty();
@@ -808,6 +808,8 @@ void GlesDevice::BeginView(const RenderView& view, const ViewContext& context) {
     }
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     gl_.Viewport(0, 0, context.size.x, context.size.y);
+    // A +z-forward camera mirrors the image: outward faces then wind clockwise.
+    gl_.FrontFace(view.camera.plusZForward ? GL_CW : GL_CCW);
     GLbitfield clear = 0;
     if (view.clearColor) {
         gl_.ClearColor(view.clearColorValue.r, view.clearColorValue.g, view.clearColorValue.b,
@@ -895,7 +897,7 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
     }
 
     gl_.BindVertexArray(mesh.vao);
-    const SubMesh sm = MeshSubMesh(item.mesh, item.subMesh);
+    const RenderSubMesh sm = MeshSubMesh(item.mesh, item.subMesh);
     const void* indexOffset =
         reinterpret_cast<const void*>(static_cast<uintptr_t>(sm.indexStart) * 4);
     const glm::mat4 identity(1.0f);

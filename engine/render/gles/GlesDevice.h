@@ -33,7 +33,7 @@ protected:
     bool DoCreateComputeProgram(uint32_t id, const std::string& name, const std::string& source,
                                 glm::uvec3* groupSize, std::string* error) override;
     void DoDestroyProgram(uint32_t id) override;
-    bool DoCreateMesh(uint32_t id, const MeshData& mesh, std::string* error) override;
+    bool DoCreateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) override;
     void DoDestroyMesh(uint32_t id) override;
     bool DoCreateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
     bool DoUpdateTexture(uint32_t id, const TextureDesc& desc, int x, int y, int w, int h,

@@ -1,4 +1,4 @@
-#include "engine/render/MeshData.h"
+#include "engine/render/RenderMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +8,14 @@
 
 namespace engine {
 
-SubMesh MeshData::GetSubMesh(size_t i) const {
-    if (subMeshes.empty()) return SubMesh{0, static_cast<uint32_t>(indices.size()), 0};
-    return i < subMeshes.size() ? subMeshes[i] : SubMesh{};
+RenderSubMesh RenderMesh::GetSubMesh(size_t i) const {
+    if (subMeshes.empty()) return RenderSubMesh{0, static_cast<uint32_t>(indices.size()), 0};
+    return i < subMeshes.size() ? subMeshes[i] : RenderSubMesh{};
 }
 
-Bounds MeshData::ComputeBounds() const {
+MeshBounds RenderMesh::ComputeBounds() const {
     if (positions.empty()) return {};
-    Bounds b{positions[0], positions[0]};
+    MeshBounds b{positions[0], positions[0]};
     for (const glm::vec3& p : positions) {
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);
@@ -23,7 +23,7 @@ Bounds MeshData::ComputeBounds() const {
     return b;
 }
 
-std::string MeshData::Validate() const {
+std::string RenderMesh::Validate() const {
     const size_t n = positions.size();
     auto stream = [&](const char* what, size_t size) -> std::string {
         if (size != 0 && size != n) {
@@ -45,7 +45,7 @@ std::string MeshData::Validate() const {
                " is not a multiple of 3";
     }
     for (size_t s = 0; s < SubMeshCount(); ++s) {
-        SubMesh sm = GetSubMesh(s);
+        RenderSubMesh sm = GetSubMesh(s);
         if (static_cast<size_t>(sm.indexStart) + sm.indexCount > indices.size()) {
             return "mesh '" + name + "': sub-mesh " + std::to_string(s) + " runs past the indices";
         }
@@ -60,7 +60,7 @@ std::string MeshData::Validate() const {
     return {};
 }
 
-void MeshData::RecalculateNormals() {
+void RenderMesh::RecalculateNormals() {
     normals.assign(positions.size(), glm::vec3(0.0f));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
@@ -76,8 +76,8 @@ void MeshData::RecalculateNormals() {
     }
 }
 
-MeshData MakeCube(float size, glm::vec4 color) {
-    MeshData m;
+RenderMesh MakeCube(float size, glm::vec4 color) {
+    RenderMesh m;
     m.name = "Cube";
     const float h = size * 0.5f;
     // One quad per face with its own normal so edges stay sharp under the light.
@@ -107,8 +107,8 @@ MeshData MakeCube(float size, glm::vec4 color) {
     return m;
 }
 
-MeshData MakePlane(float width, float depth, glm::vec4 color) {
-    MeshData m;
+RenderMesh MakePlane(float width, float depth, glm::vec4 color) {
+    RenderMesh m;
     m.name = "Plane";
     const float w = width * 0.5f, d = depth * 0.5f;
     m.positions = {{-w, 0, -d}, {w, 0, -d}, {w, 0, d}, {-w, 0, d}};
@@ -119,8 +119,8 @@ MeshData MakePlane(float width, float depth, glm::vec4 color) {
     return m;
 }
 
-MeshData MakeQuad(float width, float height) {
-    MeshData m;
+RenderMesh MakeQuad(float width, float height) {
+    RenderMesh m;
     m.name = "Quad";
     const float w = width * 0.5f, h = height * 0.5f;
     m.positions = {{-w, -h, 0}, {w, -h, 0}, {w, h, 0}, {-w, h, 0}};
@@ -131,8 +131,8 @@ MeshData MakeQuad(float width, float height) {
     return m;
 }
 
-MeshData MakeSphere(float radius, int segments, int rings, glm::vec4 color) {
-    MeshData m;
+RenderMesh MakeSphere(float radius, int segments, int rings, glm::vec4 color) {
+    RenderMesh m;
     m.name = "Sphere";
     segments = std::max(segments, 3);
     rings = std::max(rings, 2);

@@ -12,20 +12,20 @@
 
 namespace engine {
 
-struct SubMesh {
+struct RenderSubMesh {
     uint32_t indexStart = 0;
     uint32_t indexCount = 0;
     int32_t baseVertex = 0;
 };
 
-struct Bounds {
+struct MeshBounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
     glm::vec3 Center() const { return (min + max) * 0.5f; }
     glm::vec3 Size() const { return max - min; }
 };
 
-struct MeshData {
+struct RenderMesh {
     std::string name;
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
@@ -34,13 +34,13 @@ struct MeshData {
     std::vector<glm::u16vec4> joints;  // up to four joint indices per vertex
     std::vector<glm::vec4> weights;    // their weights, summing to 1
     std::vector<uint32_t> indices;
-    std::vector<SubMesh> subMeshes;  // empty: one sub-mesh over all indices
+    std::vector<RenderSubMesh> subMeshes;  // empty: one sub-mesh over all indices
 
     size_t VertexCount() const { return positions.size(); }
     // Sub-mesh `i`, or the whole index range when no sub-meshes are listed.
-    SubMesh GetSubMesh(size_t i) const;
+    RenderSubMesh GetSubMesh(size_t i) const;
     size_t SubMeshCount() const { return subMeshes.empty() ? 1 : subMeshes.size(); }
-    Bounds ComputeBounds() const;
+    MeshBounds ComputeBounds() const;
     // Empty when the streams are consistent, otherwise what is wrong (names the mesh).
     std::string Validate() const;
     // Fills `normals` with area-weighted face normals.
@@ -48,9 +48,9 @@ struct MeshData {
 };
 
 // Simple shapes used by tools, tests and placeholder content. All are centred on the origin.
-MeshData MakeCube(float size = 1.0f, glm::vec4 color = glm::vec4(1.0f));
-MeshData MakePlane(float width, float depth, glm::vec4 color = glm::vec4(1.0f));  // faces +y
-MeshData MakeQuad(float width, float height);  // faces +z, uv 0..1, for sprites and billboards
-MeshData MakeSphere(float radius, int segments, int rings, glm::vec4 color = glm::vec4(1.0f));
+RenderMesh MakeCube(float size = 1.0f, glm::vec4 color = glm::vec4(1.0f));
+RenderMesh MakePlane(float width, float depth, glm::vec4 color = glm::vec4(1.0f));  // faces +y
+RenderMesh MakeQuad(float width, float height);  // faces +z, uv 0..1, for sprites and billboards
+RenderMesh MakeSphere(float radius, int segments, int rings, glm::vec4 color = glm::vec4(1.0f));
 
 }  // namespace engine
