@@ -232,14 +232,12 @@ bool DataManager::InitializeTables() {
             tablesError_ = std::string(info.name) + ": the table asset " + std::string(info.field) +
                            " (" + std::string(info.shippedPath) +
                            ") is not set or is not a text; the tables after it are not read";
-            engine::Log::Error("configuration tables: " + tablesError_);
-            ReportFatal("configuration tables: " + tablesError_);
+            ReportFatal("configuration tables: " + tablesError_);  // logged as an error
             return false;
         }
         if (auto error = ReadTable(info.table, text->text, Describe(*asset))) {
             tablesError_ = error->Text() + "; the tables after it are not read";
-            engine::Log::Error("configuration tables: " + tablesError_);
-            ReportFatal("configuration tables: " + tablesError_);
+            ReportFatal("configuration tables: " + tablesError_);  // logged as an error
             return false;
         }
     }
