@@ -326,6 +326,18 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& direction, 
     const float cellSize = grid_.CellSize();
     glm::ivec3 cell =
         glm::clamp(grid_.CellOf(origin + direction * tStart), occupied.min, occupied.max);
+
+    // A long walk (a collider parked far away stretches the occupied cells) would visit more
+    // cells than there are buckets: looking at every bucket once is then cheaper, and bounded.
+    const glm::ivec3 last =
+        glm::clamp(grid_.CellOf(origin + direction * tEnd), occupied.min, occupied.max);
+    const glm::i64vec3 crossed = glm::abs(glm::i64vec3(last) - glm::i64vec3(cell));
+    if (crossed.x + crossed.y + crossed.z + 1 > int64_t{grid_.BucketCount()}) {
+        for (uint32_t bucket = 0; bucket < grid_.BucketCount(); ++bucket) {
+            visit(grid_.Bucket(bucket), std::numeric_limits<float>::infinity());
+        }
+        return;
+    }
     glm::ivec3 step(0);
     glm::vec3 tNext(std::numeric_limits<float>::infinity());
     auto boundaryDistance = [&](int axis) {

@@ -321,6 +321,29 @@ TEST(RaycastTest, MovedColliderIsFoundAtItsNewPlace) {
     EXPECT_TRUE(world.Raycast({0, 0, 0}, kForward, 100, LayerMask::All(), hit));
 }
 
+TEST(RaycastTest, ColliderParkedFarAwayKeepsRaysRight) {
+    // A pooled object parked far off stretches the grid; rays across it must still find the
+    // nearest hit, near or far.
+    PhysicsWorldSettings settings;
+    settings.cellSize = 0.5f;
+    settings.initialBucketCount = 256;
+    PhysicsWorld world(settings);
+    const ColliderId parked = world.AddSphere({0, 0, 100000}, 1, 0);
+    const ColliderId nearBox = world.AddBox({0, 0, 10}, AboutY(10), {1, 1, 1}, 0);
+    const ColliderId side = world.AddSphere({5, 0, 20}, 1, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 0, 0}, kForward, kInfinity, LayerMask::All(), hit));
+    EXPECT_EQ(hit.collider, nearBox);
+    ASSERT_TRUE(world.Raycast({0, 0, 50}, kForward, kInfinity, LayerMask::All(), hit));
+    EXPECT_EQ(hit.collider, parked);
+    EXPECT_NEAR(hit.distance, 99949.0f, 0.1f);
+    ASSERT_TRUE(world.Raycast({5, 0, 0}, kForward, kInfinity, LayerMask::All(), hit));
+    EXPECT_EQ(hit.collider, side);
+    EXPECT_FALSE(world.Raycast({3, 0, 0}, kForward, kInfinity, LayerMask::All(), hit));
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(world.RaycastAll({0, 0, -5}, kForward, kInfinity, LayerMask::All(), hits), 2u);
+}
+
 TEST(RaycastTest, RejectsBadShapesWithAReason) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     PhysicsWorld world;
