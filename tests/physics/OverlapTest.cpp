@@ -3,21 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include "ShapeSpec.h"
+#include "ColliderCase.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
 
 using testing::AboutY;
-using testing::AddSpec;
+using testing::AddCollider;
 using testing::Box;
-using testing::ShapeSpec;
+using testing::ColliderCase;
 using testing::Sphere;
 
 struct OverlapCase {
     std::string name;
-    std::vector<ShapeSpec> shapes;
+    std::vector<ColliderCase> shapes;
     glm::vec3 centre;
     float radius;
     LayerMask mask;
@@ -79,8 +79,8 @@ TEST_P(OverlapTableTest, EveryCase) {
         settings.cellSize = GetParam();
         PhysicsWorld world(settings);
         std::vector<ColliderId> ids;
-        for (const ShapeSpec& shape : c.shapes)
-            ids.push_back(AddSpec(world, shape));
+        for (const ColliderCase& shape : c.shapes)
+            ids.push_back(AddCollider(world, shape));
         std::vector<ColliderId> found{ColliderId{99, 99}};  // stale content must be cleared
         world.OverlapSphere(c.centre, c.radius, c.mask, found);
         std::vector<ColliderId> expected;

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "ShapeSpec.h"
+#include "ColliderCase.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
 
 using testing::AboutY;
-using testing::AddSpec;
+using testing::AddCollider;
 using testing::Box;
-using testing::ShapeSpec;
+using testing::ColliderCase;
 using testing::Sphere;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -22,7 +22,7 @@ constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 
 struct RayCase {
     std::string name;
-    std::vector<ShapeSpec> shapes;
+    std::vector<ColliderCase> shapes;
     glm::vec3 origin;
     glm::vec3 direction;
     float maxDistance;
@@ -245,7 +245,7 @@ TEST_P(RaycastTableTest, EveryCase) {
         std::vector<ColliderId> ids;
         std::vector<int> tags(c.shapes.size());
         for (size_t i = 0; i < c.shapes.size(); ++i) {
-            ids.push_back(AddSpec(world, c.shapes[i], &tags[i]));
+            ids.push_back(AddCollider(world, c.shapes[i], &tags[i]));
             ASSERT_TRUE(ids.back().IsValid()) << world.LastError();
         }
         RaycastHit hit;
@@ -349,7 +349,7 @@ TEST(RaycastTest, RejectsBadShapesWithAReason) {
     PhysicsWorld world;
     struct Case {
         const char* name;
-        ShapeSpec spec;
+        ColliderCase shape;
         const char* errorPart;
     };
     const Case cases[] = {
@@ -361,7 +361,7 @@ TEST(RaycastTest, RejectsBadShapesWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(AddSpec(world, c.spec).IsValid());
+        EXPECT_FALSE(AddCollider(world, c.shape).IsValid());
         EXPECT_NE(world.LastError().find(c.errorPart), std::string::npos) << world.LastError();
     }
     EXPECT_EQ(world.ColliderCount(), 0u);

@@ -7,7 +7,7 @@
 
 namespace engine::testing {
 
-struct ShapeSpec {
+struct ColliderCase {
     bool box = false;
     glm::vec3 centre{0.0f};
     glm::vec3 size{1.0f};  // half extents of a box; x is the radius of a sphere
@@ -16,13 +16,13 @@ struct ShapeSpec {
     bool enabled = true;
 };
 
-inline ShapeSpec Sphere(glm::vec3 centre, float radius, int layer = 0, bool enabled = true) {
+inline ColliderCase Sphere(glm::vec3 centre, float radius, int layer = 0, bool enabled = true) {
     return {false, centre, glm::vec3(radius), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), layer, enabled};
 }
 
-inline ShapeSpec Box(glm::vec3 centre, glm::vec3 halfExtents,
-                     glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f), int layer = 0,
-                     bool enabled = true) {
+inline ColliderCase Box(glm::vec3 centre, glm::vec3 halfExtents,
+                        glm::quat rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f), int layer = 0,
+                        bool enabled = true) {
     return {true, centre, halfExtents, rotation, layer, enabled};
 }
 
@@ -30,11 +30,12 @@ inline glm::quat AboutY(float degrees) {
     return glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-inline ColliderId AddSpec(PhysicsWorld& world, const ShapeSpec& spec, void* userData = nullptr) {
-    ColliderId id = spec.box
-                        ? world.AddBox(spec.centre, spec.rotation, spec.size, spec.layer, userData)
-                        : world.AddSphere(spec.centre, spec.size.x, spec.layer, userData);
-    if (id.IsValid() && !spec.enabled) world.SetEnabled(id, false);
+inline ColliderId AddCollider(PhysicsWorld& world, const ColliderCase& shape,
+                              void* userData = nullptr) {
+    ColliderId id =
+        shape.box ? world.AddBox(shape.centre, shape.rotation, shape.size, shape.layer, userData)
+                  : world.AddSphere(shape.centre, shape.size.x, shape.layer, userData);
+    if (id.IsValid() && !shape.enabled) world.SetEnabled(id, false);
     return id;
 }
 
