@@ -35,7 +35,8 @@ void BuildScene(engine::Scene& scene, int n, int& ticks) {
         auto* s = o->AddComponent<Spinner>();
         if (i % 100 == 0) s->StartRoutine(Ticker(ticks));
     }
-    for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i)
+        scene.Frame(1.0f / 60.0f);
 }
 
 void BM_FrameWithUpdatingObjects(benchmark::State& state) {
@@ -53,7 +54,11 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(frames * state.range(0));
 }
-BENCHMARK(BM_FrameWithUpdatingObjects)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithUpdatingObjects)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -63,7 +68,11 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 BENCHMARK_MAIN();

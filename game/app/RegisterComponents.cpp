@@ -3,6 +3,7 @@
 #include "game/app/App.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/AdmobManager.h"
@@ -20,6 +21,7 @@ void RegisterAllComponents() {
     ComponentRegistry::Register<AddressableManager>("AddressableManager");
     ComponentRegistry::Register<ObjectPooler>("ObjectPooler");
     ComponentRegistry::Register<AdmobManager>("AdmobManager");
+    ComponentRegistry::Register<LanguageManager>("LanguageManager");
 #ifdef BULWARK_HAS_DATA_COMPONENTS
     RegisterDataComponents();
 #else

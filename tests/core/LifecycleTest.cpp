@@ -114,12 +114,12 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringTheWalkJoinTheNextFrame) {
         Add(scene.CreateObject("N"), "n");
     };
     scene.Frame(0.1f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "n.Awake", "n.OnEnable",
-                                                 "a.LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Update", "n.Awake", "n.OnEnable", "a.LateUpdate"}));
     g_calls.clear();
     scene.Frame(0.1f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"n.Start", "a.Update", "n.Update",
-                                                 "a.LateUpdate", "n.LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"n.Start", "a.Update", "n.Update", "a.LateUpdate",
+                                                 "n.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DeactivatingAnObjectThatIsLaterInTheWalkSkipsIt) {

@@ -52,7 +52,8 @@ TEST_F(Fixture, PausedGameTimeHoldsWaitsUntilResumed) {
     bool done = false;
     host->StartRoutine(WaitThenSet(0.5f, done));
     scene.GetTime().timeScale = 0.0f;
-    for (int i = 0; i < 100; ++i) scene.Frame(0.1f);
+    for (int i = 0; i < 100; ++i)
+        scene.Frame(0.1f);
     EXPECT_FALSE(done);
     scene.GetTime().timeScale = 1.0f;
     EXPECT_EQ(RunUntil(done, 0.1f), 5);
@@ -113,7 +114,8 @@ TEST_F(Fixture, AwaitedInnerRoutineRunsToItsEndFirst) {
     };
     engine::RoutineId id = host->StartRoutine(outer(order));
     EXPECT_EQ(order, std::vector<int>{1});
-    for (int i = 0; i < 5; ++i) scene.Frame(0.1f);
+    for (int i = 0; i < 5; ++i)
+        scene.Frame(0.1f);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_FALSE(host->IsRoutineRunning(id));
 }
@@ -138,7 +140,8 @@ TEST_F(Fixture, RoutineThatDeactivatesItsOwnObjectStopsCleanly) {
         co_await engine::NextFrame{};
         ++a;
     }(host, after));
-    for (int i = 0; i < 4; ++i) scene.Frame(0.1f);
+    for (int i = 0; i < 4; ++i)
+        scene.Frame(0.1f);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(scene.Routines().RunningCount(), 0u);
 }

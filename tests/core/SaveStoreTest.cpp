@@ -58,8 +58,8 @@ TEST_F(SaveStoreTest, BrokenDocumentIsKeptAsideAndTheLastGoodCopyIsUsed) {
     uint64_t since = engine::Log::NextIndex();
     engine::SaveStore store(dir);
     EXPECT_EQ(store.Get("UserData", "GoldCoin"), "100");
-    EXPECT_TRUE(engine::Log::Contains("UserData.json is not valid JSON", engine::LogLevel::Error,
-                                      since));
+    EXPECT_TRUE(
+        engine::Log::Contains("UserData.json is not valid JSON", engine::LogLevel::Error, since));
     auto files = Files();
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) {
         return f.rfind("UserData.json.broken-", 0) == 0;

@@ -105,7 +105,8 @@ TEST_F(TemplateTest, MistakesNameTheFileAndLine) {
          "t.json:2: \"mood\": \"Happy\" is not a value name"},
         {"{\n \"name\": \"A\",\n \"colour\": 1\n}", "t.json:3: unknown node key \"colour\""},
         {"{\n \"name\": \"A\"\n \"x\": 1\n}", "t.json: line 3:"},
-        {"{\n \"components\": [{\"type\": \"Spawner\",\n \"waves\": [{\"count\": 1, \"kid\": 2}]}]\n}",
+        {"{\n \"components\": [{\"type\": \"Spawner\",\n \"waves\": [{\"count\": 1, \"kid\": "
+         "2}]}]\n}",
          "unknown setting \"kid\""},
     };
     for (const Case& c : cases) {

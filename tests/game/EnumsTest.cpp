@@ -27,7 +27,8 @@ TEST(EnumsTest, NamesOfValuesThatSavesAndContentRelyOn) {
         {NameOf(UserDataType_Farm::Pepper_2), "Pepper_2"},
         {NameOf(UserDataType_Farm::LastExitTime_Farm), "LastExitTime_Farm"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
     EXPECT_EQ(engine::EnumCount<UserDataType>(), 156u);
     EXPECT_EQ(engine::EnumCount<WeaponName>(), 29u);
     EXPECT_EQ(engine::EnumCount<ObjectTag>(), 29u);

@@ -37,10 +37,11 @@ public:
 }  // namespace
 
 void GameFixture::SetUp() {
-    root = std::filesystem::temp_directory_path() /
-           ("bulwark-game-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root =
+        std::filesystem::temp_directory_path() /
+        ("bulwark-game-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "overlay/audio");
     std::filesystem::create_directories(root / "overlay/sprites/ui");
@@ -58,7 +59,8 @@ void GameFixture::SetUp() {
     catalogue->RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
     catalogue->RegisterLoader("text", std::make_shared<engine::TextLoader>());
     catalogue->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
-    if (!catalogue->HasLoader("sprite")) catalogue->RegisterLoader("sprite", std::make_shared<PathLoader>());
+    if (!catalogue->HasLoader("sprite"))
+        catalogue->RegisterLoader("sprite", std::make_shared<PathLoader>());
     std::string error;
     ASSERT_TRUE(catalogue->LoadManifest("catalogue.json", error)) << error;
     store = std::make_unique<engine::SaveStore>(root / "save");
@@ -95,7 +97,8 @@ void GameFixture::Boot() {
 }
 
 void GameFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i) scene->Frame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i)
+        scene->Frame(1.0f / 60.0f);
 }
 
 void GameFixture::SetSaved(const std::string& key, const std::string& value) {

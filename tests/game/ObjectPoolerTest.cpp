@@ -23,7 +23,8 @@ TEST_F(ObjectPoolerTest, SpawnsCycleThroughThePoolOldestFirst) {
     ASSERT_TRUE(prefab);
     pooler->AddPool_Creature(ObjectTag::M_Zombie_01, *prefab, 3, &pooler->GetObject(), 1.0f);
     std::vector<engine::GameObject*> got;
-    for (int i = 0; i < 4; ++i) got.push_back(pooler->SpawnFromPool(ObjectTag::M_Zombie_01, {}, {}, 1));
+    for (int i = 0; i < 4; ++i)
+        got.push_back(pooler->SpawnFromPool(ObjectTag::M_Zombie_01, {}, {}, 1));
     EXPECT_NE(got[0], got[1]);
     EXPECT_NE(got[1], got[2]);
     EXPECT_EQ(got[3], got[0]);
@@ -41,13 +42,13 @@ TEST_F(ObjectPoolerTest, SpawnsCycleThroughThePoolOldestFirst) {
 
 TEST_F(ObjectPoolerTest, OneShotSoundsKeepTheirMinimumGap) {
     pooler->durationSinceLastAudioPlayed = 0.05f;
-    auto* first = pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Click_Audio", 1, 0, 0.1f,
-                                              true);
+    auto* first =
+        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Click_Audio", 1, 0, 0.1f, true);
     ASSERT_TRUE(first);  // still cycled and given back
     EXPECT_FALSE(first->GetComponent<engine::AudioSource>()->IsPlaying());
     pooler->durationSinceLastAudioPlayed = 0.2f;
-    auto* second = pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Click_Audio", 1, 0,
-                                               0.1f, true);
+    auto* second =
+        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Click_Audio", 1, 0, 0.1f, true);
     EXPECT_NE(first, second);
     EXPECT_TRUE(second->GetComponent<engine::AudioSource>()->IsPlaying());
     EXPECT_FLOAT_EQ(pooler->durationSinceLastAudioPlayed, 0.0f);
@@ -68,8 +69,8 @@ TEST_F(ObjectPoolerTest, BusyPlayerKeepsItsSoundUnlessForced) {
 }
 
 TEST_F(ObjectPoolerTest, PlayingStateAndPositionAdvanceWithTime) {
-    engine::GameObject* o =
-        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Voice, "Click_Audio", 1, 0.5f, 0, true);
+    engine::GameObject* o = pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Voice,
+                                                        "Click_Audio", 1, 0.5f, 0, true);
     auto* source = o->GetComponent<engine::AudioSource>();
     ASSERT_TRUE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->Time(), 0.5);

@@ -1,0 +1,90 @@
+#include "game/core/LanguageManager.h"
+
+#include "engine/core/Binder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "game/data/DataManager.h"
+
+namespace game {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos) return {};
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+const DataManager* Data(DataManager* cached) {
+    return cached ? cached : DataManager::Instance();
+}
+
+}  // namespace
+
+void LanguageManager::Bind(engine::Binder& b) {
+    b.Field("forceLanguage", forceLanguage);
+    b.Field("languageMode", languageMode);
+}
+
+void LanguageManager::Awake() {
+    if (forceLanguage) return;
+    const std::string& device = engine::Services::Get().systemLanguage;
+    if (device.rfind("ko", 0) == 0) {
+        languageMode = LanguageMode::Korean;
+        engine::Log::Warning("KOREAN");
+    } else {
+        languageMode = LanguageMode::English;
+        engine::Log::Warning("ENGLISH");
+    }
+}
+
+void LanguageManager::Start() {
+    dataManager = DataManager::Instance();
+}
+
+std::optional<std::string> LanguageManager::FindName(std::string_view dataName) const {
+    const DataManager* data = Data(dataManager);
+    const LanguageData* row = data ? data->languageDataMapping.Find(dataName) : nullptr;
+    if (!row) {
+        engine::Log::Error("the language table has no key \"" + std::string(dataName) + "\"");
+        return std::nullopt;
+    }
+    switch (languageMode) {
+        case LanguageMode::Korean:
+            return row->korean;
+        case LanguageMode::Russian:
+            return row->russian;
+        case LanguageMode::English:
+            break;
+    }
+    return row->english;
+}
+
+std::string LanguageManager::GetName(std::string_view dataName) const {
+    return FindName(dataName).value_or(std::string());
+}
+
+std::string_view LanguageManager::FontRowOf(LanguageMode mode) {
+    return engine::NameOf(mode);
+}
+
+std::string LanguageManager::FontOf(FontType type) const {
+    const DataManager* data = Data(dataManager);
+    const LanguageFontAssetData* row =
+        data ? data->languageFontAssetDataMapping.Find(FontRowOf(languageMode)) : nullptr;
+    if (!row) {
+        engine::Log::Error("the language font table has no row \"" +
+                           std::string(FontRowOf(languageMode)) + "\"");
+        return {};
+    }
+    return type == FontType::Title ? row->titleFont : row->defaultFont;
+}
+
+std::string LanguageManager::ResolveFont(std::string_view column) const {
+    std::string_view name = Trim(column);
+    if (name == "Default") return FontOf(FontType::Default);
+    if (name == "Title") return FontOf(FontType::Title);
+    return std::string(column);
+}
+
+}  // namespace game
