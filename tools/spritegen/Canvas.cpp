@@ -375,7 +375,14 @@ std::vector<std::vector<vec2>> Polys(const Path& path) {
 }  // namespace
 
 void Canvas::Fill(const Path& path, const struct Paint& paint, Blend blend, bool evenOdd) {
-    Cover(Polys(path), evenOdd, paint, blend);
+    auto polys = Polys(path);
+    if (!evenOdd) {
+        // Under the non-zero rule every contour adds to the shape: wind them all the same
+        // way so overlapping pieces merge instead of cancelling.
+        for (auto& p : polys)
+            if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
+    }
+    Cover(polys, evenOdd, paint, blend);
 }
 
 void Canvas::Stroke(const Path& path, float width, const struct Paint& paint, Blend blend,

@@ -16,8 +16,8 @@ namespace {
 
 std::vector<SpriteJob> AllJobs() {
     std::vector<SpriteJob> all;
-    for (auto group :
-         {ResourceSprites, WeaponSprites, SkillSprites, RankSprites, WallSprites, UiSprites})
+    for (auto group : {ResourceSprites, WeaponSprites, SkillSprites, RankSprites, WallSprites,
+                       UiSprites, PortraitSprites, BackgroundSprites, EffectSprites})
         for (SpriteJob& j : group())
             all.push_back(std::move(j));
     return all;
