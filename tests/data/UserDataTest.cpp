@@ -57,6 +57,27 @@ TEST_F(UserDataWorld, FirstStartWritesEveryDefaultAsOnePlainDocument) {
     EXPECT_EQ(doc["UserName"], "");
 }
 
+TEST_F(UserDataWorld, TheShippedDefaultsFillAnEmptyFolderAndTopUpAnOlderSave) {
+    DataManager first;  // no assets set: the shipped defaults are taken from the content
+    first.InitializeUserData();
+    ASSERT_FALSE(first.userDataList_default.empty());
+    nlohmann::json doc = SavedDocument();
+    for (const auto& d : first.userDataList_default) {
+        ASSERT_TRUE(doc.contains(d.dataName)) << d.dataName;
+        EXPECT_EQ(doc[d.dataName], d.dataValue) << d.dataName;
+    }
+    EXPECT_EQ(first.ReadUserData(UserDataType::Registered), "0");
+
+    // An older save that knew only a few keys, one of them changed by play.
+    datatest::WriteFile(SavePath(), R"({"GoldCoin": "123456", "NextLevel": "42"})");
+    Restart();
+    DataManager later;
+    later.InitializeUserData();
+    EXPECT_EQ(later.ReadUserData(UserDataType::GoldCoin), "123456");
+    EXPECT_EQ(later.ReadUserData(UserDataType::NextLevel), "42");
+    EXPECT_EQ(SavedDocument().size(), doc.size()) << "every other key was added";
+}
+
 TEST_F(UserDataWorld, AnExistingSaveKeepsItsValuesAndGainsTheNewKeys) {
     datatest::WriteFile(SavePath(), R"({"GoldCoin": "500", "NextLevel": "37"})");
     DataManager m;
