@@ -18,7 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "core/Log.hpp"
 
@@ -64,18 +64,38 @@ net::awaitable<std::invoke_result_t<Work>> OnPool(net::thread_pool& pool, Work w
     co_return std::move(result);
 }
 
-// One open "children added" stream: owns the socket; events are queued on the strand.
+// One open "children added" stream: owns the socket; everything runs on the connection's strand.
+// An event is written at once with a non-blocking write when the socket takes it (nearly always),
+// and through an asynchronous write otherwise; a stream too far behind is dropped.
 class SseStream final : public StreamSubscriber, public std::enable_shared_from_this<SseStream> {
 public:
-    SseStream(tcp::socket socket, std::size_t queueLimit)
-        : socket_(std::move(socket)), timer_(socket_.get_executor()), queueLimit_(queueLimit) {}
+    using Forget = std::function<void(SseStream*)>;
+
+    SseStream(tcp::socket socket, std::size_t queueLimit, std::chrono::seconds heartbeat)
+        : socket_(std::move(socket)),
+          timer_(socket_.get_executor()),
+          queueLimit_(queueLimit),
+          heartbeat_(heartbeat) {
+        beast::error_code ignored;
+        socket_.non_blocking(true, ignored);
+    }
 
     void Deliver(std::shared_ptr<const std::string> event, bool backlog) override {
         net::post(socket_.get_executor(),
                   [self = shared_from_this(), event, backlog] { self->Enqueue(event, backlog); });
     }
 
-    // On the strand only.
+    // Starts the heartbeat and the watch for the client going away; `forget` runs once at close.
+    void Start(std::shared_ptr<ChildHub> hub, Forget forget) {
+        hub_ = std::move(hub);
+        forget_ = std::move(forget);
+        socket_.async_read_some(net::buffer(readBuffer_),
+                                [self = shared_from_this()](beast::error_code, std::size_t) {
+                                    self->Close();  // a stream's client sends nothing
+                                });
+        ArmHeartbeat();
+    }
+
     void Enqueue(const std::shared_ptr<const std::string>& event, bool backlog) {
         if (closed_) return;
         if (!backlog && queuedBytes_ + event->size() > queueLimit_) {
@@ -85,7 +105,7 @@ public:
         }
         queuedBytes_ += event->size();
         queue_.push_back(event);
-        timer_.cancel();
+        if (!writing_) Flush();
     }
 
     void Close() {
@@ -95,25 +115,87 @@ public:
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
         timer_.cancel();
+        queue_.clear();
+        if (hub_) hub_->Leave(this);
+        if (forget_) forget_(this);
     }
 
     void CloseSoon() {
         net::post(socket_.get_executor(), [self = shared_from_this()] { self->Close(); });
     }
 
-    // Notices the client going away (it sends nothing on a stream).
-    void WatchPeer() {
-        socket_.async_read_some(
-            net::buffer(readBuffer_),
-            [self = shared_from_this()](beast::error_code, std::size_t) { self->Close(); });
+    tcp::socket socket_;
+
+private:
+    void Flush() {
+        while (!queue_.empty() && !closed_) {
+            buffers_.clear();
+            std::size_t total = 0;
+            for (std::size_t i = 0; i < queue_.size() && buffers_.size() < 64; ++i) {
+                const auto& event = *queue_[i];
+                std::size_t skip = i == 0 ? sentOfFirst_ : 0;
+                buffers_.push_back(net::buffer(event.data() + skip, event.size() - skip));
+                total += event.size() - skip;
+            }
+            beast::error_code ec;
+            std::size_t written = socket_.write_some(buffers_, ec);
+            if (ec && ec != net::error::would_block) {
+                Close();
+                return;
+            }
+            Consume(written);
+            if (written < total) {
+                // The socket is full: wait until it can take more.
+                writing_ = true;
+                socket_.async_wait(tcp::socket::wait_write,
+                                   [self = shared_from_this()](beast::error_code error) {
+                                       self->writing_ = false;
+                                       if (error) {
+                                           self->Close();
+                                           return;
+                                       }
+                                       self->Flush();
+                                   });
+                return;
+            }
+        }
     }
 
-    tcp::socket socket_;
+    void Consume(std::size_t written) {
+        while (written > 0 && !queue_.empty()) {
+            std::size_t left = queue_.front()->size() - sentOfFirst_;
+            if (written < left) {
+                sentOfFirst_ += written;
+                return;
+            }
+            written -= left;
+            queuedBytes_ -= queue_.front()->size();
+            queue_.pop_front();
+            sentOfFirst_ = 0;
+        }
+    }
+
+    void ArmHeartbeat() {
+        timer_.expires_after(heartbeat_);
+        timer_.async_wait([self = shared_from_this()](beast::error_code error) {
+            if (error || self->closed_) return;
+            static const auto kHeartbeat = std::make_shared<const std::string>(":\n\n");
+            if (self->queue_.empty()) self->Enqueue(kHeartbeat, true);
+            self->ArmHeartbeat();
+        });
+    }
+
     net::steady_timer timer_;
     std::deque<std::shared_ptr<const std::string>> queue_;
+    std::vector<net::const_buffer> buffers_;
+    std::size_t sentOfFirst_ = 0;
     std::size_t queuedBytes_ = 0;
     std::size_t queueLimit_;
+    std::chrono::seconds heartbeat_;
+    bool writing_ = false;
     bool closed_ = false;
+    std::shared_ptr<ChildHub> hub_;
+    Forget forget_;
     char readBuffer_[256];
 };
 
@@ -131,6 +213,10 @@ struct HttpServer::Impl {
         pool->join();
         pool.reset();
         acceptor.reset();
+        {
+            std::lock_guard lock(streamsMutex);
+            streams.clear();
+        }
         ioc.reset();
     }
 
@@ -149,7 +235,7 @@ struct HttpServer::Impl {
     bool started = false;
 
     mutable std::mutex streamsMutex;
-    std::unordered_set<std::shared_ptr<SseStream>> streams;
+    std::unordered_map<const SseStream*, std::shared_ptr<SseStream>> streams;
 };
 
 http::response<http::string_body> HttpServer::Impl::ToBeast(const HttpResponse& response,
@@ -269,31 +355,25 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket) {
 }
 
 net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan plan) {
-    auto sse = std::make_shared<SseStream>(std::move(socket), settings.streamQueueBytes);
+    auto sse = std::make_shared<SseStream>(std::move(socket), settings.streamQueueBytes,
+                                           std::chrono::seconds(settings.heartbeatSeconds));
     beast::error_code ec;
     static const std::string kHead =
         "HTTP/1.1 200 OK\r\nServer: bulwark-server\r\nContent-Type: text/event-stream\r\n"
         "Cache-Control: no-store\r\nConnection: keep-alive\r\nX-Accel-Buffering: no\r\n\r\n"
         "retry: 1000\n\n";
-    co_await net::async_write(sse->socket_, net::buffer(kHead),
-                              net::redirect_error(use_awaitable, ec));
+    auto head = net::buffer(kHead);
+    co_await net::async_write(sse->socket_, head, net::redirect_error(use_awaitable, ec));
     if (ec) co_return;
     {
         std::lock_guard lock(streamsMutex);
-        streams.insert(sse);
+        streams[sse.get()] = sse;
     }
-    struct Leave {
-        Impl* impl;
-        std::shared_ptr<SseStream> sse;
-        std::shared_ptr<ChildHub> hub;
-        ~Leave() {
-            hub->Leave(sse.get());
-            std::lock_guard lock(impl->streamsMutex);
-            impl->streams.erase(sse);
-        }
-    } leave{this, sse, plan.hub};
-
-    sse->WatchPeer();
+    sse->Start(plan.hub, [this](SseStream* closed) {
+        std::lock_guard lock(streamsMutex);
+        streams.erase(closed);
+    });
+    // The stream lives on in its own handlers; this coroutine ends once the backlog is queued.
     auto join = [sse, plan]() {
         try {
             plan.hub->Join(sse, plan.load, plan.afterKey);
@@ -304,35 +384,7 @@ net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan pla
         }
     };
     bool joined = co_await OnPool(*pool, std::move(join));
-    if (!joined) {
-        sse->Close();
-        co_return;
-    }
-    static const std::string kHeartbeat = ":\n\n";
-    std::vector<net::const_buffer> buffers;
-    std::vector<std::shared_ptr<const std::string>> sending;
-    for (;;) {
-        if (sse->queue_.empty() && !sse->closed_) {
-            sse->timer_.expires_after(std::chrono::seconds(settings.heartbeatSeconds));
-            co_await sse->timer_.async_wait(net::redirect_error(use_awaitable, ec));
-        }
-        if (sse->closed_) break;
-        buffers.clear();
-        sending.clear();
-        if (sse->queue_.empty()) {
-            buffers.push_back(net::buffer(kHeartbeat));
-        } else {
-            while (!sse->queue_.empty() && sending.size() < 64) {
-                sending.push_back(std::move(sse->queue_.front()));
-                sse->queue_.pop_front();
-                sse->queuedBytes_ -= sending.back()->size();
-                buffers.push_back(net::buffer(*sending.back()));
-            }
-        }
-        co_await net::async_write(sse->socket_, buffers, net::redirect_error(use_awaitable, ec));
-        if (ec) break;
-    }
-    sse->Close();
+    if (!joined) sse->Close();
 }
 
 HttpServer::HttpServer(const Settings& settings, Api& api)
@@ -376,7 +428,7 @@ unsigned short HttpServer::Port() const {
 
 void HttpServer::DropStreams() {
     std::lock_guard lock(impl_->streamsMutex);
-    for (auto& stream : impl_->streams)
+    for (auto& [raw, stream] : impl_->streams)
         stream->CloseSoon();
 }
 

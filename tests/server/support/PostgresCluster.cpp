@@ -69,7 +69,7 @@ std::string Url(unsigned short port, const std::string& database) {
 
 }  // namespace
 
-std::unique_ptr<PostgresCluster> PostgresCluster::Start() {
+std::unique_ptr<PostgresCluster> PostgresCluster::Start(bool durable) {
     std::unique_ptr<PostgresCluster> cluster(new PostgresCluster());
     char folder[] = "/tmp/bulwark-pg-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("cannot make a folder for PostgreSQL");
@@ -89,7 +89,8 @@ std::unique_ptr<PostgresCluster> PostgresCluster::Start() {
         std::string options =
             "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(cluster->port_) +
             " -c unix_socket_directories=" + cluster->folder_ +
-            " -c fsync=off -c max_connections=400 -c shared_buffers=32MB";
+            (durable ? " -c fsync=on" : " -c fsync=off") +
+            " -c max_connections=400 -c shared_buffers=64MB";
         if (Run({kBin + "pg_ctl", "-D", data, "-o", options, "-l", cluster->folder_ + "/log", "-w",
                  "-t", "30", "start"}) == 0)
             return cluster;
@@ -125,21 +126,22 @@ void PostgresCluster::Stop() {
 std::string PostgresCluster::CreateDatabase() {
     static std::atomic<int> counter{0};
     std::random_device random;
-    std::string name = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" +
-                       std::to_string(random() % 1000000);
+    std::ostringstream name;
+    name << "t" << getpid() << "_" << counter++ << "_" << random() % 1000000;
     PGconn* admin = PQconnectdb(Url(port_, "postgres").c_str());
     if (PQstatus(admin) != CONNECTION_OK) {
         std::string message = PQerrorMessage(admin);
         PQfinish(admin);
         throw std::runtime_error("cannot reach the test PostgreSQL: " + message);
     }
-    PGresult* result = PQexec(admin, ("CREATE DATABASE " + name + " TEMPLATE template0").c_str());
+    PGresult* result =
+        PQexec(admin, ("CREATE DATABASE " + name.str() + " TEMPLATE template0").c_str());
     bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     std::string message = PQerrorMessage(admin);
     PQclear(result);
     PQfinish(admin);
     if (!ok) throw std::runtime_error("CREATE DATABASE failed: " + message);
-    return Url(port_, name);
+    return Url(port_, name.str());
 }
 
 PostgresCluster& SharedPostgres() {

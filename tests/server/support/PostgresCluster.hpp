@@ -10,7 +10,9 @@ namespace bulwark::service::test {
 class PostgresCluster {
 public:
     // Starts a new cluster under a fresh folder in /tmp; throws with the server's log on failure.
-    static std::unique_ptr<PostgresCluster> Start();
+    // Tests run without fsync (killing the service, not PostgreSQL, is what they check);
+    // benchmarks ask for a durable one.
+    static std::unique_ptr<PostgresCluster> Start(bool durable = false);
     // Uses a cluster started by another process (the state file written by WriteState).
     static std::unique_ptr<PostgresCluster> Attach(const std::string& stateFile);
     ~PostgresCluster();
