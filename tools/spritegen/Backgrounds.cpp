@@ -159,7 +159,7 @@ void Soldier(Canvas& c, vec2 feet, float h, Color body, bool firing, Canvas& glo
 void Grain(Canvas& c, uint32_t seed, float amount) {
     c.PaintAll(
         [&](vec2 p) {
-            float n = Noise(seed, p * 0.9f) - 0.5f;
+            float n = Noise(seed, p * 0.3f) - 0.5f;
             return n > 0 ? Color{1, 1, 1, n * amount} : Color{0, 0, 0, -n * amount};
         },
         Blend::Atop);

@@ -523,11 +523,15 @@ Color Canvas::Pixel(int x, int y) const {
 
 bool Canvas::SavePng(const std::string& path) const {
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    // Opaque full-screen paintings carry their own grain; dithering them only costs size.
+    bool painting = true;
+    for (size_t i = 3; i < px.size() && painting; i += 4)
+        painting = px[i] >= 0.999f;
     std::vector<unsigned char> out(static_cast<size_t>(w * h * 4));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Color c = Pixel(x, y);
-            float dither = (bayer[y & 3][x & 3] + 0.5f) / 16.0f;
+            float dither = painting ? 0.5f : (bayer[y & 3][x & 3] + 0.5f) / 16.0f;
             float v[4] = {c.r, c.g, c.b, c.a};
             for (int k = 0; k < 4; ++k) {
                 float q = std::floor(Clamp01(v[k]) * 254.999f + dither);
@@ -539,6 +543,16 @@ bool Canvas::SavePng(const std::string& path) const {
                     out[static_cast<size_t>((y * w + x) * 4 + k)] = 0;
             }
         }
+    bool opaque = true;
+    for (size_t i = 3; i < out.size() && opaque; i += 4)
+        opaque = out[i] == 255;
+    if (opaque) {  // a full-screen picture: no alpha channel
+        std::vector<unsigned char> rgb;
+        rgb.reserve(static_cast<size_t>(w * h * 3));
+        for (size_t i = 0; i < out.size(); i += 4)
+            rgb.insert(rgb.end(), {out[i], out[i + 1], out[i + 2]});
+        return stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+    }
     return stbi_write_png(path.c_str(), w, h, 4, out.data(), w * 4) != 0;
 }
 
