@@ -4,8 +4,8 @@
 
 namespace engine {
 
-bool HeadlessDevice::ReadPixels(RenderTargetHandle, Image& out, std::string* error) {
-    out = Image{};
+bool HeadlessDevice::ReadPixels(RenderTargetHandle, Bitmap& out, std::string* error) {
+    out = Bitmap{};
     if (error) *error = "screenshot: the headless renderer has no pixels";
     return false;
 }

@@ -15,7 +15,7 @@ public:
     const char* BackendName() const override { return "headless"; }
     void MemoryBarrier(BarrierBits) override {}
     // There are no pixels without a GPU: gives false with an error saying so.
-    bool ReadPixels(RenderTargetHandle target, Image& out, std::string* error) override;
+    bool ReadPixels(RenderTargetHandle target, Bitmap& out, std::string* error) override;
 
     size_t LiveTextureCount() const { return textures_.size(); }
 

@@ -210,7 +210,7 @@ bool RenderDevice::UpdateTexture(TextureHandle texture, int x, int y, int w, int
 
 TextureHandle RenderDevice::LoadTexture(const std::string& path, std::string* error,
                                         TextureFilter filter) {
-    Image img = Image::Load(path, error);
+    Bitmap img = Bitmap::Load(path, error);
     if (img.Empty()) return {};
     TextureDesc desc;
     desc.width = img.width;
@@ -465,7 +465,7 @@ void RenderDevice::EndFrame() {
 }
 
 bool RenderDevice::SaveScreenshot(const std::string& path, std::string* error) {
-    Image img;
+    Bitmap img;
     if (!ReadPixels(RenderTargetHandle{}, img, error)) return false;
     return img.SavePng(path, error);
 }

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Bitmap.h"
 #include "engine/render/DrawItem.h"
-#include "engine/render/Image.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/RenderMesh.h"
 #include "engine/render/RenderTypes.h"
@@ -101,7 +101,7 @@ public:
     const std::vector<DrawRecord>& LastDrawList() const { return lastDraws_; }
 
     // The pixels of a render target, or of the window when `target` is none, top row first.
-    virtual bool ReadPixels(RenderTargetHandle target, Image& out, std::string* error) = 0;
+    virtual bool ReadPixels(RenderTargetHandle target, Bitmap& out, std::string* error) = 0;
     bool SaveScreenshot(const std::string& path, std::string* error);
 
     // The shared prelude prepended to shader sources.

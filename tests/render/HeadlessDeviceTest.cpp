@@ -257,7 +257,7 @@ TEST_F(HeadlessDeviceTest, ComputeGroupSizeAndBakeDispatch) {
 }
 
 TEST_F(HeadlessDeviceTest, ScreenshotIsRefusedWithAReason) {
-    Image img;
+    Bitmap img;
     std::string error;
     EXPECT_FALSE(device.ReadPixels({}, img, &error));
     EXPECT_NE(error.find("headless"), std::string::npos);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/RenderMesh.h"
 #include "engine/render/ShaderValues.h"
@@ -99,7 +99,7 @@ protected:
 };
 
 TEST_F(ImageFileTest, PngRoundTripKeepsPixels) {
-    Image img;
+    Bitmap img;
     img.width = 3;
     img.height = 2;
     img.pixels.assign(24, 0);
@@ -108,7 +108,7 @@ TEST_F(ImageFileTest, PngRoundTripKeepsPixels) {
     const std::string p = (dir / "out.png").string();
     std::string error;
     ASSERT_TRUE(img.SavePng(p, &error)) << error;
-    Image back = Image::Load(p, &error);
+    Bitmap back = Bitmap::Load(p, &error);
     ASSERT_FALSE(back.Empty()) << error;
     EXPECT_EQ(back.At(0, 0), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(back.At(2, 1), glm::u8vec4(10, 20, 30, 40));
@@ -127,13 +127,13 @@ TEST_F(ImageFileTest, BadFilesGiveErrorsNamingThem) {
     for (const auto& c : cases) {
         std::string error;
         const std::string p = Write(c.file, c.bytes);
-        Image img = Image::Load(p, &error);
+        Bitmap img = Bitmap::Load(p, &error);
         EXPECT_TRUE(img.Empty()) << c.file;
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.part), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_TRUE(Image::Load((dir / "absent.png").string(), &error).Empty());
+    EXPECT_TRUE(Bitmap::Load((dir / "absent.png").string(), &error).Empty());
     EXPECT_NE(error.find("absent.png"), std::string::npos);
 }
 

@@ -169,7 +169,7 @@ protected:
         }
     }
 
-    static Image DrawScene(const Fog& fog) {
+    static Bitmap DrawScene(const Fog& fog) {
         Scene& s = *scene;
         GlesDevice& d = *s.device;
         d.SetFog(fog);
@@ -215,7 +215,7 @@ protected:
         overlay.clearDepth = false;
         d.Render(overlay);
         d.EndFrame();
-        Image img;
+        Bitmap img;
         std::string error;
         EXPECT_TRUE(d.ReadPixels({}, img, &error)) << error;
         s.window->SwapBuffers();
@@ -240,7 +240,7 @@ int Brightness(glm::u8vec4 c) {
 }
 
 TEST_F(WindowedSceneTest, LitSceneWithCrowdsAndTextLandsWhereExpected) {
-    Image img = DrawScene(Fog{});
+    Bitmap img = DrawScene(Fog{});
     ASSERT_FALSE(img.Empty());
     std::string error;
     ASSERT_TRUE(img.SavePng("windowed_scene.png", &error)) << error;
@@ -306,7 +306,7 @@ TEST_F(WindowedSceneTest, ExponentialFogTintsTheDistance) {
     fog.mode = FogMode::Exponential;
     fog.color = {0.9f, 0.1f, 0.9f};
     fog.density = 0.04f;
-    Image img = DrawScene(fog);
+    Bitmap img = DrawScene(fog);
     ASSERT_FALSE(img.Empty());
     std::string error;
     ASSERT_TRUE(img.SavePng("windowed_fog.png", &error)) << error;
@@ -347,7 +347,7 @@ TEST_F(WindowedSceneTest, ComputeBakeWritesHalfFloatTexels) {
     dispatch.groups = {1, 1, 1};
     d.Dispatch(dispatch);
     d.MemoryBarrier(BarrierBits::All);
-    Image img;
+    Bitmap img;
     std::string error;
     ASSERT_TRUE(d.ReadPixels(target, img, &error)) << error;
     // Rows come back top first: row 0 is sample 1.

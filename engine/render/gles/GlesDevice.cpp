@@ -972,7 +972,7 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
     }
 }
 
-bool GlesDevice::ReadPixels(RenderTargetHandle target, Image& out, std::string* error) {
+bool GlesDevice::ReadPixels(RenderTargetHandle target, Bitmap& out, std::string* error) {
     int w = backWidth_, h = backHeight_;
     GLuint fbo = 0;
     bool isFloat = false;

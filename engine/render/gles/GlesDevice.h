@@ -19,7 +19,7 @@ public:
 
     const char* BackendName() const override { return "gles"; }
     void MemoryBarrier(BarrierBits bits) override;
-    bool ReadPixels(RenderTargetHandle target, Image& out, std::string* error) override;
+    bool ReadPixels(RenderTargetHandle target, Bitmap& out, std::string* error) override;
     // Size of the window's drawable, for the viewport and screenshots of the back buffer.
     void SetBackBufferSize(int width, int height);
     // Waits for the GPU to finish (benchmarks).

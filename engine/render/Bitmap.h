@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4 bytes
@@ -20,9 +20,9 @@ struct Image {
 
     // Decodes a PNG (or any format stb_image reads) from a file; on failure gives an empty image
     // and an error naming the file and what was wrong with it.
-    static Image Load(const std::string& path, std::string* error);
-    static Image Decode(const uint8_t* bytes, size_t size, const std::string& name,
-                        std::string* error);
+    static Bitmap Load(const std::string& path, std::string* error);
+    static Bitmap Decode(const uint8_t* bytes, size_t size, const std::string& name,
+                         std::string* error);
     bool SavePng(const std::string& path, std::string* error) const;
 };
 

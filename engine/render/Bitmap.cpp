@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <cstring>
 #include <fstream>
@@ -9,13 +9,13 @@
 
 namespace engine {
 
-glm::u8vec4 Image::At(int x, int y) const {
+glm::u8vec4 Bitmap::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Set(int x, int y, glm::u8vec4 c) {
+void Bitmap::Set(int x, int y, glm::u8vec4 c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
     p[0] = c.r;
@@ -24,7 +24,7 @@ void Image::Set(int x, int y, glm::u8vec4 c) {
     p[3] = c.a;
 }
 
-void Image::FlipVertically() {
+void Bitmap::FlipVertically() {
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> tmp(row);
     for (int y = 0; y < height / 2; ++y) {
@@ -36,7 +36,7 @@ void Image::FlipVertically() {
     }
 }
 
-Image Image::Load(const std::string& path, std::string* error) {
+Bitmap Bitmap::Load(const std::string& path, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "image '" + path + "': cannot open the file";
@@ -47,8 +47,8 @@ Image Image::Load(const std::string& path, std::string* error) {
     return Decode(bytes.data(), bytes.size(), path, error);
 }
 
-Image Image::Decode(const uint8_t* bytes, size_t size, const std::string& name,
-                    std::string* error) {
+Bitmap Bitmap::Decode(const uint8_t* bytes, size_t size, const std::string& name,
+                      std::string* error) {
     if (size == 0) {
         if (error) *error = "image '" + name + "': the file is empty";
         return {};
@@ -60,7 +60,7 @@ Image Image::Decode(const uint8_t* bytes, size_t size, const std::string& name,
         if (error) *error = "image '" + name + "' is corrupt: " + (why ? why : "unknown format");
         return {};
     }
-    Image img;
+    Bitmap img;
     img.width = w;
     img.height = h;
     img.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
@@ -68,7 +68,7 @@ Image Image::Decode(const uint8_t* bytes, size_t size, const std::string& name,
     return img;
 }
 
-bool Image::SavePng(const std::string& path, std::string* error) const {
+bool Bitmap::SavePng(const std::string& path, std::string* error) const {
     if (Empty()) {
         if (error) *error = "png '" + path + "': the image is empty";
         return false;

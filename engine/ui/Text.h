@@ -1,0 +1,78 @@
+#pragma once
+// A text label: UTF-8 text in a font at a size (canvas units), colour, alignment in its
+// rectangle, wrapping and line spacing. A font that cannot be found is reported by name once and
+// the text is not drawn. The automation driver reads the text through DriverText.
+#include <memory>
+#include <string>
+
+#include "engine/core/EnumNames.h"
+#include "engine/core/Input.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+enum class HorizontalWrapMode { Wrap, Overflow };
+enum class VerticalWrapMode { Truncate, Overflow };
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::array<std::string_view, 9> names = {
+        "UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+        "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
+};
+template <>
+struct EnumNames<HorizontalWrapMode> {
+    static constexpr std::array<std::string_view, 2> names = {"Wrap", "Overflow"};
+};
+template <>
+struct EnumNames<VerticalWrapMode> {
+    static constexpr std::array<std::string_view, 2> names = {"Truncate", "Overflow"};
+};
+
+class Text : public Graphic, public DriverText {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    std::string fontName = "NanumGothic";  // found through the interface's font library
+    int fontSize = 40;                     // canvas units
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    float lineSpacing = 1.0f;
+
+    void Bind(Binder& b) override;
+    void Draw(UiPainter& painter, const UiRect& screenRect, float alpha, float scale) override;
+    std::string DriverGetText() const override { return text; }
+
+    // A font set from code (the language manager's choice); null clears it, so the widget has no
+    // font and draws nothing.
+    void SetFont(std::shared_ptr<Font> font);
+    // The font in use: the one set from code, else `fontName` from the library (may be null).
+    std::shared_ptr<Font> GetFont() const;
+    // The layout of the last draw (for tests and input fields' carets).
+    const TextLayoutResult& LastLayout() const { return layout_; }
+
+private:
+    std::shared_ptr<Font> font_;
+    bool fontCleared_ = false;
+    // Cache of the last layout, redone when anything it depends on changes.
+    TextLayoutResult layout_;
+    std::string layoutText_;
+    const Font* layoutFont_ = nullptr;
+    TextSettings layoutSettings_;
+    bool layoutValid_ = false;
+};
+
+}  // namespace engine

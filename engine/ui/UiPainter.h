@@ -1,0 +1,57 @@
+#pragma once
+// Draws interface quads through the renderer's sprite batch and keeps the textures of sprites
+// and glyph atlas pages. Without a device (headless) it only counts what would be drawn.
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/ShaderLibrary.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class UiPainter {
+public:
+    // `device` may be null: nothing is drawn, quads are still counted.
+    explicit UiPainter(RenderDevice* device);
+    ~UiPainter();
+
+    void Begin();
+    void Quad(TextureHandle texture, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
+              glm::vec4 color);
+    void Poly(TextureHandle texture, const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4],
+              glm::vec4 color);
+    void Glyph(int page, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color);
+    // Hands the batch to the device as overlay draws.
+    void Submit();
+
+    TextureHandle TextureFor(const Sprite& sprite);
+    // Keeps the corners of every quad of the frame (tests check the geometry this way).
+    struct Recorded {
+        glm::vec2 pos[4];
+        glm::vec4 color;
+        bool glyph;
+    };
+    void SetRecording(bool on) { recording_ = on; }
+    const std::vector<Recorded>& RecordedQuads() const { return recorded_; }
+    GlyphAtlas& Atlas() { return atlas_; }
+    size_t QuadCount() const { return quads_; }
+    RenderDevice* Device() const { return device_; }
+
+private:
+    void SyncAtlas();
+
+    RenderDevice* device_;
+    std::unique_ptr<SpriteBatch> batch_;
+    BuiltinPrograms programs_;
+    GlyphAtlas atlas_{1024};
+    std::vector<TextureHandle> pages_;
+    std::vector<uint64_t> pageVersions_;
+    std::unordered_map<const Sprite*, TextureHandle> sprites_;
+    size_t quads_ = 0;
+    bool recording_ = false;
+    std::vector<Recorded> recorded_;
+};
+
+}  // namespace engine
