@@ -1,13 +1,16 @@
 // Rankings with 1 000 000 profiles in a region: the top 8 and the own rank of a random player,
-// and an update of one profile. The p99 of single queries is reported as a counter.
+// and an update of one profile. The p99 of single queries and the time to build the index from
+// storage (as at the service's start) are reported as counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <stdexcept>
 
 #include "core/Json.hpp"
 #include "core/Rankings.hpp"
+#include "core/Storage.hpp"
 
 namespace {
 
@@ -16,22 +19,23 @@ using bulwark::service::Rankings;
 
 constexpr int kProfiles = 1000000;
 
-struct Region {
-    Rankings rankings;
-    std::vector<std::string> ids;
-    std::int64_t version = 0;
-    double buildSeconds = 0;
-
-    Region() {
+// A storage that holds only the generated profiles of one region, for Rankings::Load.
+class GeneratedProfiles final : public bulwark::service::Storage {
+public:
+    explicit GeneratedProfiles(std::vector<std::string>& ids) : ids_(ids) {}
+    std::string BackendName() const override { return "generated"; }
+    void ScanChildren(
+        const std::string& region, const std::string&,
+        const std::function<void(const bulwark::service::StoredChild&)>& visit) override {
+        if (region != "US") return;
         std::mt19937 random(42);
         static const char kAlphabet[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-        auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kProfiles; ++i) {
             std::string id(28, 'A');
             for (char& c : id)
                 c = kAlphabet[random() % 64];
-            ids.push_back(id);
+            ids_.push_back(id);
             Json profile = {{"displayName", std::string("p").append(std::to_string(i % 1000))},
                             {"email", "x@y"},
                             {"food", random() % 100000},
@@ -42,8 +46,68 @@ struct Region {
                             {"soldierNumber", random() % 16},
                             {"waveLevel", random() % 200},
                             {"idCode", random() % 9999}};
-            rankings.Apply("US", id, ++version, profile.dump());
+            visit({id, profile.dump(), i + 1});
         }
+    }
+    // Nothing else is asked for by the rankings.
+    [[noreturn]] static void Unused() { throw std::logic_error("not part of the benchmark"); }
+    bulwark::service::InsertAccountResult InsertAccount(
+        const bulwark::service::AccountRecord&) override {
+        Unused();
+    }
+    std::optional<bulwark::service::AccountRecord> AccountByEmailKey(const std::string&) override {
+        Unused();
+    }
+    std::optional<bulwark::service::AccountRecord> AccountById(const std::string&) override {
+        Unused();
+    }
+    bool UpdateDisplayName(const std::string&, const std::string&) override { Unused(); }
+    void InsertSession(const bulwark::service::SessionRecord&) override { Unused(); }
+    std::optional<bulwark::service::SessionRecord> SessionByTokenHash(const std::string&) override {
+        Unused();
+    }
+    void DeleteSession(const std::string&) override { Unused(); }
+    std::size_t DeleteExpiredSessions(std::int64_t) override { Unused(); }
+    std::optional<bulwark::service::StoredChild> GetChild(const std::string&, const std::string&,
+                                                          const std::string&) override {
+        Unused();
+    }
+    std::optional<bulwark::service::StoredChild> UpdateChild(
+        const std::string&, const std::string&, const std::string&,
+        const bulwark::service::ChildUpdate&) override {
+        Unused();
+    }
+    bulwark::service::StoredChild PushChild(const std::string&, const std::string&,
+                                            const std::string&, std::uint64_t) override {
+        Unused();
+    }
+    std::vector<bulwark::service::StoredChild> LastChildrenByKey(const std::string&,
+                                                                 const std::string&,
+                                                                 std::size_t) override {
+        Unused();
+    }
+    std::vector<bulwark::service::StoredChild> ChildrenAfterKey(const std::string&,
+                                                                const std::string&,
+                                                                const std::string&,
+                                                                std::size_t) override {
+        Unused();
+    }
+    void SetChangeListener(bulwark::service::ChangeListener) override {}
+
+private:
+    std::vector<std::string>& ids_;
+};
+
+struct Region {
+    Rankings rankings;
+    std::vector<std::string> ids;
+    std::int64_t version = kProfiles;
+    double buildSeconds = 0;
+
+    Region() {
+        GeneratedProfiles storage(ids);
+        auto start = std::chrono::steady_clock::now();
+        rankings.Load(storage);
         buildSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

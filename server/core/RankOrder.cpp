@@ -12,6 +12,18 @@ std::size_t RankOrder::ChunkFor(const RankEntry& entry) const {
     return static_cast<std::size_t>(it - chunks_.begin());
 }
 
+void RankOrder::Assign(std::vector<RankEntry> entries) {
+    std::sort(entries.begin(), entries.end(),
+              [&](const RankEntry& a, const RankEntry& b) { return Before(a, b); });
+    chunks_.clear();
+    size_ = entries.size();
+    for (std::size_t start = 0; start < entries.size(); start += kChunk) {
+        auto end = std::min(entries.size(), start + kChunk);
+        chunks_.emplace_back(entries.begin() + static_cast<std::ptrdiff_t>(start),
+                             entries.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}
+
 void RankOrder::Insert(RankEntry entry) {
     if (chunks_.empty()) {
         chunks_.emplace_back().push_back(entry);

@@ -19,6 +19,8 @@ class RankOrder {
 public:
     explicit RankOrder(const std::vector<std::string>* ids) : ids_(ids) {}
 
+    // Replaces the contents with `entries` (any order).
+    void Assign(std::vector<RankEntry> entries);
     void Insert(RankEntry entry);
     bool Erase(RankEntry entry);
     // 0-based position of an entry that is in the sequence.

@@ -18,16 +18,21 @@ std::size_t MemberIndex(const std::string& member) {
     throw std::invalid_argument("member '" + member + "' is not ranked");
 }
 
+// What the rankings keep of one profile.
+struct ProfileState {
+    std::int64_t version = -1;
+    bool present = false;
+    bool hasName = false;
+    std::string displayName;
+    std::array<std::optional<std::int64_t>, kMembers> values{};
+};
+
+ProfileState ParseProfile(std::int64_t version, const std::optional<std::string>& value);
+
 }  // namespace
 
 struct Rankings::Region {
-    struct Profile {
-        std::int64_t version = -1;
-        bool present = false;
-        bool hasName = false;
-        std::string displayName;
-        std::array<std::optional<std::int64_t>, kMembers> values{};
-    };
+    using Profile = ProfileState;
 
     Region() {
         for (std::size_t i = 0; i < kMembers; ++i)
@@ -65,34 +70,56 @@ Rankings::Region& Rankings::RegionOf(const std::string& region) const {
 }
 
 void Rankings::Load(Storage& storage) {
-    for (auto name : kRegions) {
-        std::string region(name);
-        storage.ScanChildren(region, std::string(kUsersNode), [&](const StoredChild& child) {
-            Apply(region, child.key, child.version, child.value);
+    for (std::size_t r = 0; r < kRegions.size(); ++r) {
+        std::string regionName(kRegions[r]);
+        std::vector<std::pair<std::string, ProfileState>> scanned;
+        storage.ScanChildren(regionName, std::string(kUsersNode), [&](const StoredChild& child) {
+            scanned.emplace_back(child.key, ParseProfile(child.version, child.value));
         });
+        // Changes applied meanwhile are newer or equal; the orders are then built in one go.
+        Region& region = *regions_[r];
+        std::unique_lock lock(region.mutex);
+        for (auto& [key, profile] : scanned) {
+            std::uint32_t slot = region.SlotOf(key);
+            if (profile.version > region.profiles[slot].version)
+                region.profiles[slot] = std::move(profile);
+        }
+        for (std::size_t m = 0; m < kMembers; ++m) {
+            std::vector<RankEntry> entries;
+            for (std::uint32_t slot = 0; slot < region.profiles.size(); ++slot)
+                if (region.profiles[slot].values[m])
+                    entries.push_back({*region.profiles[slot].values[m], slot});
+            region.orders[m].Assign(std::move(entries));
+        }
     }
 }
 
+namespace {
+
+ProfileState ParseProfile(std::int64_t version, const std::optional<std::string>& value) {
+    ProfileState next;
+    next.version = version;
+    if (!value) return next;
+    Json parsed = Json::parse(*value, nullptr, false);
+    if (!parsed.is_object()) return next;
+    next.present = true;
+    auto name = parsed.find("displayName");
+    if (name != parsed.end() && name->is_string()) {
+        next.hasName = true;
+        next.displayName = name->get<std::string>();
+    }
+    for (std::size_t i = 0; i < kMembers; ++i) {
+        auto it = parsed.find(std::string(kRankedMembers[i]));
+        if (it != parsed.end() && it->is_number_integer()) next.values[i] = it->get<std::int64_t>();
+    }
+    return next;
+}
+
+}  // namespace
+
 void Rankings::Apply(const std::string& regionName, const std::string& key, std::int64_t version,
                      const std::optional<std::string>& value) {
-    Region::Profile next;
-    next.version = version;
-    if (value) {
-        Json parsed = Json::parse(*value, nullptr, false);
-        if (parsed.is_object()) {
-            next.present = true;
-            auto name = parsed.find("displayName");
-            if (name != parsed.end() && name->is_string()) {
-                next.hasName = true;
-                next.displayName = name->get<std::string>();
-            }
-            for (std::size_t i = 0; i < kMembers; ++i) {
-                auto it = parsed.find(std::string(kRankedMembers[i]));
-                if (it != parsed.end() && it->is_number_integer())
-                    next.values[i] = it->get<std::int64_t>();
-            }
-        }
-    }
+    Region::Profile next = ParseProfile(version, value);
     Region& region = RegionOf(regionName);
     std::unique_lock lock(region.mutex);
     std::uint32_t slot = region.SlotOf(key);
