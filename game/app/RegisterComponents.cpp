@@ -3,10 +3,12 @@
 #include "game/app/App.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/Language.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/AdmobManager.h"
+#include "game/frontend/TutorialGlowButton.h"
 #if __has_include("game/data/RegisterComponents.h")
 #include "game/data/RegisterComponents.h"
 #define BULWARK_HAS_DATA_COMPONENTS 1
@@ -22,6 +24,8 @@ void RegisterAllComponents() {
     ComponentRegistry::Register<ObjectPooler>("ObjectPooler");
     ComponentRegistry::Register<AdmobManager>("AdmobManager");
     ComponentRegistry::Register<LanguageManager>("LanguageManager");
+    ComponentRegistry::Register<Language>("Language");
+    ComponentRegistry::Register<TutorialGlowButton>("TutorialGlowButton");
 #ifdef BULWARK_HAS_DATA_COMPONENTS
     RegisterDataComponents();
 #else

@@ -1,0 +1,51 @@
+#pragma once
+// Base of the game's screens, popups, bars and list rows: stock sounds, button switching (which
+// the tutorial drives) and the sell-glow pulse of the resource rows. It keeps no game state.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+class Button;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class UIBase : public engine::Component {
+public:
+    engine::Image* sellGlowImage = nullptr;  // only the resource rows set it
+
+    void Bind(engine::Binder& b) override;
+
+    // One-shot interface sounds (the OneShot_Audio pool, offset 0, no gap, forced).
+    void PlayClickSound();
+    void PlayClickCoinSound();
+    void PlayIncoming();
+    void PlayDestroyThem();
+    void PlayICant();
+    void PlayICantYet();
+    void PlayEquipSound();
+    void PlayThankYou();
+    void PlayTypingSound();
+
+    // Every button among the screen's active descendants (the screen included).
+    void EnableDisableAllButtons(bool isOn);
+    static void EnableDisableButton(engine::Button* button, bool isOn);
+    // The tutorial glow among the button's children.
+    static void ActivateDeActivateButtonGlow(engine::Button* button, bool isOn);
+
+    // Starts the sell-glow pulse (stop a running one first with StopSellGlow).
+    void SellGlowAnimate();
+    void StopSellGlow();
+    bool SellGlowRunning() const;
+
+protected:
+    // Children of a row use their own root; screens share the pulse through this handle.
+    engine::RoutineId sellGlowRoutine = 0;
+
+private:
+    void OneShot(std::string_view clip, float volume);
+    engine::Routine SellGlow();
+};
+
+}  // namespace game
