@@ -11,4 +11,5 @@ redis-server --port "$port" --bind 127.0.0.1 --save "" --appendonly no --dir "$f
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null; rm -rf "$folder"' EXIT
 for _ in $(seq 50); do redis-cli -p "$port" ping >/dev/null 2>&1 && break; sleep 0.1; done
-redis-benchmark -h 127.0.0.1 -p "$port" -t set -c 50 -n "$requests" -q
+redis-benchmark -h 127.0.0.1 -p "$port" -t set -c 50 -n "$requests" 2>/dev/null | tr '\r' '\n' |
+  grep -A3 -E 'throughput summary|latency summary' 
