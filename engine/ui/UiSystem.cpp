@@ -48,8 +48,12 @@ void Place(const GameObject& o, const UiRect& parentRect, const UiXform& parentX
 
 }  // namespace
 
-UiSystem::UiSystem(RenderDevice* device) : painter_(device) {
+UiSystem::UiSystem(RenderDevice* device) : painter_(std::make_unique<UiPainter>(device)) {
     g_current = this;
+}
+
+void UiSystem::AttachDevice(RenderDevice* device) {
+    painter_ = std::make_unique<UiPainter>(device);
 }
 
 UiSystem::~UiSystem() {
@@ -253,10 +257,10 @@ void UiSystem::BeforeUpdate() {
 }
 
 void UiSystem::Draw() {
-    painter_.Begin();
+    painter_->Begin();
     for (const Entry& e : Collect())
-        e.graphic->Draw(painter_, e.rect, e.alpha, e.scale);
-    painter_.Submit();
+        e.graphic->Draw(*painter_, e.rect, e.alpha, e.scale);
+    painter_->Submit();
 }
 
 }  // namespace engine

@@ -48,8 +48,10 @@ public:
     void SetTextInputHook(std::function<void(bool active, const UiRect& rect)> hook) {
         textHook_ = std::move(hook);
     }
-    size_t LastQuadCount() const { return painter_.QuadCount(); }
-    UiPainter& Painter() { return painter_; }
+    size_t LastQuadCount() const { return painter_->QuadCount(); }
+    UiPainter& Painter() { return *painter_; }
+    // Draws through `device` from now on (null: headless).
+    void AttachDevice(RenderDevice* device);
 
     // Used by the widgets.
     static void Register(Canvas* canvas);
@@ -82,7 +84,7 @@ private:
         glm::vec2 last{0.0f};
         bool overUi = false;
     };
-    UiPainter painter_;
+    std::unique_ptr<UiPainter> painter_;
     std::vector<Entry> entries_;
     std::map<int, PointerState> pointers_;
     std::function<void(bool, const UiRect&)> textHook_;

@@ -1,0 +1,73 @@
+#include "engine/audio/SceneAudio.h"
+
+#include <cmath>
+
+namespace engine {
+
+std::shared_ptr<const SoundClip> SceneAudio::Convert(const AudioClip& clip,
+                                                     const std::string& name) {
+    auto c = std::make_shared<SoundClip>();
+    c->name = name;
+    c->sampleRate = clip.sampleRate;
+    c->channels = clip.channels;
+    c->samples.resize(clip.samples.size());
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+        c->samples[i] = static_cast<float>(clip.samples[i]) / 32768.0f;
+    return c;
+}
+
+void SceneAudio::Sync(Scene& scene) {
+    if (&scene != last_) {
+        entries_.clear();  // another scene (a restart): nothing of the old one plays on
+        last_ = &scene;
+    }
+    // Sources whose component is gone stop with it.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        AudioSource* c = it->second.component.Get();
+        if (!c || !c->IsActiveAndEnabled()) {
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    scratch_.clear();
+    scene.FindObjectsOfType(scratch_);
+    for (AudioSource* a : scratch_) {
+        if (!a->IsActiveAndEnabled()) continue;
+        auto [it, added] = entries_.try_emplace(a);
+        Entry& e = it->second;
+        if (added) {
+            e.component.Reset(a);
+            e.source = SoundSource(mixer_);
+        }
+        const AudioClip* clip = a->Clip();
+        if (clip != e.clip) {
+            e.clip = clip;
+            std::shared_ptr<const SoundClip> sc;
+            if (clip) {
+                Cached& cached = clips_[clip];
+                if (!cached.clip || cached.asset.expired()) {
+                    cached.clip = Convert(*clip, a->clip ? a->clip->name : std::string());
+                    cached.asset = a->clip;
+                }
+                sc = cached.clip;
+            }
+            e.source.SetClip(sc);
+            e.playCount = 0;
+        }
+        e.source.SetVolume(a->volume);
+        e.source.SetLoop(a->loop);
+        const bool restarted = a->PlayCount() != e.playCount;
+        e.playCount = a->PlayCount();
+        if (a->IsPlaying()) {
+            if (restarted || !e.source.IsPlaying() || std::abs(e.source.Time() - a->Time()) > 0.2) {
+                e.source.SetTime(a->Time());
+            }
+            if (restarted || !e.source.IsPlaying()) e.source.Play();
+        } else if (e.source.IsPlaying()) {
+            e.source.Stop();
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Plays the scene's AudioSource components through the mixer. The components keep their own
+// playing state and position (the game reads those, with or without a device); this system
+// mirrors them onto mixer sources after every frame: clip, volume, loop, starts, stops and the
+// position when the two drift apart. Only windowed runs add it.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/Audio.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class SceneAudio : public SceneSystem {
+public:
+    // With a scene it mirrors after every frame of that scene; without one, call Sync yourself.
+    explicit SceneAudio(Mixer& mixer, Scene* scene = nullptr) : scene_(scene), mixer_(mixer) {}
+    void AfterUpdate() override {
+        if (scene_) Sync(*scene_);
+    }
+    void Sync(Scene& scene);
+    size_t MirroredSources() const { return entries_.size(); }
+
+    // The mixer's form of a decoded clip (16-bit samples to floats), cached per clip.
+    std::shared_ptr<const SoundClip> Convert(const AudioClip& clip, const std::string& name);
+
+private:
+    struct Entry {
+        Ref<AudioSource> component;
+        SoundSource source;
+        const AudioClip* clip = nullptr;
+        uint64_t playCount = 0;
+    };
+    Scene* scene_;
+    Mixer& mixer_;
+    const Scene* last_ = nullptr;
+    std::unordered_map<const AudioSource*, Entry> entries_;
+    struct Cached {
+        std::weak_ptr<const Asset> asset;
+        std::shared_ptr<const SoundClip> clip;
+    };
+    std::unordered_map<const AudioClip*, Cached> clips_;
+    std::vector<AudioSource*> scratch_;
+};
+
+}  // namespace engine

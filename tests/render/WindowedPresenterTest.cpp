@@ -1,0 +1,125 @@
+// The whole windowed path under Xvfb: a scene with a camera, a light and renderers, an overlay
+// canvas with a button and a text, presented in the window; a real mouse click from xdotool
+// reaches the button through SDL, the input events and the interface; the screenshot shows the
+// scene and the interface where they belong.
+#include <dlfcn.h>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/WindowedPresenter.h"
+#include "engine/render/gles/GlesDevice.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/Light.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderContext.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    UiSystem ui;
+    std::string error;
+    WindowDesc desc;
+    desc.vsync = false;
+    auto presenter = WindowedPresenter::Create(desc, &ui, &error);
+    ASSERT_TRUE(presenter) << error;
+    {
+        Scene scene;
+        scene.AddSystem(&ui);
+        GameObject* camObject = scene.CreateObject("Main Camera");
+        camObject->tag = "MainCamera";
+        camObject->GetTransform().SetPosition({0, 4, -10});
+        camObject->GetTransform().LookAt({0, 0, 0});
+        Camera* cam = camObject->AddComponent<Camera>();
+        cam->backgroundColor = {0.05f, 0.05f, 0.08f, 1.0f};
+        GameObject* sun = scene.CreateObject("Sun");
+        sun->GetTransform().LookAt({0.3f, -1.0f, 0.5f});
+        sun->AddComponent<Light>();
+        GameObject* cube = scene.CreateObject("Cube");
+        auto* r = cube->AddComponent<MeshRenderer>();
+        r->mesh = std::make_shared<Mesh>(MakeCube(3.0f));
+        r->GetMaterial().SetColor("_Color", {0.9f, 0.15f, 0.1f, 1.0f});
+        // A marker to the right (+x) of the cube: it must show on the right half of the screen.
+        GameObject* marker = scene.CreateObject("Marker");
+        marker->GetTransform().SetPosition({2.6f, 0, 0});
+        auto* mr = marker->AddComponent<MeshRenderer>();
+        mr->mesh = std::make_shared<Mesh>(MakeCube(1.0f));
+        mr->GetMaterial().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1.0f});
+
+        GameObject* canvasObject = scene.CreateObject("Canvas");
+        canvasObject->AddComponent<Canvas>();
+        GameObject* buttonObject = scene.CreateObject("StartButton", canvasObject);
+        buttonObject->AddComponent<RectTransform>()->SetFixed({0.5f, 0.0f}, {600, 200}, {0, 150});
+        buttonObject->AddComponent<Image>()->color = {0.1f, 0.3f, 0.95f, 1.0f};
+        Button* button = buttonObject->AddComponent<Button>();
+        int clicks = 0;
+        button->onClick.Subscribe(&clicks, [&clicks] { ++clicks; });
+        GameObject* label = scene.CreateObject("Label", buttonObject);
+        label->AddComponent<RectTransform>()->SetStretch();
+        Text* text = label->AddComponent<Text>();
+        text->text = "전투 시작";
+        text->fontSize = 80;
+        text->alignment = TextAnchor::MiddleCenter;
+
+        auto frame = [&] {
+            if (!presenter->PumpEvents()) return;
+            Input::Get().BeginFrame();
+            scene.Frame(1.0f / 60.0f);
+            presenter->Present(scene);
+        };
+        for (int i = 0; i < 3; ++i)
+            frame();
+
+        glm::vec2 at;
+        ASSERT_TRUE(button->DriverScreenPoint(at));
+        // Window points equal drawable pixels here (no high-DPI scaling under Xvfb).
+        const std::string cmd = "xdotool search --sync --name Bulwark mousemove --window %1 " +
+                                std::to_string(static_cast<int>(at.x)) + " " +
+                                std::to_string(static_cast<int>(at.y)) + " click 1 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        for (int i = 0; i < 20 && clicks == 0; ++i)
+            frame();
+        EXPECT_EQ(clicks, 1) << "the click reached the button";
+
+        const std::string shot = "windowed_presenter.png";
+        ASSERT_TRUE(presenter->Screenshot(shot, &error)) << error;
+        Bitmap img = Bitmap::Load(shot, &error);
+        ASSERT_FALSE(img.Empty()) << error;
+        const glm::vec3 c = cam->WorldToScreenPoint({0, 0, -1.5f});
+        const glm::u8vec4 centre =
+            img.At(static_cast<int>(c.x), img.height - 1 - static_cast<int>(c.y));
+        EXPECT_GT(centre.r, centre.g + 60) << "red cube in the middle";
+        const glm::vec3 m = cam->WorldToScreenPoint({2.6f, 0, -0.5f});
+        EXPECT_GT(m.x, img.width / 2.0f);
+        const glm::u8vec4 green =
+            img.At(static_cast<int>(m.x), img.height - 1 - static_cast<int>(m.y));
+        EXPECT_GT(green.g, green.r + 60) << "marker on the right";
+        // The button: blue around its label; the label's glyphs bright.
+        const glm::u8vec4 edge = img.At(static_cast<int>(at.x) - 140, static_cast<int>(at.y) - 40);
+        EXPECT_GT(edge.b, edge.r + 80) << "button background";
+        int bright = 0;
+        for (int y = static_cast<int>(at.y) - 20; y < static_cast<int>(at.y) + 20; ++y) {
+            for (int x = static_cast<int>(at.x) - 100; x < static_cast<int>(at.x) + 100; ++x) {
+                const glm::u8vec4 p = img.At(x, y);
+                bright += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        }
+        EXPECT_GT(bright, 50) << "button label";
+        EXPECT_TRUE(std::filesystem::exists(shot));
+        scene.Clear();
+        scene.RemoveSystem(&ui);
+    }
+}
+
+}  // namespace
+}  // namespace engine
