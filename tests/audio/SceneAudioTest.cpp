@@ -1,0 +1,116 @@
+// The scene's AudioSource components mirrored onto the mixer: starts at the offset, restarts,
+// stops, volume and loop, and sources that leave the scene stop playing.
+#include <gtest/gtest.h>
+
+#include "engine/audio/SceneAudio.h"
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+
+class SceneAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto clip = std::make_shared<AudioClip>();
+        clip->sampleRate = 8000;
+        clip->channels = 1;
+        clip->samples.assign(8000 * 2, 8192);  // 2 s at a quarter of full scale
+        auto a = std::make_shared<Asset>();
+        a->name = "Shout";
+        a->kind = "audio";
+        a->data = clip;
+        asset = a;
+        scene.AddSystem(&audio);
+    }
+    void TearDown() override {
+        scene.Clear();
+        scene.RemoveSystem(&audio);
+    }
+    AudioSource* Source() {
+        GameObject* o = scene.CreateObject("Sound");
+        auto* s = o->AddComponent<AudioSource>();
+        s->clip = asset;
+        return s;
+    }
+    float Level() {
+        std::vector<float> out(64 * 2);
+        mixer.Render(out.data(), 64);
+        return out[10];
+    }
+
+    Mixer mixer{{8, 8000, 2, 1.0f}};
+    Scene scene;
+    SceneAudio audio{mixer, &scene};
+    std::shared_ptr<const Asset> asset;
+};
+
+TEST_F(SceneAudioTest, PlayAtAnOffsetWithVolume) {
+    // A ramp: the level heard tells the position.
+    auto ramp = std::make_shared<AudioClip>();
+    ramp->sampleRate = 8000;
+    ramp->channels = 1;
+    for (int i = 0; i < 16000; ++i) ramp->samples.push_back(static_cast<int16_t>(i * 2));
+    auto a = std::make_shared<Asset>();
+    a->kind = "audio";
+    a->data = ramp;
+    AudioSource* s = Source();
+    s->clip = a;
+    s->volume = 0.5f;
+    s->SetTime(1.5);
+    s->Play();
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(audio.MirroredSources(), 1u);
+    const double t = 1.5 + 1.0 / 60.0;  // the component advanced one frame before the mirror
+    EXPECT_NEAR(Level(), t * 8000 * 2 / 32768.0 * 0.5, 0.005);
+    s->volume = 1.0f;
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(Level(), (t + 1.0 / 60.0) * 8000 * 2 / 32768.0, 0.01);
+}
+
+TEST_F(SceneAudioTest, StopAndRestartFollowTheComponent) {
+    AudioSource* s = Source();
+    s->Play();
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_GT(Level(), 0.0f);
+    s->Stop();
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Level(), 0.0f);
+    s->Play();
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_GT(Level(), 0.0f);
+}
+
+TEST_F(SceneAudioTest, SourcesLeavingTheSceneFallSilent) {
+    AudioSource* a = Source();
+    AudioSource* b = Source();
+    a->Play();
+    b->Play();
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(Level(), 0.5f, 1e-3f);
+    b->GetObject().SetActive(false);
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(Level(), 0.25f, 1e-3f);
+    scene.Destroy(&a->GetObject());
+    scene.Frame(1.0f / 60.0f);
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Level(), 0.0f);
+    EXPECT_EQ(audio.MirroredSources(), 0u);
+}
+
+TEST_F(SceneAudioTest, ClipsConvertToFloatSamples) {
+    AudioClip c;
+    c.sampleRate = 22050;
+    c.channels = 2;
+    c.samples = {0, 16384, -32768, 32767};
+    auto s = audio.Convert(c, "Pair");
+    EXPECT_EQ(s->sampleRate, 22050);
+    EXPECT_EQ(s->channels, 2);
+    ASSERT_EQ(s->samples.size(), 4u);
+    EXPECT_FLOAT_EQ(s->samples[1], 0.5f);
+    EXPECT_FLOAT_EQ(s->samples[2], -1.0f);
+    EXPECT_EQ(s->name, "Pair");
+}
+
+}  // namespace
+}  // namespace engine
