@@ -2,10 +2,37 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Binder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/scene/RenderAssets.h"
 #include "engine/render/scene/RenderContext.h"
 #include "engine/render/scene/SceneRenderer.h"
 
 namespace engine {
+
+void MeshRenderer::Bind(Binder& b) {
+    b.Field("model", model, "model");
+    b.Field("meshIndex", meshIndex);
+    b.Field("material", material, "material");
+    b.Field("drawAllSubMeshes", drawAllSubMeshes);
+}
+
+void MeshRenderer::Awake() {
+    if (!mesh && model) {
+        if (const ModelAsset* m = model->As<ModelAsset>()) {
+            if (meshIndex >= 0 && static_cast<size_t>(meshIndex) < m->meshes.size()) {
+                mesh = m->meshes[static_cast<size_t>(meshIndex)];
+            } else {
+                Log::Error("MeshRenderer on '" + GetObject().Path() + "': model '" + model->name +
+                           "' has no mesh " + std::to_string(meshIndex));
+            }
+        }
+    }
+    if (!sharedMaterial && material) {
+        if (const MaterialAsset* m = material->As<MaterialAsset>()) sharedMaterial = m->Resolved();
+    }
+}
 
 void MeshRenderer::OnEnable() {
     SceneRenderer::Add(this);

@@ -5,6 +5,7 @@
 // Renderers of one mesh and material without property blocks are drawn together.
 #include <memory>
 
+#include "engine/core/AssetCatalogue.h"
 #include "engine/core/Component.h"
 #include "engine/render/ShaderValues.h"
 #include "engine/render/scene/Mesh.h"
@@ -17,7 +18,14 @@ public:
     std::shared_ptr<Material> sharedMaterial;  // none: the context's default material
     uint32_t subMesh = 0;
     bool drawAllSubMeshes = true;
+    // Template settings: a model asset with the index of its mesh, and a material asset; they
+    // fill `mesh` and `sharedMaterial` when the component wakes (when those are not set).
+    std::shared_ptr<const Asset> model;
+    int meshIndex = 0;
+    std::shared_ptr<const Asset> material;
 
+    void Bind(Binder& b) override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
