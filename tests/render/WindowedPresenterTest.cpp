@@ -31,6 +31,7 @@ TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
     std::string error;
     WindowDesc desc;
     desc.vsync = false;
+    desc.title = "Bulwark presenter test";
     auto presenter = WindowedPresenter::Create(desc, &ui, &error);
     ASSERT_TRUE(presenter) << error;
     {
@@ -83,9 +84,10 @@ TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
         glm::vec2 at;
         ASSERT_TRUE(button->DriverScreenPoint(at));
         // Window points equal drawable pixels here (no high-DPI scaling under Xvfb).
-        const std::string cmd = "xdotool search --sync --name Bulwark mousemove --window %1 " +
-                                std::to_string(static_cast<int>(at.x)) + " " +
-                                std::to_string(static_cast<int>(at.y)) + " click 1 >/dev/null 2>&1";
+        const std::string cmd =
+            "xdotool search --sync --name 'Bulwark presenter test' mousemove --window %1 " +
+            std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) +
+            " click 1 >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         for (int i = 0; i < 20 && clicks == 0; ++i)
             frame();
