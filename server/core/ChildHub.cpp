@@ -41,6 +41,7 @@ void ChildHub::Join(const std::shared_ptr<StreamSubscriber>& subscriber, const L
     if (it == waiting_.end()) return;  // left while loading
     std::string lastKey = afterKey.value_or(std::string());
     for (const auto& child : backlog) {
+        if (child.key > lastKey_) lastKey_ = child.key;
         if (child.key <= lastKey) continue;
         subscriber->Deliver(
             std::make_shared<const std::string>(FormatEvent(child.key, child.value)), true);
@@ -64,6 +65,7 @@ void ChildHub::Leave(const StreamSubscriber* subscriber) {
 void ChildHub::Publish(const std::string& key, const std::string& value) {
     auto event = std::make_shared<const std::string>(FormatEvent(key, value));
     std::lock_guard lock(mutex_);
+    if (key > lastKey_) lastKey_ = key;
     for (auto& [raw, live] : live_) {
         if (key <= live.lastKey) continue;
         live.lastKey = key;
@@ -80,6 +82,11 @@ void ChildHub::Close() {
     waiting_.clear();
 }
 
+std::string ChildHub::LastKey() {
+    std::lock_guard lock(mutex_);
+    return lastKey_;
+}
+
 std::size_t ChildHub::SubscriberCount() {
     std::lock_guard lock(mutex_);
     return live_.size() + waiting_.size();
@@ -87,7 +94,7 @@ std::size_t ChildHub::SubscriberCount() {
 
 std::shared_ptr<ChildHub> ChildHubs::Get(const std::string& region, const std::string& node) {
     std::lock_guard lock(mutex_);
-    auto& hub = hubs_[region + "/" + node];
+    auto& hub = hubs_[{region, node}];
     if (!hub) hub = std::make_shared<ChildHub>();
     return hub;
 }
@@ -95,6 +102,24 @@ std::shared_ptr<ChildHub> ChildHubs::Get(const std::string& region, const std::s
 void ChildHubs::Publish(const ChildChange& change) {
     if (!change.pushed || !change.value) return;
     Get(change.region, change.node)->Publish(change.key, *change.value);
+}
+
+void ChildHubs::CatchUp(Storage& storage) {
+    std::vector<std::pair<std::pair<std::string, std::string>, std::shared_ptr<ChildHub>>> hubs;
+    {
+        std::lock_guard lock(mutex_);
+        hubs.assign(hubs_.begin(), hubs_.end());
+    }
+    for (auto& [name, hub] : hubs) {
+        std::string after = hub->LastKey();
+        for (;;) {
+            auto page = storage.ChildrenAfterKey(name.first, name.second, after, 1000);
+            for (const auto& child : page)
+                hub->Publish(child.key, child.value);
+            if (page.size() < 1000) break;
+            after = page.back().key;
+        }
+    }
 }
 
 void ChildHubs::Close() {

@@ -37,6 +37,8 @@ public:
     std::size_t SubscriberCount();
     // Forgets every subscriber and takes no more (the service is stopping).
     void Close();
+    // The greatest key this hub has sent or been told of.
+    std::string LastKey();
 
     // "id: KEY\nevent: child_added\ndata: {...}\n\n"
     static std::string FormatEvent(const std::string& key, const std::string& value);
@@ -53,6 +55,7 @@ private:
 
     std::mutex mutex_;
     bool closed_ = false;
+    std::string lastKey_;
     std::unordered_map<const StreamSubscriber*, Live> live_;
     std::unordered_map<const StreamSubscriber*, Waiting> waiting_;
 };
@@ -64,10 +67,12 @@ public:
     void Publish(const ChildChange& change);
     std::size_t SubscriberCount();
     void Close();
+    // Publishes what was committed after each hub's last key (after missed notifications).
+    void CatchUp(Storage& storage);
 
 private:
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<ChildHub>> hubs_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<ChildHub>> hubs_;
 };
 
 }  // namespace bulwark::service

@@ -432,6 +432,11 @@ void PostgresStorage::ScanChildren(const std::string& region, const std::string&
     }
 }
 
+void PostgresStorage::SetResyncListener(ResyncListener listener) {
+    std::lock_guard lock(listenerMutex_);
+    resync_ = std::move(listener);
+}
+
 void PostgresStorage::SetChangeListener(ChangeListener listener) {
     {
         std::lock_guard lock(listenerMutex_);
@@ -449,6 +454,12 @@ void PostgresStorage::SetChangeListener(ChangeListener listener) {
                         current = std::make_shared<PgConnection>(url_);
                         current->Execute((std::string("LISTEN ") + kChannel).c_str());
                         Log(LogLevel::Warning, "change notifications reconnected");
+                        ResyncListener resync;
+                        {
+                            std::lock_guard lock(listenerMutex_);
+                            resync = resync_;
+                        }
+                        if (resync) resync();
                     }
                     pollfd fd{PQsocket(current->Raw()), POLLIN, 0};
                     if (::poll(&fd, 1, 100) < 0) continue;

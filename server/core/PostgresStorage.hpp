@@ -44,6 +44,7 @@ public:
     void ScanChildren(const std::string& region, const std::string& node,
                       const std::function<void(const StoredChild&)>& visit) override;
     void SetChangeListener(ChangeListener listener) override;
+    void SetResyncListener(ResyncListener listener) override;
 
 private:
     class Lease;
@@ -60,6 +61,7 @@ private:
 
     std::mutex listenerMutex_;
     ChangeListener listener_;
+    ResyncListener resync_;
     std::atomic<bool> stopping_{false};
     std::thread listenThread_;
 };

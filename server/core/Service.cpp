@@ -25,6 +25,10 @@ struct Service::Parts {
                 rankings.Apply(change.region, change.key, change.version, change.value);
             if (change.pushed) hubs.Publish(change);
         });
+        storage->SetResyncListener([this] {
+            rankings.Load(*storage);
+            hubs.CatchUp(*storage);
+        });
         rankings.Load(*storage);
         accounts = std::make_unique<Accounts>(*storage, secret, settings);
         database = std::make_unique<Database>(*storage, settings);

@@ -51,6 +51,9 @@ struct ChildChange {
 };
 
 using ChangeListener = std::function<void(const ChildChange&)>;
+// Called when changes made by other instances may have been missed (the connection that hears of
+// them was lost and is back); the receiver reads again what it keeps.
+using ResyncListener = std::function<void()>;
 
 // Computes a child's new JSON text from its current one (nullopt: absent). Returning nullopt
 // removes the child. May throw to abandon the write.
@@ -100,6 +103,8 @@ public:
     // Receives every committed change (also those made by other service instances where the
     // backend is shared). Set once, before the first write.
     virtual void SetChangeListener(ChangeListener listener) = 0;
+    // Backends that cannot miss a change never call it.
+    virtual void SetResyncListener(ResyncListener) {}
 };
 
 // Opens "sqlite:PATH" (the folder is created) or "postgresql://..." with `connections` connections.

@@ -1,6 +1,7 @@
 // Live "children added" streams of the chat: backlog, live children, reconnects with
 // Last-Event-ID, and several service instances sharing one PostgreSQL.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <set>
@@ -187,6 +188,44 @@ TEST(SharedPostgresTest, InstancesShareChatSessionsAndRankings) {
     ASSERT_FALSE(ranking["me"].is_null());
     EXPECT_EQ(ranking["me"]["value"], 4242);
     EXPECT_EQ(ranking["me"]["rank"], 1);
+}
+
+// An instance whose notification connection breaks catches up on what it missed once it is back.
+TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
+    TempFolder folder;
+    std::string url = SharedPostgres().CreateDatabase();
+    Settings settings = TestSettings(url, folder);
+    Service first(settings);
+    Service second(settings);
+    first.Start();
+    second.Start();
+    TestHttp a(first.Port());
+    Player kim = Register(a, "kim@bulwark.game", "Kim");
+    SseReader onSecond(second.Port(), kStream, kim.token);
+    ASSERT_EQ(onSecond.Status(), 200u);
+    ASSERT_EQ(a.Post(kChat, ChatMessage(kim, "before"), kim.token).status, 201u);
+    ASSERT_EQ(onSecond.Take(1).size(), 1u);
+
+    // Cut every listening connection, then post at once, while they are away.
+    PGconn* admin = PQconnectdb(url.c_str());
+    ASSERT_EQ(PQstatus(admin), CONNECTION_OK);
+    PGresult* cut = PQexec(admin,
+                           "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                           "WHERE query LIKE 'LISTEN%' AND pid <> pg_backend_pid()");
+    EXPECT_EQ(PQresultStatus(cut), PGRES_TUPLES_OK);
+    EXPECT_GE(PQntuples(cut), 2);
+    PQclear(cut);
+    PQfinish(admin);
+    auto missed = a.Post(kChat, ChatMessage(kim, "while cut off"), kim.token);
+    ASSERT_EQ(missed.status, 201u);
+    auto events = onSecond.Take(1, std::chrono::milliseconds(10000));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, missed.Body()["key"]);
+    ASSERT_EQ(a.Post(kChat, ChatMessage(kim, "after"), kim.token).status, 201u);
+    auto later = onSecond.Take(1);
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(Json::parse(later[0].data)["value"]["message"], "after");
+    EXPECT_FALSE(onSecond.Next(std::chrono::milliseconds(300))) << "nothing twice";
 }
 
 }  // namespace
