@@ -4,6 +4,7 @@
 //   soundgen music <dir> [track ...]            the music tracks, normalised
 //   soundgen loudness <group> <in.wav> <out.wav>  group: interface effect voice music
 //   soundgen measure <file.wav> ...               prints peak and RMS in dBFS
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
