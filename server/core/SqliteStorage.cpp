@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -186,9 +188,17 @@ SqliteStorage::SqliteStorage(const std::string& path, int readers) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, false));
         freeReaders_.push_back(readers_.back().get());
     }
+    writerThread_ = std::thread([this] { WriterLoop(); });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueReady_.notify_all();
+    if (writerThread_.joinable()) writerThread_.join();
+}
 
 SqliteStorage::ReaderLease SqliteStorage::AcquireReader() {
     std::unique_lock lock(readerMutex_);
@@ -206,25 +216,84 @@ void SqliteStorage::ReleaseReader(SqliteConnection* connection) {
     readerFree_.notify_one();
 }
 
+struct SqliteStorage::WriteJob {
+    std::function<void(SqliteConnection&, std::vector<ChildChange>&)> work;
+    std::vector<ChildChange> changes;
+    std::promise<void> done;
+};
+
 template <class Work>
 auto SqliteStorage::Write(Work&& work) {
-    std::lock_guard lock(writeMutex_);
-    std::vector<ChildChange> changes;
-    writer_->Execute("BEGIN IMMEDIATE");
-    try {
-        auto result = work(*writer_, changes);
-        writer_->Execute("COMMIT");
-        if (listener_)
-            for (const auto& change : changes)
-                listener_(change);
-        return result;
-    } catch (...) {
-        try {
-            writer_->Execute("ROLLBACK");
-        } catch (const StorageError&) {
+    using Result = std::invoke_result_t<Work, SqliteConnection&, std::vector<ChildChange>&>;
+    std::optional<Result> result;
+    WriteJob job;
+    job.work = [&](SqliteConnection& c, std::vector<ChildChange>& changes) {
+        result.emplace(work(c, changes));
+    };
+    auto done = job.done.get_future();
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(&job);
+    }
+    queueReady_.notify_one();
+    done.get();  // rethrows what the write threw
+    return std::move(*result);
+}
+
+void SqliteStorage::WriterLoop() {
+    constexpr std::size_t kMaxBatch = 128;
+    for (;;) {
+        std::vector<WriteJob*> batch;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, nothing left
+            while (!queue_.empty() && batch.size() < kMaxBatch) {
+                batch.push_back(queue_.front());
+                queue_.pop_front();
+            }
         }
-        if (!changes.empty()) lastVersion_ = changes.front().version - 1;
-        throw;
+        std::vector<std::exception_ptr> errors(batch.size());
+        try {
+            writer_->Execute("BEGIN IMMEDIATE");
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                writer_->Execute("SAVEPOINT job");
+                try {
+                    batch[i]->work(*writer_, batch[i]->changes);
+                    writer_->Execute("RELEASE job");
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                    batch[i]->changes.clear();
+                    writer_->Execute("ROLLBACK TO job");
+                    writer_->Execute("RELEASE job");
+                }
+            }
+            writer_->Execute("COMMIT");
+        } catch (...) {
+            try {
+                writer_->Execute("ROLLBACK");
+            } catch (const StorageError&) {
+            }
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (!errors[i]) errors[i] = std::current_exception();
+                batch[i]->changes.clear();
+            }
+        }
+        ChangeListener listener;
+        {
+            std::lock_guard lock(listenerMutex_);
+            listener = listener_;
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            if (listener)
+                for (const auto& change : batch[i]->changes)
+                    listener(change);
+            if (errors[i]) {
+                batch[i]->done.set_exception(errors[i]);
+            } else {
+                batch[i]->done.set_value();
+            }
+        }
     }
 }
 
@@ -421,7 +490,7 @@ void SqliteStorage::ScanChildren(const std::string& region, const std::string& n
 }
 
 void SqliteStorage::SetChangeListener(ChangeListener listener) {
-    std::lock_guard lock(writeMutex_);
+    std::lock_guard lock(listenerMutex_);
     listener_ = std::move(listener);
 }
 

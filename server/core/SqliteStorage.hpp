@@ -2,8 +2,10 @@
 // SQLite backend: one file in WAL mode with synchronous commits. One writer connection (writes
 // are serialised in this process) and a pool of reader connections that read concurrently.
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/Storage.hpp"
@@ -48,14 +50,26 @@ private:
     class ReaderLease;
     ReaderLease AcquireReader();
     void ReleaseReader(SqliteConnection* connection);
-    // Runs `work` in a write transaction; reports `changes` to the listener after the commit.
+    // Runs `work` in a write transaction and waits for its commit; the changes it records go to
+    // the listener after the commit, in commit order.
     template <class Work>
     auto Write(Work&& work);
 
-    std::mutex writeMutex_;
-    std::unique_ptr<SqliteConnection> writer_;
+    // Writes from many threads are committed together (group commit): the writer thread runs
+    // every waiting write in one transaction, each under a savepoint of its own, so that a write
+    // that fails is undone alone, and answers them all after the one durable commit.
+    struct WriteJob;
+    void WriterLoop();
+
+    std::unique_ptr<SqliteConnection> writer_;  // used by the writer thread only (after start)
     std::int64_t lastVersion_ = 0;
+    std::mutex listenerMutex_;
     ChangeListener listener_;
+    std::mutex queueMutex_;
+    std::condition_variable queueReady_;
+    std::deque<WriteJob*> queue_;
+    bool stopping_ = false;
+    std::thread writerThread_;
 
     std::mutex readerMutex_;
     std::condition_variable readerFree_;
