@@ -17,6 +17,11 @@
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
+#include "engine/render/HeadlessDevice.h"
+#include "engine/render/scene/RenderAssets.h"
+#include "engine/render/scene/RenderContext.h"
+#include "engine/ui/RegisterUi.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Fatal.h"
 #include "game/core/Singleton.h"
 
@@ -80,6 +85,8 @@ bool App::Boot(std::string& error) {
     catalogue_->RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
     catalogue_->RegisterLoader("text", std::make_shared<engine::TextLoader>());
     catalogue_->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
+    engine::RegisterUiLoaders(*catalogue_);
+    engine::RegisterRenderLoaders(*catalogue_);
     if (!catalogue_->HasLoader("sprite")) {
         catalogue_->RegisterLoader("sprite",
                                    std::make_shared<FileLoader>(std::vector<std::string>{".png"}));
@@ -119,6 +126,8 @@ bool App::Boot(std::string& error) {
     scene_ = std::make_unique<engine::Scene>();
     engine::Scene::SetCurrent(scene_.get());
     scene_->AddSystem(catalogue_.get());
+    scene_->AddSystem(ui_.get());
+    engine::UiSystem::Fonts().AddSearchPath(content_->ShippedRoot().string() + "/fonts");
 
     auto managers = catalogue_->LoadFile("templates/Managers.json", "template");
     if (!managers) {
@@ -173,14 +182,23 @@ int App::Run() {
         driver_ = std::make_unique<driver::Driver>(std::move(*script), *this);
     }
 
+    ui_ = std::make_unique<engine::UiSystem>();
     if (!options_.headless) {
         std::string error;
-        if (g_presenterFactory) presenter_ = g_presenterFactory(options_, error);
+        if (g_presenterFactory) presenter_ = g_presenterFactory(options_, ui_.get(), error);
         if (!presenter_) {
             engine::Log::Warning("no window available" +
                                  (error.empty() ? std::string() : ": " + error) +
                                  "; running without one");
         }
+    }
+
+    if (!presenter_) {
+        // Headless runs draw nothing but keep the renderer's bookkeeping (draw counters).
+        headlessDevice_ = std::make_unique<engine::HeadlessDevice>();
+        std::string why;
+        headlessContext_ = engine::RenderContext::Create(*headlessDevice_, &why);
+        if (headlessContext_) engine::RenderContext::SetCurrent(headlessContext_.get());
     }
 
     std::string error;

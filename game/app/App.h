@@ -15,6 +15,9 @@ class LocalClock;
 class Random;
 class SaveStore;
 class Scene;
+class UiSystem;
+class RenderDevice;
+class RenderContext;
 }  // namespace engine
 
 namespace game {
@@ -41,7 +44,9 @@ public:
     virtual void Present(engine::Scene& scene) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
 };
-using PresenterFactory = std::unique_ptr<Presenter> (*)(const Options&, std::string& error);
+// Makes the window for a run; `ui` is the interface system the presenter draws.
+using PresenterFactory = std::unique_ptr<Presenter> (*)(const Options&, engine::UiSystem* ui,
+                                                        std::string& error);
 // Set by the program when it was built with a window backend.
 void SetPresenterFactory(PresenterFactory factory);
 
@@ -68,6 +73,9 @@ private:
     std::unique_ptr<engine::SaveStore> saveStore_;
     std::unique_ptr<engine::LocalClock> clock_;
     std::unique_ptr<engine::Random> random_;
+    std::unique_ptr<engine::UiSystem> ui_;
+    std::unique_ptr<engine::RenderDevice> headlessDevice_;
+    std::unique_ptr<engine::RenderContext> headlessContext_;
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<driver::Driver> driver_;
     bool restartRequested_ = false;

@@ -1,5 +1,7 @@
 #include "engine/core/Audio.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/scene/RenderAssets.h"
+#include "engine/ui/RegisterUi.h"
 #include "game/app/App.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
@@ -13,11 +15,22 @@
 #include "game/data/RegisterComponents.h"
 #define BULWARK_HAS_DATA_COMPONENTS 1
 #endif
+#if __has_include("game/battle/RegisterComponents.h")
+#include "game/battle/RegisterComponents.h"
+#define BULWARK_HAS_BATTLE_COMPONENTS 1
+#endif
+#if __has_include("game/frontend/RegisterOnlineComponents.h") && \
+                  __has_include("client/ServiceClient.hpp")
+#include "game/frontend/RegisterOnlineComponents.h"
+#define BULWARK_HAS_ONLINE_COMPONENTS 1
+#endif
 
 namespace game {
 
 void RegisterAllComponents() {
     using engine::ComponentRegistry;
+    engine::RegisterUiComponents();
+    engine::RegisterRenderComponents();
     ComponentRegistry::Register<engine::AudioSource>("AudioSource");
     ComponentRegistry::Register<GameSceneManager>("GameSceneManager");
     ComponentRegistry::Register<AddressableManager>("AddressableManager");
@@ -30,6 +43,12 @@ void RegisterAllComponents() {
     RegisterDataComponents();
 #else
     ComponentRegistry::Register<DataManager>("DataManager");
+#endif
+#ifdef BULWARK_HAS_BATTLE_COMPONENTS
+    RegisterBattleComponents();
+#endif
+#ifdef BULWARK_HAS_ONLINE_COMPONENTS
+    RegisterOnlineComponents();
 #endif
 }
 

@@ -4,6 +4,35 @@
 
 #include "game/app/App.h"
 
+#ifdef BULWARK_HAS_WINDOW
+#include "engine/platform/WindowedPresenter.h"
+
+namespace {
+
+// The desktop window: SDL with a GLES context, the renderer, sound and device input.
+class WindowPresenter : public game::Presenter {
+public:
+    explicit WindowPresenter(std::unique_ptr<engine::WindowedPresenter> p) : p_(std::move(p)) {}
+    bool PumpEvents() override { return p_->PumpEvents(); }
+    void Present(engine::Scene& scene) override { p_->Present(scene); }
+    bool Screenshot(const std::string& file, std::string& error) override {
+        return p_->Screenshot(file, &error);
+    }
+
+private:
+    std::unique_ptr<engine::WindowedPresenter> p_;
+};
+
+std::unique_ptr<game::Presenter> MakeWindow(const game::Options&, engine::UiSystem* ui,
+                                            std::string& error) {
+    auto p = engine::WindowedPresenter::Create(engine::WindowDesc{}, ui, &error);
+    if (!p) return nullptr;
+    return std::make_unique<WindowPresenter>(std::move(p));
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     game::Options options;
     CLI::App cli{"Bulwark: hold the wall, run the camp."};
@@ -23,6 +52,9 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+#ifdef BULWARK_HAS_WINDOW
+    game::SetPresenterFactory(&MakeWindow);
+#endif
     game::App app(std::move(options));
     return app.Run();
 }
