@@ -3,62 +3,15 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/Crypto.hpp"
 #include "support/PostgresCluster.hpp"
 
-extern char** environ;
-
 namespace bulwark::service::bench {
-
-ServerProcess::ServerProcess(const std::string& executable, const std::string& databaseUrl,
-                             const std::string& folder, const std::vector<std::string>& extra) {
-    std::vector<std::string> args = {
-        executable, "--port", "0", "--database", databaseUrl, "--secret-file", folder + "/secret"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) throw std::runtime_error("cannot start " + executable);
-    pid_ = pid;
-    std::string line;
-    char c;
-    pollfd p{fds[0], POLLIN, 0};
-    while (line.find('\n') == std::string::npos && poll(&p, 1, 60000) > 0 &&
-           read(fds[0], &c, 1) == 1)
-        line.push_back(c);
-    close(fds[0]);
-    auto colon = line.rfind(':');
-    if (colon == std::string::npos) throw std::runtime_error("bulwark-server said: " + line);
-    port_ = static_cast<unsigned short>(std::stoi(line.substr(colon + 1)));
-}
-
-ServerProcess::~ServerProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-}
 
 Connection::Connection(unsigned short port) : port_(port) {
     Open();
@@ -113,26 +66,6 @@ unsigned Connection::Send(const std::string& method, const std::string& target,
     buffer_.erase(0, headEnd + 4 + length);
     if (closing) Open();
     return status;
-}
-
-Player Register(unsigned short port, const std::string& email, const std::string& name) {
-    Connection connection(port);
-    Player p;
-    p.email = email;
-    p.name = name;
-    p.credential = Base64UrlEncode(RandomBytes(32));
-    std::string answer;
-    unsigned status =
-        connection.Send("POST", "/v1/accounts",
-                        Json{{"email", email}, {"credential", p.credential}}.dump(), "", &answer);
-    if (status != 201) throw std::runtime_error("registration failed: " + answer);
-    Json body = Json::parse(answer);
-    p.id = body["accountId"];
-    p.token = body["token"];
-    if (!name.empty() && connection.Send("PUT", "/v1/accounts/me/displayName",
-                                         Json{{"displayName", name}}.dump(), p.token) != 200)
-        throw std::runtime_error("naming failed");
-    return p;
 }
 
 double Percentile(std::vector<double> samples, double fraction) {

@@ -1,27 +1,19 @@
 #pragma once
-// Shared pieces of the service benchmarks: a bulwark-server child process on a loopback port, a
-// keep-alive HTTP connection, and percentiles.
+// Shared pieces of the service benchmarks: a keep-alive HTTP connection, percentiles and the
+// database of a run. The server process and player registration come from the tests' support.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Json.hpp"
+#include "support/ServerProcess.hpp"
+#include "support/TestHttp.hpp"
 
 namespace bulwark::service::bench {
 
-// bulwark-server started with `args` (besides port, database and secret); killed when it goes.
-class ServerProcess {
-public:
-    ServerProcess(const std::string& executable, const std::string& databaseUrl,
-                  const std::string& folder, const std::vector<std::string>& args);
-    ~ServerProcess();
-    unsigned short Port() const { return port_; }
-
-private:
-    int pid_ = 0;
-    unsigned short port_ = 0;
-};
+using test::Player;
+using test::ServerProcess;
 
 // One keep-alive HTTP/1.1 connection to 127.0.0.1.
 class Connection {
@@ -40,11 +32,6 @@ private:
     int fd_ = -1;
     std::string buffer_;
 };
-
-struct Player {
-    std::string email, credential, id, token, name;
-};
-Player Register(unsigned short port, const std::string& email, const std::string& name);
 
 // The value below which `fraction` of the samples lie.
 double Percentile(std::vector<double> samples, double fraction);

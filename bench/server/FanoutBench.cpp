@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
             exe, DatabaseFor(backend, folder), folder,
             {"--io-threads", std::getenv("IO_THREADS") ? std::getenv("IO_THREADS") : "4",
              "--db-threads", "8", "--chat-per-second", "1000", "--chat-burst", "1000"});
-        Player poster = Register(server.Port(), "poster@bulwark.game", "Poster");
+        Player poster =
+            test::Register(test::TestHttp(server.Port()), "poster@bulwark.game", "Poster");
         std::string request =
             "GET /v1/events/US/chatMessage?limitToLast=1 HTTP/1.1\r\nHost: x\r\n"
             "Authorization: Bearer " +

@@ -77,15 +77,16 @@ int main(int argc, char** argv) {
     char folderName[] = "/tmp/bulwark-load-XXXXXX";
     std::string folder = mkdtemp(folderName);
     {
-        ServerProcess server(exe, DatabaseFor(backend, folder), folder,
+        ServerProcess server(exe, DatabaseFor(backend, folder), folder + "/secret",
                              {"--io-threads", "4", "--db-threads", "8", "--sign-in-per-minute",
                               "100000000", "--sign-in-burst", "1000000", "--registrations-per-hour",
                               "100000000", "--registration-burst", "1000000", "--chat-per-second",
                               "1000000", "--chat-burst", "1000000"});
         std::vector<Player> players;
         for (int c = 0; c < clients; ++c)
-            players.push_back(Register(server.Port(), "load" + std::to_string(c) + "@bulwark.game",
-                                       std::string("L").append(std::to_string(c))));
+            players.push_back(test::Register(test::TestHttp(server.Port()),
+                                             "load" + std::to_string(c) + "@bulwark.game",
+                                             std::string("L").append(std::to_string(c))));
         Report(backend, "sign-in", clients, requests,
                Run(server.Port(), clients, requests, [&](Connection& connection, int c, int) {
                    const Player& p = players[static_cast<std::size_t>(c)];

@@ -1,83 +1,22 @@
 // A service process killed (SIGKILL) in the middle of a write load loses no write it had
 // acknowledged: every answered chat message and profile value is there after a restart.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "support/ServerProcess.hpp"
 #include "support/ServiceFixture.hpp"
-
-extern char** environ;
 
 namespace bulwark::service::test {
 namespace {
 
-// bulwark-server as a child process; reads the port from its first line of output.
-class ServerProcess {
-public:
-    ServerProcess(const std::string& databaseUrl, const std::string& secretFile) {
-        std::vector<std::string> args = {BULWARK_SERVER_EXE,
-                                         "--port",
-                                         "0",
-                                         "--database",
-                                         databaseUrl,
-                                         "--secret-file",
-                                         secretFile,
-                                         "--db-threads",
-                                         "4",
-                                         "--registrations-per-hour",
-                                         "1000000",
-                                         "--registration-burst",
-                                         "1000",
-                                         "--chat-per-second",
-                                         "100000",
-                                         "--chat-burst",
-                                         "100000"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) throw std::runtime_error("cannot start bulwark-server");
-        std::string line;
-        char c;
-        pollfd p{fds[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && poll(&p, 1, 20000) > 0 &&
-               read(fds[0], &c, 1) == 1)
-            line.push_back(c);
-        close(fds[0]);
-        auto colon = line.rfind(':');
-        if (colon == std::string::npos) throw std::runtime_error("bulwark-server said: " + line);
-        port_ = static_cast<unsigned short>(std::stoi(line.substr(colon + 1)));
-    }
-    ~ServerProcess() { Kill(); }
-    void Kill() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-    }
-    unsigned short Port() const { return port_; }
-
-private:
-    pid_t pid_ = 0;
-    unsigned short port_ = 0;
-};
+// Limits out of the way of the write load.
+const std::vector<std::string> kLoadOptions = {
+    "--db-threads",         "4",     "--registrations-per-hour", "1000000",
+    "--registration-burst", "1000",  "--chat-per-second",        "100000",
+    "--chat-burst",         "100000"};
 
 class CrashTest : public testing::TestWithParam<Backend> {};
 
@@ -85,7 +24,7 @@ TEST_P(CrashTest, AcknowledgedWritesSurviveAKill) {
     TempFolder folder;
     std::string url = NewDatabaseUrl(GetParam(), folder);
     std::string secret = (folder.Path() / "secret").string();
-    auto server = std::make_unique<ServerProcess>(url, secret);
+    auto server = std::make_unique<ServerProcess>(BULWARK_SERVER_EXE, url, secret, kLoadOptions);
     TestHttp http(server->Port());
 
     constexpr int kWriters = 6;
@@ -134,7 +73,7 @@ TEST_P(CrashTest, AcknowledgedWritesSurviveAKill) {
     for (auto& t : writers)
         t.join();
 
-    server = std::make_unique<ServerProcess>(url, secret);
+    server = std::make_unique<ServerProcess>(BULWARK_SERVER_EXE, url, secret, kLoadOptions);
     TestHttp after(server->Port());
     const Player& reader = players[0];
     auto children =

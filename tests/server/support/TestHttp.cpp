@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/Crypto.hpp"
+#include "client/Credential.hpp"
 
 namespace bulwark::service::test {
 namespace {
@@ -107,10 +107,6 @@ TestResponse TestHttp::Send(const std::string& method, const std::string& target
     }
     response.body = raw.substr(headEnd + 4);
     return response;
-}
-
-std::string NewCredential() {
-    return Base64UrlEncode(RandomBytes(32));
 }
 
 Player Register(const TestHttp& http, const std::string& email, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/Credential.hpp"  // NewCredential
 #include "core/Json.hpp"
 
 namespace bulwark::service::test {
@@ -51,7 +52,6 @@ struct Player {
     std::string name;
 };
 
-std::string NewCredential();
 // Creates an account (and sets its display name when `name` is not empty).
 Player Register(const TestHttp& http, const std::string& email, const std::string& name);
 Json ProfileOf(const Player& player, std::int64_t gold);
