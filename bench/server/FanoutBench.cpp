@@ -1,5 +1,5 @@
 // Time from a chat post until every one of N connected stream subscribers has it.
-//   bulwark-server-fanout SERVER_EXE sqlite|postgres SUBSCRIBERS [ROUNDS]
+//   bulwark-server-fanout SERVER_EXE sqlite|postgres SUBSCRIBERS [ROUNDS] [SERVER_IO_THREADS]
 // The subscribers are non-blocking sockets on one epoll loop in this process; the service runs
 // in its own process (each side then needs only N descriptors).
 #include <arpa/inet.h>
@@ -45,7 +45,8 @@ int Connect(unsigned short port) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s SERVER_EXE sqlite|postgres SUBSCRIBERS [ROUNDS]\n",
+        std::fprintf(stderr,
+                     "usage: %s SERVER_EXE sqlite|postgres SUBSCRIBERS [ROUNDS] [IO_THREADS]\n",
                      argv[0]);
         return 2;
     }
@@ -56,13 +57,13 @@ int main(int argc, char** argv) {
     std::string exe = argv[1], backend = argv[2];
     int count = std::atoi(argv[3]);
     int rounds = argc > 4 ? std::atoi(argv[4]) : 5;
+    std::string ioThreads = argc > 5 ? argv[5] : "4";
     char folderName[] = "/tmp/bulwark-fanout-XXXXXX";
     std::string folder = mkdtemp(folderName);
     {
-        ServerProcess server(
-            exe, DatabaseFor(backend, folder), folder,
-            {"--io-threads", std::getenv("IO_THREADS") ? std::getenv("IO_THREADS") : "4",
-             "--db-threads", "8", "--chat-per-second", "1000", "--chat-burst", "1000"});
+        ServerProcess server(exe, DatabaseFor(backend, folder), folder + "/secret",
+                             {"--io-threads", ioThreads, "--db-threads", "8", "--chat-per-second",
+                              "1000", "--chat-burst", "1000"});
         Player poster =
             test::Register(test::TestHttp(server.Port()), "poster@bulwark.game", "Poster");
         std::string request =
