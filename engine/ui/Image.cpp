@@ -13,7 +13,7 @@ namespace engine {
 void Image::Bind(Binder& b) {
     Graphic::Bind(b);
     b.Field("sprite", sprite, "sprite");
-    b.Field("type", type);
+    b.Field("imageType", type);  // "type" names the component in templates
     b.Field("fillMethod", fillMethod);
     b.Field("fillAmount", fillAmount);
     b.Field("fillClockwise", fillClockwise);
