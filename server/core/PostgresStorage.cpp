@@ -3,7 +3,9 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -151,19 +153,19 @@ public:
     }
 
 private:
-    void Check(const PgResult& result, const char* sql) {
-        (void)sql;
+    // Names the statement by its first words (never its parameters, which may hold secrets).
+    static void Check(const PgResult& result, const char* sql) {
         PGresult* raw = result.Get();
         ExecStatusType status = PQresultStatus(raw);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
         const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
-        lastState_ = state ? state : "";
-        throw StorageError(std::string("PostgreSQL: ") + PQresultErrorMessage(raw));
+        std::string statement(sql, std::min<std::size_t>(std::strlen(sql), 40));
+        throw StorageError(std::string("PostgreSQL (") + (state ? state : "?") + ") in \"" +
+                           statement + "...\": " + PQresultErrorMessage(raw));
     }
 
     PGconn* conn_ = nullptr;
     std::unordered_map<const char*, std::string> prepared_;
-    std::string lastState_;
 };
 
 class PostgresStorage::Lease {

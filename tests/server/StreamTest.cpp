@@ -156,6 +156,29 @@ TEST_P(StreamTest, DroppedStreamsCanComeBack) {
 
 BULWARK_ALL_BACKENDS(StreamTest);
 
+// A subscriber whose queue cannot take a live child is dropped, and comes back with
+// Last-Event-ID without losing it. (Here the queue takes no live child at all; the backlog sent
+// on joining is never dropped.)
+class SlowStreamTest : public StreamTest {
+protected:
+    void Adjust(Settings& s) override { s.streamQueueBytes = 1; }
+};
+
+TEST_P(SlowStreamTest, ASubscriberTooFarBehindIsDroppedAndComesBack) {
+    std::string old = Post("old");
+    SseReader reader(Http().Port(), kStream, kim_.token);
+    auto backlog = reader.Take(1);
+    ASSERT_EQ(backlog.size(), 1u);
+    EXPECT_EQ(backlog[0].id, old);
+    std::string live = Post("live");
+    EXPECT_FALSE(reader.Next(std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(reader.Closed());
+    SseReader back(Http().Port(), kStream, kim_.token, old);
+    EXPECT_EQ(Texts(back.Take(1)), std::vector<std::string>{"live"});
+}
+
+BULWARK_ALL_BACKENDS(SlowStreamTest);
+
 // Two service instances on one PostgreSQL: a message posted through one reaches the streams of
 // the other, and sessions and rankings are shared.
 TEST(SharedPostgresTest, InstancesShareChatSessionsAndRankings) {
