@@ -159,9 +159,11 @@ private:
         ExecStatusType status = PQresultStatus(raw);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
         const char* state = PQresultErrorField(raw, PG_DIAG_SQLSTATE);
-        std::string statement(sql, std::min<std::size_t>(std::strlen(sql), 40));
-        throw StorageError(std::string("PostgreSQL (") + (state ? state : "?") + ") in \"" +
-                           statement + "...\": " + PQresultErrorMessage(raw));
+        std::string message = "PostgreSQL (";
+        message.append(state ? state : "?").append(") in \"");
+        message.append(sql, std::min<std::size_t>(std::strlen(sql), 40)).append("...\": ");
+        message.append(PQresultErrorMessage(raw));
+        throw StorageError(message);
     }
 
     PGconn* conn_ = nullptr;
