@@ -4,18 +4,6 @@
 
 namespace engine {
 
-std::shared_ptr<const SoundClip> SceneAudio::Convert(const AudioClip& clip,
-                                                     const std::string& name) {
-    auto c = std::make_shared<SoundClip>();
-    c->name = name;
-    c->sampleRate = clip.sampleRate;
-    c->channels = clip.channels;
-    c->samples.resize(clip.samples.size());
-    for (size_t i = 0; i < clip.samples.size(); ++i)
-        c->samples[i] = static_cast<float>(clip.samples[i]) / 32768.0f;
-    return c;
-}
-
 void SceneAudio::Sync(Scene& scene) {
     if (&scene != last_) {
         entries_.clear();  // another scene (a restart): nothing of the old one plays on
@@ -43,15 +31,9 @@ void SceneAudio::Sync(Scene& scene) {
         const AudioClip* clip = a->Clip();
         if (clip != e.clip) {
             e.clip = clip;
+            // The mixer shares the decoded clip and keeps its asset alive while it plays.
             std::shared_ptr<const SoundClip> sc;
-            if (clip) {
-                Cached& cached = clips_[clip];
-                if (!cached.clip || cached.asset.expired()) {
-                    cached.clip = Convert(*clip, a->clip ? a->clip->name : std::string());
-                    cached.asset = a->clip;
-                }
-                sc = cached.clip;
-            }
+            if (clip) sc = std::shared_ptr<const SoundClip>(a->clip, clip);
             e.source.SetClip(sc);
             e.playCount = 0;
         }

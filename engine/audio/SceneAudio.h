@@ -23,9 +23,6 @@ public:
     void Sync(Scene& scene);
     size_t MirroredSources() const { return entries_.size(); }
 
-    // The mixer's form of a decoded clip (16-bit samples to floats), cached per clip.
-    std::shared_ptr<const SoundClip> Convert(const AudioClip& clip, const std::string& name);
-
 private:
     struct Entry {
         Ref<AudioSource> component;
@@ -37,11 +34,6 @@ private:
     Mixer& mixer_;
     const Scene* last_ = nullptr;
     std::unordered_map<const AudioSource*, Entry> entries_;
-    struct Cached {
-        std::weak_ptr<const Asset> asset;
-        std::shared_ptr<const SoundClip> clip;
-    };
-    std::unordered_map<const AudioClip*, Cached> clips_;
     std::vector<AudioSource*> scratch_;
 };
 

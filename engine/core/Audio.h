@@ -7,30 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/SoundClip.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 
-struct AudioClip {
-    int sampleRate = 0;
-    int channels = 0;
-    std::vector<int16_t> samples;  // interleaved
-    double Length() const {
-        return sampleRate > 0 && channels > 0
-                   ? static_cast<double>(samples.size()) / (channels * sampleRate)
-                   : 0.0;
-    }
-};
+// A decoded clip is the mixer's own form, so a device plays it without converting.
+using AudioClip = SoundClip;
 
-// Decodes .ogg (Vorbis) and .wav (16-bit PCM) files; a corrupt file is an error naming it.
+// Decodes .ogg (Vorbis) and .wav files for the catalogue; a corrupt file is an error naming it.
 class AudioClipLoader : public AssetLoader {
 public:
     std::vector<std::string> Extensions() const override { return {".ogg", ".wav"}; }
     std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
                                      std::string& error) override;
-    static std::shared_ptr<AudioClip> Decode(const std::string& bytes, const std::string& name,
-                                             std::string& error);
 };
 
 class AudioSource : public Component {

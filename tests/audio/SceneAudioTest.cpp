@@ -15,7 +15,7 @@ protected:
         auto clip = std::make_shared<AudioClip>();
         clip->sampleRate = 8000;
         clip->channels = 1;
-        clip->samples.assign(8000 * 2, 8192);  // 2 s at a quarter of full scale
+        clip->samples.assign(8000 * 2, 0.25f);  // 2 s at a quarter of full scale
         auto a = std::make_shared<Asset>();
         a->name = "Shout";
         a->kind = "audio";
@@ -50,7 +50,8 @@ TEST_F(SceneAudioTest, PlayAtAnOffsetWithVolume) {
     auto ramp = std::make_shared<AudioClip>();
     ramp->sampleRate = 8000;
     ramp->channels = 1;
-    for (int i = 0; i < 16000; ++i) ramp->samples.push_back(static_cast<int16_t>(i * 2));
+    for (int i = 0; i < 16000; ++i)
+        ramp->samples.push_back(static_cast<float>(i) / 16384.0f);
     auto a = std::make_shared<Asset>();
     a->kind = "audio";
     a->data = ramp;
@@ -96,20 +97,6 @@ TEST_F(SceneAudioTest, SourcesLeavingTheSceneFallSilent) {
     scene.Frame(1.0f / 60.0f);
     EXPECT_EQ(Level(), 0.0f);
     EXPECT_EQ(audio.MirroredSources(), 0u);
-}
-
-TEST_F(SceneAudioTest, ClipsConvertToFloatSamples) {
-    AudioClip c;
-    c.sampleRate = 22050;
-    c.channels = 2;
-    c.samples = {0, 16384, -32768, 32767};
-    auto s = audio.Convert(c, "Pair");
-    EXPECT_EQ(s->sampleRate, 22050);
-    EXPECT_EQ(s->channels, 2);
-    ASSERT_EQ(s->samples.size(), 4u);
-    EXPECT_FLOAT_EQ(s->samples[1], 0.5f);
-    EXPECT_FLOAT_EQ(s->samples[2], -1.0f);
-    EXPECT_EQ(s->name, "Pair");
 }
 
 }  // namespace
