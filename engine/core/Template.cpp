@@ -64,40 +64,22 @@ public:
     }
 
     void Field(std::string_view name, bool& v) override {
-        if (const Json* j = Take(name)) {
-            if (!j->is_boolean()) return Fail(j, Expect(name, "true or false"));
-            v = j->get<bool>();
-        }
+        Scalar(name, v, &Json::is_boolean, "true or false");
     }
     void Field(std::string_view name, int32_t& v) override {
-        if (const Json* j = Take(name)) {
-            if (!j->is_number_integer()) return Fail(j, Expect(name, "a whole number"));
-            v = j->get<int32_t>();
-        }
+        Scalar(name, v, &Json::is_number_integer, "a whole number");
     }
     void Field(std::string_view name, int64_t& v) override {
-        if (const Json* j = Take(name)) {
-            if (!j->is_number_integer()) return Fail(j, Expect(name, "a whole number"));
-            v = j->get<int64_t>();
-        }
+        Scalar(name, v, &Json::is_number_integer, "a whole number");
     }
     void Field(std::string_view name, float& v) override {
-        if (const Json* j = Take(name)) {
-            if (!j->is_number()) return Fail(j, Expect(name, "a number"));
-            v = j->get<float>();
-        }
+        Scalar(name, v, &Json::is_number, "a number");
     }
     void Field(std::string_view name, double& v) override {
-        if (const Json* j = Take(name)) {
-            if (!j->is_number()) return Fail(j, Expect(name, "a number"));
-            v = j->get<double>();
-        }
+        Scalar(name, v, &Json::is_number, "a number");
     }
     void Field(std::string_view name, std::string& v) override {
-        if (const Json* j = Take(name)) {
-            if (!j->is_string()) return Fail(j, Expect(name, "a text"));
-            v = j->get<std::string>();
-        }
+        Scalar(name, v, &Json::is_string, "a text");
     }
     void Field(std::string_view name, glm::vec2& v) override { Vector(name, &v[0], 2); }
     void Field(std::string_view name, glm::vec3& v) override { Vector(name, &v[0], 3); }
@@ -219,6 +201,14 @@ private:
     }
     void Fail(const Json* node, const std::string& what) {
         if (error.empty()) error = where_ + ":" + std::to_string(LineOf(node)) + ": " + what;
+    }
+    // A setting of a plain type: checked with `is` and read as T.
+    template <class T>
+    void Scalar(std::string_view name, T& v, bool (Json::*is)() const noexcept, const char* what) {
+        if (const Json* j = Take(name)) {
+            if (!(j->*is)()) return Fail(j, Expect(name, what));
+            v = j->get<T>();
+        }
     }
     static std::string Expect(std::string_view name, const char* what) {
         return "\"" + std::string(name) + "\" should be " + what;
