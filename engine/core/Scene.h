@@ -9,6 +9,7 @@
 //   5. LateUpdate; systems' AfterUpdate (collider sync, rendering, ...)
 //   6. objects and components destroyed during the frame are deleted
 // Objects created during a walk join the next walk; destroyed ones leave the walk at once.
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -109,7 +110,9 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     std::vector<SceneSystem*> systems_;
-    std::vector<std::vector<GameObject*>> scratch_;
+    // A deque: a nested walk (an OnEnable that activates another object) adds a list without
+    // moving the lists of the walks still running.
+    std::deque<std::vector<GameObject*>> scratch_;
     size_t scratchDepth_ = 0;
     int walking_ = 0;
 };

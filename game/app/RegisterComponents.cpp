@@ -19,6 +19,10 @@
 #include "game/battle/RegisterComponents.h"
 #define BULWARK_HAS_BATTLE_COMPONENTS 1
 #endif
+#if __has_include("game/battle/RegisterComponents.h")
+#include "game/battle/RegisterComponents.h"
+#define BULWARK_HAS_BATTLE_COMPONENTS 1
+#endif
 #if __has_include("game/frontend/RegisterOnlineComponents.h") && \
                   __has_include("client/ServiceClient.hpp")
 #include "game/frontend/RegisterOnlineComponents.h"
@@ -43,6 +47,9 @@ void RegisterAllComponents() {
     RegisterDataComponents();
 #else
     ComponentRegistry::Register<DataManager>("DataManager");
+#endif
+#ifdef BULWARK_HAS_BATTLE_COMPONENTS
+    RegisterBattleComponents();
 #endif
 #ifdef BULWARK_HAS_BATTLE_COMPONENTS
     RegisterBattleComponents();

@@ -68,9 +68,12 @@ TEST_F(SceneFlowTest, MainMenuFromAStateWithoutARowOnlyRecordsTheState) {
 }
 
 TEST_F(SceneFlowTest, VictoryRaisesNextLevelOnlyWhileTheBattleListens) {
-    ToBattle();
+    // The front line without its battle scene: nothing listens to the wave's end.
+    Go(S::MainMenu);
+    Go(S::Frontline_Menu);
+    gsm->currentSceneState = S::Frontline;
     Go(S::StartWave);
-    Go(S::BattleEnd_Victory);  // nothing listens: the battle is not built yet
+    Go(S::BattleEnd_Victory);
     EXPECT_EQ(Saved("NextLevel"), "1");
 
     int raised = 0;
@@ -105,13 +108,20 @@ TEST_F(SceneFlowTest, LeavingTheBattleShowsAnInterstitialAboveLevelTen) {
 }
 
 TEST_F(SceneFlowTest, ReturningFromAWavePlaysCampMusicOnlyWhenSomethingListens) {
-    ToBattle();
+    // The front line without its battle scene: nothing listens to the wave's end.
+    Go(S::MainMenu);
+    Go(S::Frontline_Menu);
+    gsm->currentSceneState = S::Frontline;
     Go(S::StartWave);
     EXPECT_EQ(Music()->clip->name, "BG_InBattle_Audio");  // a wave start always plays it
     Go(S::BattleEnd_Defeat);
     Go(S::Frontline);
     EXPECT_EQ(Music()->clip->name, "BG_InBattle_Audio");
 
+    // The battle scene listens, and so does this test.
+    gsm->currentSceneState = S::Frontline_Menu;
+    Go(S::Frontline);
+    ASSERT_TRUE(gsm->Current(Slot::frontline));
     int ended = 0;
     gsm->waveEndEvent.Subscribe(this, [&] { ++ended; });
     Go(S::StartWave);

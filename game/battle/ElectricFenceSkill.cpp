@@ -1,0 +1,45 @@
+#include "game/battle/ElectricFenceSkill.h"
+
+#include "engine/core/Binder.h"
+#include "engine/core/Log.h"
+#include "game/battle/GameBattleManager.h"
+#include "game/data/DataManager.h"
+#include "game/data/TableValues.h"
+#include "game/presentation/GlobalShaderValues.h"
+
+namespace game {
+
+void ElectricFenceSkillManager::Bind(engine::Binder& b) {
+    b.Field("duration", duration);
+}
+
+void ElectricFenceSkillManager::Initialize() {
+    gameBattleManager = GameBattleManager::Current();
+    if (!dataManager) dataManager = DataManager::Instance();
+    if (!gameBattleManager || !dataManager) return;
+    std::string level = dataManager->ReadUserData(UserDataType::ElectricFenceSkillLevel);
+    const ElectricFenceSkillData* row = dataManager->electricFenceSkillDataMapping.Find(level);
+    auto damage = row ? ParseTableInt(row->damagePerSecond) : std::nullopt;
+    auto seconds = row ? ParseTableInt(row->duration) : std::nullopt;
+    if (!damage || !seconds) {
+        engine::Log::Error("ElectricFenceSkillData has no usable level \"" + level + "\"");
+        return;
+    }
+    gameBattleManager->electricFenceActive = true;
+    gameBattleManager->electricFenceDamage = *damage;
+    gameBattleManager->ElectricFenceToggleEventInvoke();
+    duration = static_cast<float>(*seconds);
+    SetGlobalShaderFloat("_ElectricFenceActive", 1.0f);
+    StartRoutine(TurnOffLater(duration));
+}
+
+engine::Routine ElectricFenceSkillManager::TurnOffLater(float seconds) {
+    co_await engine::WaitForSeconds{seconds};
+    if (GameBattleManager* battle = GameBattleManager::Current()) {
+        battle->electricFenceActive = false;
+        SetGlobalShaderFloat("_ElectricFenceActive", 0.0f);
+        battle->ElectricFenceToggleEventInvoke();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,427 @@
+#include "game/battle/GameBattleManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Binder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/core/Template.h"
+#include "game/battle/BattleScreens.h"
+#include "game/battle/CharacterAI.h"
+#include "game/battle/DetectionManager.h"
+#include "game/battle/Engineer.h"
+#include "game/battle/PlayerUnitController.h"
+#include "game/battle/ShortText.h"
+#include "game/core/AddressableManager.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/data/DataManager.h"
+#include "game/data/TableValues.h"
+#include "game/presentation/SceneLookup.h"
+
+namespace game {
+namespace {
+
+// Every active object under `root` at any depth, parents before children, without the root.
+void CollectActive(engine::GameObject* root, std::vector<engine::GameObject*>& out) {
+    out.clear();
+    if (!root) return;
+    std::vector<engine::GameObject*> stack(root->Children().rbegin(), root->Children().rend());
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+        out.push_back(o);
+        for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it)
+            stack.push_back(*it);
+    }
+}
+
+}  // namespace
+
+GameBattleManager* GameBattleManager::Current() {
+    GameBattleManager* live = m_Instance.Get();
+    if (live && !live->IsDestroyed() && !live->GetObject().IsDestroyed()) return live;
+    return nullptr;
+}
+
+void GameBattleManager::Bind(engine::Binder& b) {
+    b.Field("autoMode", autoMode);
+    b.Field("isSkillAuto", isSkillAuto);
+    b.Field("wonPreviousBattle", wonPreviousBattle);
+    b.Field("battleEndVictoryPopup", battleEndVictoryPopup, "template");
+    b.Field("battleEndDefeatPopup", battleEndDefeatPopup, "template");
+    b.Field("environment", environment, "template");
+    b.Field("environment_current", environment_current);
+    b.Field("topUI", topUI, "template");
+    b.Field("topUI_current", topUI_current);
+    b.Field("bottomUI", bottomUI, "template");
+    b.Field("bottomUI_current", bottomUI_current);
+    b.Field("rewardHire", rewardHire, "template");
+    b.Field("rewardHire_current", rewardHire_current);
+    b.Field("equipmentWindow", equipmentWindow, "template");
+    b.Field("equipmentWindow_current", equipmentWindow_current);
+    b.Field("detectionManager", detectionManager);
+    b.Field("electricFenceActive", electricFenceActive);
+    b.Field("electricFenceDamage", electricFenceDamage);
+    b.Field("quickWeaponIndex", quickWeaponIndex);
+    b.Field("startGold", startGold);
+    b.Field("goldGained", goldGained);
+    b.Field("currentState", currentState);
+    b.Field("creatureNumber", creatureNumber);
+    b.Field("unitPrefab", unitPrefab, "template");
+    b.Field("playerSpawnPointsRoot", playerSpawnPointsRoot);
+    b.Field("playerSpawnPoints", playerSpawnPoints);
+    b.Field("playerUnits", playerUnits);
+    b.Field("engineerTargetPointsRoot", engineerTargetPointsRoot);
+    b.Field("engineerTargetPoints", engineerTargetPoints);
+    b.Field("barrierSpawnTransform", barrierSpawnTransform);
+    b.Field("barrier", barrier);
+    b.Field("creatureSpawnCenterPoint", creatureSpawnCenterPoint);
+    b.Field("creatureSpawnPoints", creatureSpawnPoints);
+    b.Field("movementGrp_Slow", movementGrp_Slow);
+    b.Field("movementGrp_Normal", movementGrp_Normal);
+    b.Field("movementGrp_Fast", movementGrp_Fast);
+    b.Field("movementGrp_VeryFast", movementGrp_VeryFast);
+    b.Field("stoppedGrp", stoppedGrp);
+    b.Field("creatureGrpRoot", creatureGrpRoot);
+    b.Field("spawnWaitingGrp", spawnWaitingGrp);
+    b.Field("creatureList", creatureList);
+    b.Field("grenadeAudioClips", grenadeAudioClips);
+    b.Field("defensiveWallHealth_current", defensiveWallHealth_current);
+    b.Field("defensiveWallHealth_max", defensiveWallHealth_max);
+    b.Field("previousState", previousState);
+    b.Field("targetPointIndex", targetPointIndex);
+    b.Field("levelOnePoolSize", levelOnePoolSize);
+    b.Field("proceduralPoolSize", proceduralPoolSize);
+}
+
+void GameBattleManager::Awake() {
+    m_Instance.Reset(this);
+}
+
+engine::GameObject* GameBattleManager::Make(const AssetPtr& asset, engine::GameObject* parent) {
+    engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
+    if (!asset || !catalogue) return nullptr;
+    return engine::InstantiateTemplate(GetScene(), *asset, parent, *catalogue);
+}
+
+void GameBattleManager::Start() {
+    dataManager = DataManager::Instance();
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+        scenes->waveStartEvent.Subscribe(this, &GameBattleManager::WaveStart);
+        scenes->waveEndVictoryEvent.Subscribe(this, &GameBattleManager::Victory);
+        scenes->waveEndDefeatedEvent.Subscribe(this, &GameBattleManager::Defeated);
+        scenes->waveEndEvent.Subscribe(this, &GameBattleManager::WaveEnd);
+        subscribed_ = true;
+    }
+    InitializeBattle();
+
+    tutorial_ = GetScene().FindObjectOfType<BattleTutorial>(true);
+    if (dataManager) {
+        storedTutorial_ =
+            static_cast<TutorialState>(dataManager->ReadUserDataInt(UserDataType::TutorialIndex)
+                                           .value_or(static_cast<int32_t>(TutorialState::None)));
+    }
+    TutorialState step = CurrentTutorialState();
+    if (step == TutorialState::Tutorial_DefensiveWall_Enter) {
+        if (topBar_) topBar_->OnTutorialBattleEnter();
+        if (tutorial_) tutorial_->SetStateTransition(TutorialState::Tutorial_DefensiveWall_Enter_2);
+    } else if (step == TutorialState::Tutorial_Finished) {
+        AddressableManager* assets = AddressableManager::Instance();
+        auto dialogue =
+            assets ? assets->GetSceneAsset(NameOf(DialogueType::Dialogue_DefenceWall_01)) : nullptr;
+        if (dialogue) Make(dialogue, nullptr);
+    }
+}
+
+TutorialState GameBattleManager::CurrentTutorialState() const {
+    return tutorial_ ? tutorial_->CurrentTutorialState() : storedTutorial_;
+}
+
+void GameBattleManager::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (GameSceneManager* scenes = GameSceneManager::m_Instance.Get()) {
+        scenes->waveStartEvent.Unsubscribe(this, &GameBattleManager::WaveStart);
+        scenes->waveEndVictoryEvent.Unsubscribe(this, &GameBattleManager::Victory);
+        scenes->waveEndDefeatedEvent.Unsubscribe(this, &GameBattleManager::Defeated);
+        scenes->waveEndEvent.Unsubscribe(this, &GameBattleManager::WaveEnd);
+    }
+}
+
+void GameBattleManager::OnDestroy() {
+    for (engine::Ref<engine::GameObject>* made :
+         {&environmentRef_, &topUIRef_, &bottomUIRef_, &rewardHireRef_}) {
+        if (engine::GameObject* o = made->Get()) GetScene().Destroy(o);
+    }
+    if (m_Instance.Get() == this) m_Instance.Reset(nullptr);
+}
+
+void GameBattleManager::InitializeBattle() {
+    MakeScreens();
+    CollectPoints();
+    SpawnUnits();
+    UpdateBarrier();
+}
+
+void GameBattleManager::MakeScreens() {
+    environment_current = Make(environment, &GetObject());
+    environmentRef_.Reset(environment_current);
+    topUI_current = Make(topUI, nullptr);
+    topUIRef_.Reset(topUI_current);
+    bottomUI_current = Make(bottomUI, nullptr);
+    bottomUIRef_.Reset(bottomUI_current);
+    rewardHire_current = Make(rewardHire, nullptr);
+    rewardHireRef_.Reset(rewardHire_current);
+    inBattleMenuCanvas =
+        bottomUI_current ? bottomUI_current->GetComponentInChildren<BattleSkillBar>(true) : nullptr;
+    topBar_ = topUI_current ? topUI_current->GetComponentInChildren<BattleTopBar>(true) : nullptr;
+}
+
+void GameBattleManager::CollectPoints() {
+    CollectActive(playerSpawnPointsRoot, playerSpawnPoints);
+    CollectActive(engineerTargetPointsRoot, engineerTargetPoints);
+}
+
+engine::GameObject* GameBattleManager::MakeUnit(int32_t slot) {
+    if (slot < 0 || slot >= static_cast<int32_t>(engine::EnumCount<UnitType>())) {
+        engine::Log::Error("there is no soldier slot " + std::to_string(slot));
+        return nullptr;
+    }
+    if (static_cast<size_t>(slot) >= playerSpawnPoints.size()) {
+        engine::Log::Error("no soldier spawn point for slot " + std::to_string(slot) + " (" +
+                           std::to_string(playerSpawnPoints.size()) + " points)");
+        return nullptr;
+    }
+    engine::GameObject* unit = Make(unitPrefab, nullptr);
+    if (!unit) {
+        engine::Log::Error("the soldier unit template cannot be made");
+        return nullptr;
+    }
+    unit->GetTransform().SetPositionAndRotation(
+        playerSpawnPoints[static_cast<size_t>(slot)]->GetTransform().Position(),
+        glm::quat(1, 0, 0, 0));
+    if (auto* controller = unit->GetComponent<PlayerUnitController>()) {
+        controller->gameBattleManager = this;
+        controller->Initialize(static_cast<UnitType>(slot));
+    }
+    playerUnits.push_back(unit);
+    return unit;
+}
+
+void GameBattleManager::SpawnUnits() {
+    playerUnits.clear();
+    auto n = dataManager ? dataManager->ReadUserDataInt(UserDataType::UnitUnlocked) : std::nullopt;
+    if (!n) return;
+    int32_t count = std::min<int32_t>(*n, static_cast<int32_t>(engine::EnumCount<UnitType>()));
+    for (int32_t i = 0; i < count; ++i)
+        MakeUnit(i);
+}
+
+void GameBattleManager::SpawnNextUnit(int32_t spawnIndex) {
+    MakeUnit(spawnIndex);
+}
+
+void GameBattleManager::UpdateBarrier() {
+    if (engine::GameObject* old = barrierRef_.Get()) GetScene().Destroy(old);
+    barrierRef_.Reset(nullptr);
+    barrier = nullptr;
+    if (!dataManager) return;
+    std::string level = dataManager->ReadUserData(UserDataType::BarrierLevel);
+    const BarrierData* row = dataManager->barrierDataMapping.Find(level);
+    auto hp = row ? ParseTableInt(row->hp) : std::nullopt;
+    if (!hp) {
+        engine::Log::Error("BarrierData has no usable level \"" + level + "\"");
+        return;
+    }
+    defensiveWallHealth_current = *hp;
+    defensiveWallHealth_max = *hp;
+    engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
+    std::string path = std::string(ResourceFilePath::BarrierPrefabPath) + row->prefabName;
+    auto wall = catalogue ? catalogue->LoadByPath(path, "template") : nullptr;
+    if (wall) {
+        barrier = Make(wall, barrierSpawnTransform);
+        barrierRef_.Reset(barrier);
+        if (barrier) barrier->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    } else {
+        engine::Log::Error("no wall template \"" + path + "\"");
+    }
+    if (inBattleMenuCanvas) {
+        std::string hpText = std::to_string(*hp);
+        inBattleMenuCanvas->UpdateDefensiveWall(level, hpText, hpText);
+    }
+}
+
+void GameBattleManager::Update() {
+    if (currentState == GameModeState::Campaign) {
+        MoveMovementGroups(GetScene().GetTime().deltaTime);
+    }
+    if (currentState != previousState) {
+        if (currentState == GameModeState::Campaign) {
+            OnEnterCampaign();
+        } else if (currentState == GameModeState::Idle) {
+            UpdateBarrier();
+        }
+    }
+    previousState = currentState;
+}
+
+void GameBattleManager::OnEnterCampaign() {
+    auto level = dataManager ? dataManager->ReadUserDataInt(UserDataType::NextLevel) : std::nullopt;
+    if (!level) {
+        engine::Log::Error("the wave cannot start: NextLevel is not a whole number");
+        return;
+    }
+    InitializeLevel(*level);
+    engine::Log::Debug("CampaignStart");
+    spawnRoutine_ = StartRoutine(SpawnCreatures());
+}
+
+void GameBattleManager::CreatureKilledUpdateEventInvoke() {
+    --creatureNumber;
+    creatureKilledEvent.Raise();
+    if (creatureNumber <= 0) {
+        if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+            scenes->SceneTransition(SceneState::BattleEnd_Victory);
+        }
+    }
+}
+
+void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
+    if (defensiveWallHealth_current <= 0) return;
+    if (autoMode == AutoMode::Auto && isSkillAuto && inBattleMenuCanvas) {
+        inBattleMenuCanvas->Repair_Auto();
+        inBattleMenuCanvas->ElectricFence_Auto();
+    }
+    if (CurrentTutorialState() != TutorialState::Tutorial_DefensiveWall_InBattle_2) {
+        defensiveWallHealth_current -= damage;
+    }
+    if (defensiveWallHealth_current <= 0) {
+        if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+            scenes->SceneTransition(SceneState::BattleEnd_Defeat);
+        }
+    }
+    if (inBattleMenuCanvas) {
+        ShortText current("%d", defensiveWallHealth_current);
+        inBattleMenuCanvas->UpdateDefensiveWall(current.view);
+    }
+    if (ObjectPooler* pooler = ObjectPooler::Instance()) {
+        const char* clip = GameRandom().Value() < 0.5f ? "Stone Impact 1" : "Stone Impact 2";
+        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Creature, clip, 0.5f, 0.0f, 0.4f,
+                                    false);
+    }
+}
+
+void GameBattleManager::RepairBarrier(int32_t amount) {
+    defensiveWallHealth_current =
+        std::min(defensiveWallHealth_max, defensiveWallHealth_current + amount);
+    if (inBattleMenuCanvas) {
+        ShortText current("%d", defensiveWallHealth_current);
+        inBattleMenuCanvas->UpdateDefensiveWall(current.view);
+    }
+}
+
+void GameBattleManager::SpawnEngineer() {
+    if (engineerTargetPoints.empty()) {
+        engine::Log::Error("the battle scene has no engineer target points");
+        return;
+    }
+    ++targetPointIndex;
+    size_t count = std::min<size_t>(engineerTargetPoints.size(), 6);
+    engine::GameObject* point = engineerTargetPoints[static_cast<size_t>(targetPointIndex) % count];
+    glm::vec3 target = point->GetTransform().Position();
+    ObjectPooler* pooler = ObjectPooler::Instance();
+    engine::GameObject* engineer =
+        pooler ? pooler->SpawnFromPool(ObjectTag::Engineer, target - glm::vec3(0.0f, 0.0f, 5.0f),
+                                       glm::quat(1, 0, 0, 0), 1.0f)
+               : nullptr;
+    if (auto* ai = engineer ? engineer->GetComponent<EngineerAI>() : nullptr)
+        ai->targetPos = target;
+}
+
+void GameBattleManager::ThrowGrenade() {
+    if (!grenadeAudioClips.empty()) {
+        int i = GameRandom().Range(0, static_cast<int>(grenadeAudioClips.size()));
+        if (ObjectPooler* pooler = ObjectPooler::Instance()) {
+            pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Voice,
+                                        grenadeAudioClips[static_cast<size_t>(i)], 1.0f, 0.0f, 0.1f,
+                                        false);
+        }
+    }
+    for (engine::GameObject* unit : playerUnits) {
+        if (auto* ai = unit ? unit->GetComponent<CharacterAI>() : nullptr) {
+            ai->SetNextState(AIState::Grenade);
+        }
+    }
+}
+
+void GameBattleManager::UpdateAllUnitsWeapons() {
+    for (engine::GameObject* unit : playerUnits) {
+        if (auto* controller = unit ? unit->GetComponent<PlayerUnitController>() : nullptr) {
+            controller->ReInitialize(true);
+        }
+    }
+}
+
+void GameBattleManager::SpawnEquipmentWindow(UnitType unitType) {
+    if (equipmentWindowRef_.Get()) return;
+    equipmentWindow_current = Make(equipmentWindow, nullptr);
+    equipmentWindowRef_.Reset(equipmentWindow_current);
+    if (!equipmentWindow_current) return;
+    if (auto* window = equipmentWindow_current->GetComponentInChildren<EquipmentWindow>(true)) {
+        window->Initialize(unitType);
+    }
+}
+
+void GameBattleManager::DestroyEquipmentWindow() {
+    if (engine::GameObject* o = equipmentWindowRef_.Get()) GetScene().Destroy(o);
+    equipmentWindowRef_.Reset(nullptr);
+    equipmentWindow_current = nullptr;
+}
+
+void GameBattleManager::WaveStart() {
+    currentState = GameModeState::Campaign;
+    auto gold = dataManager ? dataManager->ReadUserDataInt(UserDataType::GoldCoin) : std::nullopt;
+    startGold = gold.value_or(0);
+    if (dataManager && !tutorial_) {
+        storedTutorial_ =
+            static_cast<TutorialState>(dataManager->ReadUserDataInt(UserDataType::TutorialIndex)
+                                           .value_or(static_cast<int32_t>(TutorialState::None)));
+    }
+}
+
+void GameBattleManager::Victory() {
+    engine::Log::Debug("WaveEnded");
+    Make(battleEndVictoryPopup, nullptr);
+}
+
+void GameBattleManager::Defeated() {
+    if (ObjectPooler* pooler = ObjectPooler::Instance()) pooler->DeactivateAllObjectsInPool();
+    Make(battleEndDefeatPopup, nullptr);
+    ClearCreaturePool();
+    currentState = GameModeState::Idle;
+}
+
+void GameBattleManager::ResetWave() {
+    if (ObjectPooler* pooler = ObjectPooler::Instance()) pooler->DeactivateAllObjectsInPool();
+    ClearCreaturePool();
+    currentState = GameModeState::Idle;
+}
+
+void GameBattleManager::WaveEnd() {
+    if (dataManager) {
+        auto gold = dataManager->ReadUserDataInt(UserDataType::GoldCoin);
+        if (gold) {
+            dataManager->UpdateUserData(UserDataType::GoldCoin, std::to_string(*gold + goldGained));
+        } else {
+            engine::Log::Error("the wave's gold cannot be banked: GoldCoin is not a whole number");
+        }
+    }
+    goldGained = 0;
+    // A wave that ends with nobody having confirmed its victory (no popup on screen) is reset
+    // here, so that the next wave starts from Idle.
+    if (currentState == GameModeState::Campaign) ResetWave();
+}
+
+}  // namespace game

@@ -1,0 +1,173 @@
+#pragma once
+// The battle at the wall. Lives with the battle scene (made when the scene state Frontline shows
+// it, destroyed when the player leaves for the front-line menu). It builds the wall scene
+// environment and the battle's screens, the soldiers and the wall; runs the battle's own state
+// (Idle while the player prepares, Campaign while a wave runs); sets up each wave and spawns its
+// creatures over 20 seconds while four group objects carry the running ones toward the wall;
+// counts kills to victory and the wall's hit points to defeat; and keeps the gold won and spent
+// during the wave until it is banked at the wave's end.
+//
+// Directions: +z points from the wall toward the creatures' side; the face of the wall is at
+// z = 0; soldiers and engineers stand at negative z.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Event.h"
+#include "game/battle/WaveRules.h"
+#include "game/core/Enums.h"
+#include "game/core/Singleton.h"
+
+namespace game {
+
+class BattleSkillBar;
+class BattleTopBar;
+class BattleTutorial;
+class DataManager;
+class DetectionManager;
+
+class GameBattleManager : public Singleton<GameBattleManager> {
+public:
+    using AssetPtr = std::shared_ptr<const engine::Asset>;
+
+    AutoMode autoMode = AutoMode::Manual;
+    bool isSkillAuto = false;
+    bool wonPreviousBattle = false;
+    AssetPtr battleEndVictoryPopup;
+    AssetPtr battleEndDefeatPopup;
+    AssetPtr environment;
+    engine::GameObject* environment_current = nullptr;
+    AssetPtr topUI;
+    engine::GameObject* topUI_current = nullptr;
+    AssetPtr bottomUI;
+    engine::GameObject* bottomUI_current = nullptr;
+    BattleSkillBar* inBattleMenuCanvas = nullptr;
+    AssetPtr rewardHire;
+    engine::GameObject* rewardHire_current = nullptr;
+    AssetPtr equipmentWindow;
+    engine::GameObject* equipmentWindow_current = nullptr;
+    DetectionManager* detectionManager = nullptr;
+    bool electricFenceActive = false;
+    engine::Event<> electricFenceToggleEvent;
+    int32_t electricFenceDamage = 0;
+    int32_t quickWeaponIndex = 1;
+    engine::Event<> creatureKilledEvent;
+    engine::Event<> equipDisplayModeToggleEvent;
+    engine::Event<> resourceUpdateEvent;
+    engine::Event<> battleLocalResourceUpdateEvent;
+    int32_t startGold = 0;
+    int32_t goldGained = 0;
+    GameModeState currentState = GameModeState::Idle;
+    int32_t creatureNumber = 0;
+    AssetPtr unitPrefab;
+    engine::GameObject* playerSpawnPointsRoot = nullptr;
+    std::vector<engine::GameObject*> playerSpawnPoints;
+    std::vector<engine::GameObject*> playerUnits;
+    engine::GameObject* engineerTargetPointsRoot = nullptr;
+    std::vector<engine::GameObject*> engineerTargetPoints;
+    engine::GameObject* barrierSpawnTransform = nullptr;
+    engine::GameObject* barrier = nullptr;
+    engine::GameObject* creatureSpawnCenterPoint = nullptr;
+    std::vector<engine::GameObject*> creatureSpawnPoints;
+    engine::GameObject* movementGrp_Slow = nullptr;
+    engine::GameObject* movementGrp_Normal = nullptr;
+    engine::GameObject* movementGrp_Fast = nullptr;
+    engine::GameObject* movementGrp_VeryFast = nullptr;
+    engine::GameObject* stoppedGrp = nullptr;
+    engine::GameObject* creatureGrpRoot = nullptr;
+    engine::GameObject* spawnWaitingGrp = nullptr;
+    std::vector<std::string> creatureList;
+    std::vector<std::string> grenadeAudioClips;
+    DataManager* dataManager = nullptr;
+    int32_t defensiveWallHealth_current = 0;
+    int32_t defensiveWallHealth_max = 0;
+    GameModeState previousState = GameModeState::Idle;
+    int32_t targetPointIndex = 0;
+    // Pool size per kind: level 1 and generated levels.
+    int32_t levelOnePoolSize = 50;
+    int32_t proceduralPoolSize = 400;
+
+    // The live battle manager, if the battle scene is up (never makes one).
+    static GameBattleManager* Current();
+
+    void Bind(engine::Binder& b) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    // Replaces the base handler: the manager goes with its scene and is found anew with the next.
+    void OnDestroy() override;
+
+    // In-battle gold is startGold + goldGained.
+    int32_t GetStartGold() const { return startGold; }
+    int32_t GetGoldGained() const { return goldGained; }
+    void UpdateGoldGained(int32_t value) { goldGained = value; }
+    int32_t InBattleGold() const { return startGold + goldGained; }
+    int32_t GetCreatureNumber() const { return creatureNumber; }
+
+    void ElectricFenceToggleEventInvoke() { electricFenceToggleEvent.Raise(); }
+    void CreatureKilledUpdateEventInvoke();
+    void EquipDisplayModeToggleEventInvoke() { equipDisplayModeToggleEvent.Raise(); }
+    void ResourceUpdateEvent_Invoke() { resourceUpdateEvent.Raise(); }
+    void BattleLocalResourceUpdateEvent_Invoke() { battleLocalResourceUpdateEvent.Raise(); }
+
+    void GiveDamageToBarrier(int32_t damage);
+    void RepairBarrier(int32_t amount);
+    void SpawnEngineer();
+    void ThrowGrenade();
+    void SpawnNextUnit(int32_t spawnIndex);
+    void UpdateAllUnitsWeapons();
+    void SpawnEquipmentWindow(UnitType unitType);
+    void DestroyEquipmentWindow();
+    void ResetWave();
+    void BackToIdleState() { currentState = GameModeState::Idle; }
+    void InitializeBattle();
+
+    // Wave set-up and spawning.
+    void InitializeLevel(int32_t level);
+    void InitializeLevel_procedural(int32_t levelValue);
+    engine::Routine SpawnCreatures();
+    void ClearCreaturePool();
+    void MoveMovementGroups(float deltaTime);
+    bool SpawnRoutineRunning() const;
+
+    // Handlers of the scene state machine's wave notifications.
+    void WaveStart();
+    void Victory();
+    void Defeated();
+    void WaveEnd();
+
+    // The tutorial's current step (the stored one while no tutorial manager runs).
+    TutorialState CurrentTutorialState() const;
+    BattleTopBar* TopBar() const { return topBar_; }
+
+private:
+    void MakeScreens();
+    void CollectPoints();
+    void SpawnUnits();
+    engine::GameObject* MakeUnit(int32_t slot);
+    void UpdateBarrier();
+    void OnEnterCampaign();
+    void MakeWaitingGroup();
+    void DropWavePools();
+    void AddCreaturePool(const std::string& kind, int32_t size);
+    void UpdateTopBarCreatureNumber();
+    engine::GameObject* Make(const AssetPtr& asset, engine::GameObject* parent);
+
+    BattleTopBar* topBar_ = nullptr;
+    BattleTutorial* tutorial_ = nullptr;
+    TutorialState storedTutorial_ = TutorialState::None;
+    engine::Ref<engine::GameObject> environmentRef_;
+    engine::Ref<engine::GameObject> topUIRef_;
+    engine::Ref<engine::GameObject> bottomUIRef_;
+    engine::Ref<engine::GameObject> rewardHireRef_;
+    engine::Ref<engine::GameObject> equipmentWindowRef_;
+    engine::Ref<engine::GameObject> barrierRef_;
+    engine::Ref<engine::GameObject> waitingGroupRef_;
+    std::vector<ObjectTag> pooledKinds_;
+    engine::RoutineId spawnRoutine_ = 0;
+    bool subscribed_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "game/battle/MortarSkill.h"
+
+#include <limits>
+
+#include "engine/core/Binder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/battle/Effect_Projectile.h"
+#include "game/battle/GameBattleManager.h"
+#include "game/battle/SkillRules.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/data/DataManager.h"
+#include "game/data/TableValues.h"
+#include "game/presentation/SceneLookup.h"
+
+namespace game {
+namespace {
+
+bool TutorialInBattleStep() {
+    GameBattleManager* battle = GameBattleManager::Current();
+    return battle &&
+           battle->CurrentTutorialState() == TutorialState::Tutorial_DefensiveWall_InBattle_2;
+}
+
+}  // namespace
+
+void MortarSkillManager::Bind(engine::Binder& b) {
+    b.Field("mortarSkillLevel", mortarSkillLevel);
+    b.Field("mortarNumber", mortarNumber);
+}
+
+void MortarSkillManager::Initialize() {
+    if (!dataManager) dataManager = DataManager::Instance();
+    if (!dataManager) return;
+    mortarSkillLevel = SkillTableLevel(dataManager->ReadUserData(UserDataType::MortarSkillLevel),
+                                       TutorialInBattleStep());
+    const MortarSkillData* row = dataManager->mortarSkillDataMapping.Find(mortarSkillLevel);
+    auto number = row ? ParseTableInt(row->mortarNumber) : std::nullopt;
+    if (!number) {
+        engine::Log::Error("MortarSkillData has no usable level \"" + mortarSkillLevel + "\"");
+        return;
+    }
+    mortarNumber = *number;
+    for (int32_t i = 0; i < mortarNumber; ++i) {
+        engine::GameObject* o = GetScene().CreateObject("MortarSpawn");
+        o->AddComponent<MortarSpawn>()->Initialize(mortarSkillLevel);
+    }
+}
+
+void MortarSpawn::Bind(engine::Binder& b) {
+    b.Field("duration", duration);
+    b.Field("cooldownPerShot", cooldownPerShot);
+    b.Field("timeCounter", timeCounter);
+    b.Field("initialTimeOffset", initialTimeOffset);
+    b.Field("scale", scale);
+    b.Field("damage", damage);
+    b.Field("spreadDistance", spreadDistance);
+    b.Field("shellsFired", shellsFired);
+}
+
+bool MortarSpawn::Initialize(const std::string& level) {
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+        scenes->waveEndEvent.Subscribe(this, &MortarSpawn::Clear);
+        subscribed_ = true;
+    }
+    DataManager* data = DataManager::Instance();
+    const MortarSkillData* row = data ? data->mortarSkillDataMapping.Find(level) : nullptr;
+    auto d = row ? ParseTableNumber(row->duration) : std::nullopt;
+    auto gap = row ? ParseTableNumber(row->cooldownPerShot) : std::nullopt;
+    auto dmg = row ? ParseTableInt(row->damagePerShot) : std::nullopt;
+    auto s = row ? ParseTableNumber(row->prefabScale) : std::nullopt;
+    if (!d || !gap || !dmg || !s) {
+        engine::Log::Error("MortarSkillData has no usable level \"" + level + "\"");
+        return false;
+    }
+    duration = *d;
+    cooldownPerShot = *gap;
+    damage = *dmg;
+    scale = *s;
+    initialTimeOffset = GameRandom().Range(0.0f, cooldownPerShot);
+    routine_ = StartRoutine(Fire());
+    return true;
+}
+
+engine::Routine MortarSpawn::Fire() {
+    co_await engine::WaitForSeconds{initialTimeOffset};
+    float lastShot = -std::numeric_limits<float>::infinity();
+    while (timeCounter < duration) {
+        if (timeCounter - lastShot > cooldownPerShot) {
+            FireShell();
+            lastShot = timeCounter;
+        }
+        timeCounter += GetScene().GetTime().deltaTime;
+        co_await engine::NextFrame{};
+    }
+}
+
+void MortarSpawn::FireShell() {
+    ObjectPooler* pooler = ObjectPooler::Instance();
+    if (!pooler) return;
+    engine::Random& random = GameRandom();
+    glm::vec3 from(random.Range(-13.0f, 23.0f), 10.5f, -26.0f);
+    engine::GameObject* o = pooler->SpawnFromPool(ObjectTag::Effect_GrenadeProjectile, from,
+                                                  glm::quat(1, 0, 0, 0), 1.0f);
+    auto* projectile = o ? o->GetComponent<Effect_Projectile>() : nullptr;
+    if (!projectile) return;
+    float x1 = random.Range(-13.0f, 23.0f);
+    auto z1 = static_cast<float>(random.Range(6, 30));
+    projectile->Activate({x1, 0.0f, z1}, 500, 1.0f);
+    projectile->InitializeValues(damage, scale, spreadDistance);
+    ++shellsFired;
+}
+
+void MortarSpawn::Clear() {
+    if (subscribed_) {
+        subscribed_ = false;
+        if (GameSceneManager* scenes = GameSceneManager::m_Instance.Get()) {
+            scenes->waveEndEvent.Unsubscribe(this, &MortarSpawn::Clear);
+        }
+    }
+    if (routine_) StopRoutine(routine_);
+    routine_ = 0;
+    GetScene().Destroy(&GetObject());
+}
+
+void MortarSpawn::OnDestroy() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (GameSceneManager* scenes = GameSceneManager::m_Instance.Get()) {
+        scenes->waveEndEvent.Unsubscribe(this, &MortarSpawn::Clear);
+    }
+}
+
+}  // namespace game
