@@ -125,16 +125,16 @@ HttpResponse Api::Route(const HttpRequest& request) {
                                       {"maxChatCharacters", settings_.maxChatCharacters},
                                       {"maxBodyBytes", settings_.maxBodyBytes}});
     }
-    if (path.substr(0, 12) == "/v1/accounts") return Accounts_(request, path.substr(12));
-    if (path.substr(0, 12) == "/v1/sessions") return Sessions(request, path.substr(12));
+    if (path.substr(0, 12) == "/v1/accounts") return AccountRoutes(request, path.substr(12));
+    if (path.substr(0, 12) == "/v1/sessions") return SessionRoutes(request, path.substr(12));
     if (path.substr(0, kDbPrefix.size()) == kDbPrefix)
-        return Db(request, path.substr(kDbPrefix.size()), query);
+        return DbRoutes(request, path.substr(kDbPrefix.size()), query);
     if (path.substr(0, kRankingsPrefix.size()) == kRankingsPrefix)
-        return Ranking(request, path.substr(kRankingsPrefix.size()));
+        return RankingRoutes(request, path.substr(kRankingsPrefix.size()));
     throw NotFound("no_route", "no such endpoint; see docs/server.md");
 }
 
-HttpResponse Api::Accounts_(const HttpRequest& request, std::string_view rest) {
+HttpResponse Api::AccountRoutes(const HttpRequest& request, std::string_view rest) {
     if (rest.empty()) {
         RequireMethod(request, "POST");
         Json body = RequireJsonBody(request);
@@ -156,7 +156,7 @@ HttpResponse Api::Accounts_(const HttpRequest& request, std::string_view rest) {
     throw NotFound("no_route", "no such endpoint under /v1/accounts");
 }
 
-HttpResponse Api::Sessions(const HttpRequest& request, std::string_view rest) {
+HttpResponse Api::SessionRoutes(const HttpRequest& request, std::string_view rest) {
     if (rest.empty()) {
         RequireMethod(request, "POST");
         Json body = RequireJsonBody(request);
@@ -172,7 +172,8 @@ HttpResponse Api::Sessions(const HttpRequest& request, std::string_view rest) {
     throw NotFound("no_route", "no such endpoint under /v1/sessions");
 }
 
-HttpResponse Api::Db(const HttpRequest& request, std::string_view rawPath, std::string_view query) {
+HttpResponse Api::DbRoutes(const HttpRequest& request, std::string_view rawPath,
+                           std::string_view query) {
     DbPath path = ParseDbPath(rawPath);
     if (request.method != "GET" && request.method != "PUT" && request.method != "POST")
         throw MethodNotAllowed("GET,PUT,POST");
@@ -200,7 +201,7 @@ HttpResponse Api::Db(const HttpRequest& request, std::string_view rawPath, std::
     return JsonResponse(201, Json{{"key", key}});
 }
 
-HttpResponse Api::Ranking(const HttpRequest& request, std::string_view rest) {
+HttpResponse Api::RankingRoutes(const HttpRequest& request, std::string_view rest) {
     RequireMethod(request, "GET");
     auto slash = rest.find('/');
     std::string region(rest.substr(0, slash));

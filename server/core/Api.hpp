@@ -56,10 +56,11 @@ public:
 
 private:
     HttpResponse Route(const HttpRequest& request);
-    HttpResponse Accounts_(const HttpRequest& request, std::string_view rest);
-    HttpResponse Sessions(const HttpRequest& request, std::string_view rest);
-    HttpResponse Db(const HttpRequest& request, std::string_view path, std::string_view query);
-    HttpResponse Ranking(const HttpRequest& request, std::string_view rest);
+    HttpResponse AccountRoutes(const HttpRequest& request, std::string_view rest);
+    HttpResponse SessionRoutes(const HttpRequest& request, std::string_view rest);
+    HttpResponse DbRoutes(const HttpRequest& request, std::string_view path,
+                          std::string_view query);
+    HttpResponse RankingRoutes(const HttpRequest& request, std::string_view rest);
 
     const Settings& settings_;
     Storage& storage_;
