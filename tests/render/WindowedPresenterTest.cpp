@@ -84,8 +84,18 @@ TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
         glm::vec2 at;
         ASSERT_TRUE(button->DriverScreenPoint(at));
         // Window points equal drawable pixels here (no high-DPI scaling under Xvfb).
+        // The window may take a few frames to be mapped on a loaded machine: look for it while
+        // the game keeps running, never wait without a bound.
+        const std::string find =
+            "timeout 5 xdotool search --name 'Bulwark presenter test' >/dev/null 2>&1";
+        bool found = false;
+        for (int i = 0; i < 60 && !found; ++i) {
+            frame();
+            found = std::system(find.c_str()) == 0;
+        }
+        ASSERT_TRUE(found) << "the window never appeared to xdotool";
         const std::string cmd =
-            "xdotool search --sync --name 'Bulwark presenter test' mousemove --window %1 " +
+            "timeout 20 xdotool search --name 'Bulwark presenter test' mousemove --window %1 " +
             std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) +
             " click 1 >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
