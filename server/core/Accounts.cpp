@@ -11,6 +11,7 @@ namespace bulwark::service {
 namespace {
 
 constexpr std::size_t kTokenLength = 43;  // 256 bits in URL-safe base64
+constexpr std::uint64_t kSweepEvery = 1000;
 
 int RetryAfter(double seconds) {
     return static_cast<int>(std::ceil(seconds));
@@ -59,6 +60,8 @@ SignedIn Accounts::OpenSession(const AccountRecord& account) {
     out.token = Base64UrlEncode(RandomBytes(32));
     out.expiresMs = NowMs() + static_cast<std::int64_t>(settings_.sessionHours) * 3600 * 1000;
     storage_.InsertSession({TokenHash(out.token), account.id, out.expiresMs});
+    // Sessions that expired unused are swept now and then (and at every start).
+    if (++sessionsOpened_ % kSweepEvery == 0) storage_.DeleteExpiredSessions(NowMs());
     return out;
 }
 

@@ -2,6 +2,7 @@
 // Player accounts: an address and a credential (256 random bits made by the game installation),
 // a display name, and sign-in sessions with opaque random tokens. Only keyed hashes of credentials
 // and tokens are stored.
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ private:
     TokenBuckets signInsPerAddress_;
     FailureLocks accountLocks_;
     FailureLocks addressLocks_;
+    std::atomic<std::uint64_t> sessionsOpened_{0};
 };
 
 }  // namespace bulwark::service
