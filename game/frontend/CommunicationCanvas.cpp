@@ -1,0 +1,149 @@
+#include "game/frontend/CommunicationCanvas.h"
+
+#include "engine/core/Binder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/core/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameSceneManager.h"
+#include "game/data/DataManager.h"
+#include "game/frontend/FirebaseManager.h"
+#include "game/frontend/ShareSheetDesktop.h"
+
+namespace game {
+
+void CommunicationCanvas::Bind(engine::Binder& b) {
+    UIBase::Bind(b);
+    b.Field("chatWindowButton", chatWindowButton);
+    b.Field("rankButton", rankButton);
+    b.Field("closeButton", closeButton);
+    b.Field("shareButton", shareButton);
+    b.Field("chatWindow_prefab", chatWindow_prefab, "template");
+    b.Field("rankWindow_prefab", rankWindow_prefab, "template");
+    b.Field("firebaseManager", firebaseManager);
+    b.Field("loginType", loginType);
+    b.Field("shareNotice", shareNotice);
+    b.Field("shareNoticeText", shareNoticeText);
+    b.Field("shareNoticeSeconds", shareNoticeSeconds);
+    b.Field("windowsOpened", windowsOpened);
+}
+
+void CommunicationCanvas::Connect(bool on) {
+    struct Wire {
+        engine::Button* button;
+        void (CommunicationCanvas::*handler)();
+    };
+    const Wire wires[] = {
+        {chatWindowButton, &CommunicationCanvas::ChatWindowButtonClicked},
+        {rankButton, &CommunicationCanvas::RankButtonClicked},
+        {closeButton, &CommunicationCanvas::CloseButtonClicked},
+        {shareButton, &CommunicationCanvas::Share},
+    };
+    for (const Wire& w : wires) {
+        if (!w.button) continue;
+        if (on)
+            w.button->onClick.Subscribe(this, w.handler);
+        else
+            w.button->onClick.Unsubscribe(this, w.handler);
+    }
+}
+
+void CommunicationCanvas::Start() {
+    firebaseManager = FirebaseManager::Instance();
+    Connect(true);
+    if (shareNotice) shareNotice->SetActive(false);
+    if (!firebaseManager) return;
+    firebaseManager->loginFailEvent.Subscribe(this, &CommunicationCanvas::LoginFailed);
+    firebaseManager->loginSuccessEvent.Subscribe(this, &CommunicationCanvas::LoginSuccess);
+    firebaseManager->dataLoadSuccessEvent.Subscribe(this, &CommunicationCanvas::DataLoadSuccess);
+}
+
+void CommunicationCanvas::OnDestroy() {
+    Connect(false);
+    if (FirebaseManager* manager = FirebaseManager::m_Instance.Get()) {
+        manager->loginFailEvent.Unsubscribe(this, &CommunicationCanvas::LoginFailed);
+        manager->loginSuccessEvent.Unsubscribe(this, &CommunicationCanvas::LoginSuccess);
+        manager->dataLoadSuccessEvent.Unsubscribe(this, &CommunicationCanvas::DataLoadSuccess);
+    }
+}
+
+void CommunicationCanvas::SignInFor(LoginType type) {
+    PlayClickSound();
+    loginType = type;
+    DataManager* data = DataManager::Instance();
+    std::string userName = data ? data->ReadUserData(UserDataType::UserName) : std::string();
+    engine::Log::Warning(userName);
+    if (firebaseManager) firebaseManager->Login(userName);
+}
+
+void CommunicationCanvas::ChatWindowButtonClicked() {
+    SignInFor(LoginType::Chat);
+}
+
+void CommunicationCanvas::RankButtonClicked() {
+    SignInFor(LoginType::Rank);
+}
+
+void CommunicationCanvas::LoginFailed() {
+    PlayICant();
+}
+
+void CommunicationCanvas::LoginSuccess() {
+    if (loginType == LoginType::Chat) {
+        OpenWindow(chatWindow_prefab, "chat");
+    } else if (loginType == LoginType::Rank && firebaseManager) {
+        // Upload first, so that the player's own entry in the rankings is current.
+        firebaseManager->UpdateData();
+    }
+}
+
+void CommunicationCanvas::DataLoadSuccess() {
+    OpenWindow(rankWindow_prefab, "ranking");
+}
+
+void CommunicationCanvas::OpenWindow(const std::shared_ptr<const engine::Asset>& prefab,
+                                     const char* what) {
+    engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
+    if (!prefab || !catalogue) {
+        engine::Log::Error(std::string("CommunicationCanvas: no ") + what + " window template");
+        return;
+    }
+    std::string error;
+    // The window is a screen of its own over this one; it closes itself.
+    if (!engine::InstantiateTemplate(GetScene(), *prefab, nullptr, *catalogue, &error)) {
+        engine::Log::Error(std::string("CommunicationCanvas: the ") + what +
+                           " window cannot be made: " + error);
+        return;
+    }
+    ++windowsOpened;
+}
+
+void CommunicationCanvas::CloseButtonClicked() {
+    PlayClickSound();
+    if (GameSceneManager* scenes = GameSceneManager::Instance())
+        scenes->SceneTransition(SceneState::MainMenu);
+    if (FirebaseManager* manager = FirebaseManager::m_Instance.Get()) manager->SignOut();
+}
+
+void CommunicationCanvas::Share() {
+    PlayClickSound();
+    PlayThankYou();
+    std::string link = firebaseManager ? firebaseManager->storeLink : std::string();
+    DesktopShareSheet::Current().Share(std::string(subject), link);
+    if (shareNotice) {
+        if (shareNoticeText) shareNoticeText->text = link;
+        shareNotice->SetActive(true);
+        if (noticeRoutine_) StopRoutine(noticeRoutine_);
+        noticeRoutine_ = StartRoutine(HideNoticeLater(shareNoticeSeconds));
+    }
+}
+
+engine::Routine CommunicationCanvas::HideNoticeLater(float seconds) {
+    co_await engine::WaitForSecondsRealtime{seconds};
+    if (shareNotice) shareNotice->SetActive(false);
+    noticeRoutine_ = 0;
+}
+
+}  // namespace game
