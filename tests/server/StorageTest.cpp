@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "core/Json.hpp"
 #include "core/PushKey.hpp"
@@ -91,6 +92,42 @@ TEST_P(StorageTest, AFailedUpdateChangesNothing) {
     storage_->UpdateChild("US", "users", "k",
                           [](auto&) { return std::optional<std::string>("2"); });
     EXPECT_EQ(storage_->GetChild("US", "users", "k")->value, "2");
+}
+
+TEST_P(StorageTest, ConcurrentChangesOfOneChildAreNotLost) {
+    // Each thread adds members of its own to the same child, also while it does not exist yet.
+    constexpr int kThreads = 6, kWrites = 15;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kWrites; ++i) {
+                storage_->UpdateChild(
+                    "US", "users", "shared", [&](const std::optional<std::string>& current) {
+                        Json record = current ? Json::parse(*current) : Json::object();
+                        record["t" + std::to_string(t) + "_" + std::to_string(i)] = i;
+                        return std::optional<std::string>(record.dump());
+                    });
+            }
+        });
+    }
+    std::set<std::string> pushed;
+    std::mutex pushedMutex;
+    std::vector<std::thread> pushers;
+    for (int t = 0; t < 3; ++t)
+        pushers.emplace_back([&] {
+            for (int i = 0; i < 10; ++i) {
+                auto key = storage_->PushChild("US", "chatMessage", "{}", 99).key;
+                std::lock_guard lock(pushedMutex);
+                EXPECT_TRUE(pushed.insert(key).second) << "duplicate key " << key;
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto& thread : pushers)
+        thread.join();
+    Json record = Json::parse(storage_->GetChild("US", "users", "shared")->value);
+    EXPECT_EQ(record.size(), static_cast<std::size_t>(kThreads * kWrites));
+    EXPECT_EQ(storage_->LastChildrenByKey("US", "chatMessage", 100).size(), 30u);
 }
 
 TEST_P(StorageTest, PushedKeysGrowAndQueriesFollowKeyOrder) {
