@@ -28,6 +28,10 @@
 #include "game/frontend/RegisterOnlineComponents.h"
 #define BULWARK_HAS_ONLINE_COMPONENTS 1
 #endif
+#if __has_include("game/presentation/RegisterPresentationComponents.h")
+#include "game/presentation/RegisterPresentationComponents.h"
+#define BULWARK_HAS_PRESENTATION_COMPONENTS 1
+#endif
 
 namespace game {
 
@@ -56,6 +60,9 @@ void RegisterAllComponents() {
 #endif
 #ifdef BULWARK_HAS_ONLINE_COMPONENTS
     RegisterOnlineComponents();
+#endif
+#ifdef BULWARK_HAS_PRESENTATION_COMPONENTS
+    RegisterPresentationComponents();
 #endif
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+// Draws every enabled BakedAnimationRenderer: once per frame, after the scene's updates, the
+// renderers are grouped by mesh, material and layer, and each group is drawn with one instanced
+// call whose records (object-to-world matrix and the figure's values, 96 bytes) are written into
+// one buffer per group, bound as instanced vertex attributes. Groups that empty release their
+// buffer.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/DrawItem.h"
+
+namespace engine {
+class Material;
+class Mesh;
+class Scene;
+}  // namespace engine
+
+namespace game {
+
+class BakedAnimationRenderer;
+
+class CreatureBatches {
+public:
+    // One figure as the Creature program reads it.
+    struct Record {
+        glm::mat4 model;
+        glm::vec4 look;    // i_data: _StartTime, _TimeOffset, _HueShift, _Electric
+        glm::vec4 attack;  // i_color: _AttackPos, _DeathTime
+    };
+
+    static void Add(BakedAnimationRenderer* renderer);
+    static void Remove(BakedAnimationRenderer* renderer);
+    // Live renderers and groups drawn in the last frame (for checks).
+    static size_t RendererCount();
+    static size_t GroupCount();
+    static engine::InstanceLayout RecordLayout();
+    // The records the group of (mesh, material, layer) drew in the last frame; null when that
+    // group did not draw.
+    static const std::vector<Record>* LastRecords(const engine::Mesh* mesh,
+                                                  const engine::Material* material, int layer = 0);
+    // Releases every group's buffer and forgets the renderers (end of a run).
+    static void Clear();
+};
+
+static_assert(sizeof(CreatureBatches::Record) == 96);
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The programs of the crowd paths, compiled from the shader assets in content/shaders/ on the
+// current render context the first time they are asked for:
+//   Creature  creatures drawn as instances (Creature.vert + Figure.frag)
+//   Crowd     sphere crowds and formations, one baked clip (Crowd.vert + Figure.frag)
+//   Snow      falling snow (Snow.vert + Snow.frag)
+//   Bake      the vertex-animation bake, kernel "CSMain" (AnimatorTextureBake.comp)
+// A line `#include "File.glsl"` in a shader asset is replaced by shaders/File.glsl.
+// Failures (a missing file, a compile error) give no program and an error naming the file.
+#include <string>
+#include <string_view>
+
+#include "engine/render/RenderTypes.h"
+
+namespace game {
+
+enum class CrowdProgram { Creature, Crowd, Snow, Bake };
+
+class CrowdPrograms {
+public:
+    static engine::ProgramHandle Get(CrowdProgram which, std::string* error = nullptr);
+    // A compute program from a content file (a baker's `infoTexGen`), compiled once.
+    static engine::ProgramHandle Compute(std::string_view contentPath, std::string* error);
+    // A compute program of the engine's own from source text, compiled once under `name`.
+    static engine::ProgramHandle ComputeFromSource(std::string_view name, std::string_view source,
+                                                   std::string* error);
+    // The text of a shader asset with its includes resolved.
+    static bool ReadSource(std::string_view contentPath, std::string& out, std::string* error);
+    // Destroys the programs on their device and forgets them.
+    static void Clear();
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/presentation/RegisterPresentationComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/presentation/AnimatorTextureBaker.h"
+#include "game/presentation/BakedAnimationRenderer.h"
+#include "game/presentation/BossCreator.h"
+#include "game/presentation/FormationController.h"
+#include "game/presentation/RandomAnimCycle.h"
+#include "game/presentation/SnowInstancing.h"
+#include "game/presentation/Test.h"
+#include "game/presentation/TestRandomTimeOffset.h"
+
+namespace game {
+
+void RegisterPresentationComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<AnimatorTextureBaker>("AnimatorTextureBaker");
+    ComponentRegistry::Register<BakedAnimationRenderer>("BakedAnimationRenderer");
+    ComponentRegistry::Register<BossCreator>("BossCreator");
+    ComponentRegistry::Register<FormationController>("FormationController");
+    ComponentRegistry::Register<SnowInstancing>("SnowInstancing");
+    ComponentRegistry::Register<RandomAnimCycle>("RandomAnimCycle");
+    ComponentRegistry::Register<TestRandomTimeOffset>("TestRandomTimeOffset");
+    ComponentRegistry::Register<Test>("Test");
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// Copies a half-float RGBA texture back into CPU memory, for export and checks (never per
+// frame). On a GPU a compute program copies the texels into a storage buffer, read once; on the
+// headless device, which holds no pixels, the CPU copy kept by the bake library is given.
+#include <string>
+
+#include "engine/render/RenderDevice.h"
+#include "game/presentation/HalfTexture.h"
+
+namespace game {
+
+bool ReadHalfTexture(engine::RenderDevice& device, engine::TextureHandle texture, HalfTexture& out,
+                     std::string* error);
+
+}  // namespace game

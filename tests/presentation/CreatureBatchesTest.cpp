@@ -1,0 +1,190 @@
+// Creatures drawn through BakedAnimationRenderer: one instanced call per kind and layer whatever
+// the number of creatures, each figure's values taken from its property block (the pool's way)
+// or its material, the kind's baked clips on the Creature program, and groups that empty giving
+// their buffer back.
+#include <gtest/gtest.h>
+
+#include "PresentationFixture.h"
+#include "TestModels.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "game/presentation/BakedAnimationLibrary.h"
+#include "game/presentation/BakedAnimationRenderer.h"
+#include "game/presentation/CreatureBatches.h"
+#include "game/presentation/CrowdPrograms.h"
+
+namespace game::testing {
+namespace {
+
+class CreatureBatchesTest : public PresentationFixture {
+protected:
+    struct Kind {
+        std::shared_ptr<const engine::Asset> model;
+        std::shared_ptr<engine::Material> material;
+    };
+    Kind MakeKind(const std::string& name, float attackLength) {
+        Kind k;
+        k.model = ModelAssetOf(
+            MakeArmModel(0.5f, {{"Run", 0.8f}, {"Attack", attackLength}, {"Die", 1.5f}}), name);
+        k.material = std::make_shared<engine::Material>(context->Programs().crowd, name);
+        k.material->SetFloat("_Length", attackLength);
+        return k;
+    }
+    // A creature as a pool makes one: its object, a body with the renderer.
+    BakedAnimationRenderer* Spawn(const Kind& kind, glm::vec3 at, int layer = 0) {
+        engine::GameObject* creature = scene.CreateObject("Creature");
+        creature->SetActive(false);
+        creature->GetTransform().SetPosition(at);
+        engine::GameObject* body = scene.CreateObject("Body", creature);
+        body->layer = layer;
+        auto* r = body->AddComponent<BakedAnimationRenderer>();
+        r->model = kind.model;
+        r->sharedMaterial = kind.material;
+        creature->SetActive(true);
+        return r;
+    }
+};
+
+TEST_F(CreatureBatchesTest, OneDrawPerKindWhateverTheNumberOfCreatures) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    const Kind giant = MakeKind("Giant", 2.0f);
+    for (int perKind : {1, 25, 400}) {
+        SCOPED_TRACE(perKind);
+        std::vector<BakedAnimationRenderer*> spawned;
+        for (int i = 0; i < perKind; ++i) {
+            spawned.push_back(Spawn(zombie, {i * 0.5f, 0, 20}));
+            spawned.push_back(Spawn(giant, {i * 0.5f, 0, 30}));
+        }
+        const engine::FrameStats& stats = Frame();
+        EXPECT_EQ(stats.drawCalls, 2u);
+        EXPECT_EQ(stats.instances, 2u * static_cast<uint64_t>(perKind));
+        for (const engine::DrawRecord& d : device.LastDrawList())
+            EXPECT_EQ(d.instances, static_cast<uint32_t>(perKind));
+        EXPECT_EQ(CreatureBatches::GroupCount(), 2u);
+        for (BakedAnimationRenderer* r : spawned)
+            scene.Destroy(r->GetObject().Parent());
+        Frame();
+    }
+    EXPECT_EQ(Frame().drawCalls, 0u);
+    // Both groups emptied and gave their buffers back.
+    EXPECT_EQ(device.LiveBufferCount(), 0u);
+    EXPECT_EQ(CreatureBatches::RendererCount(), 0u);
+}
+
+TEST_F(CreatureBatchesTest, TheRendererIsTheCreaturesMeshRendererWithTheKindsBakes) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    BakedAnimationRenderer* r = Spawn(zombie, {0, 0, 10});
+    // The pool finds it as the first mesh renderer of the creature.
+    engine::GameObject& creature = *r->GetObject().Parent();
+    EXPECT_EQ(creature.GetComponentInChildren<engine::MeshRenderer>(), r);
+    // All creatures of the kind share one material, drawn with the Creature program; the kind's
+    // own values stay, its clips are baked once under the model's name.
+    BakedAnimationRenderer* other = Spawn(zombie, {1, 0, 10});
+    ASSERT_TRUE(r->sharedMaterial);
+    EXPECT_EQ(r->sharedMaterial, other->sharedMaterial);
+    EXPECT_NE(r->sharedMaterial, zombie.material);
+    EXPECT_EQ(r->sharedMaterial->program, CrowdPrograms::Get(CrowdProgram::Creature));
+    EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_Length"), 1.2f);
+    EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_RunLength"), 0.8f);
+    EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_DieLength"), 1.5f);
+    const BakedAnimationLibrary& library = BakedAnimationLibrary::Get();
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_RunPosTex"), library.Texture("Zombie.Run.posTex"));
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_AttackNormTex"),
+              library.Texture("Zombie.Attack.normTex"));
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_DiePosTex"), library.Texture("Zombie.Die.posTex"));
+    EXPECT_TRUE(library.Texture("Zombie.Die.posTex"));
+    EXPECT_EQ(library.Size(), 3u);
+}
+
+TEST_F(CreatureBatchesTest, EachFigureCarriesItsOwnValues) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    zombie.material->SetFloat("_AttackPos", 4.5f);  // the kind's default, when the block has none
+    const struct {
+        glm::vec3 at;
+        float startTime, timeOffset, hueShift, electric, deathTime;
+        bool ownAttackPos;
+    } cases[] = {
+        {{0, 0, 30}, 0.0f, 0.25f, -50, 0, 0, false},
+        {{2, 0, 12}, 3.5f, 1.0f, 49, 1, 0, true},
+        {{-3, 0, 2}, 7.0f, 0.0f, 0, 0, 9.25f, true},
+    };
+    std::vector<BakedAnimationRenderer*> renderers;
+    for (const auto& c : cases) {
+        BakedAnimationRenderer* r = Spawn(zombie, c.at);
+        engine::PropertyBlock& block = r->GetPropertyBlock();
+        block.SetFloat("_StartTime", c.startTime);
+        block.SetFloat("_TimeOffset", c.timeOffset);
+        block.SetInt("_HueShift", static_cast<int>(c.hueShift));
+        block.SetFloat("_Electric", c.electric);
+        if (c.ownAttackPos) block.SetFloat("_AttackPos", 6.0f);
+        if (c.deathTime > 0) block.SetFloat("_DeathTime", c.deathTime);
+        renderers.push_back(r);
+    }
+    Frame();
+    const auto* records =
+        CreatureBatches::LastRecords(renderers[0]->mesh.get(), renderers[0]->sharedMaterial.get());
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        // Records follow no promised order; find the figure by where it stands.
+        const CreatureBatches::Record* found = nullptr;
+        for (const auto& rec : *records) {
+            if (glm::vec3(rec.model[3]) == c.at) found = &rec;
+        }
+        ASSERT_TRUE(found) << i;
+        EXPECT_EQ(found->look, glm::vec4(c.startTime, c.timeOffset, c.hueShift, c.electric)) << i;
+        EXPECT_EQ(found->attack, glm::vec4(c.ownAttackPos ? 6.0f : 4.5f, c.deathTime, 0, 0)) << i;
+    }
+    // A value set later (the creature reaching the wall) reaches the next frame's record.
+    renderers[0]->GetPropertyBlock().SetFloat("_Electric", 1.0f);
+    renderers[0]->GetTransform().SetPosition({0, 0, 1});
+    Frame();
+    records =
+        CreatureBatches::LastRecords(renderers[0]->mesh.get(), renderers[0]->sharedMaterial.get());
+    ASSERT_TRUE(records);
+    bool seen = false;
+    for (const auto& rec : *records) {
+        if (glm::vec3(rec.model[3]) == glm::vec3(0, 0, 1)) {
+            EXPECT_EQ(rec.look.w, 1.0f);
+            seen = true;
+        }
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(CreatureBatchesTest, LayersAreDrawnApartAndCulledByTheCamera) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    for (int i = 0; i < 5; ++i) {
+        Spawn(zombie, {0, 0, 10.0f + i}, 0);
+        Spawn(zombie, {0, 0, 20.0f + i}, 3);
+    }
+    EXPECT_EQ(Frame().drawCalls, 2u);
+    camera->cullingMask = 1 << 3;
+    const engine::FrameStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 1u);
+    EXPECT_EQ(stats.instances, 5u);
+}
+
+TEST_F(CreatureBatchesTest, DisabledCreaturesLeaveTheirGroup) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    std::vector<BakedAnimationRenderer*> spawned;
+    for (int i = 0; i < 6; ++i)
+        spawned.push_back(Spawn(zombie, {static_cast<float>(i), 0, 10}));
+    EXPECT_EQ(Frame().instances, 6u);
+    spawned[0]->GetObject().Parent()->SetActive(false);
+    spawned[1]->SetEnabled(false);
+    EXPECT_EQ(Frame().instances, 4u);
+    for (BakedAnimationRenderer* r : spawned)
+        r->GetObject().Parent()->SetActive(false);
+    EXPECT_EQ(Frame().drawCalls, 0u);
+    EXPECT_EQ(device.LiveBufferCount(), 0u);
+    // Back from the pool: the group is made again.
+    spawned[3]->GetObject().Parent()->SetActive(true);
+    const engine::FrameStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 1u);
+    EXPECT_EQ(stats.instances, 1u);
+}
+
+}  // namespace
+}  // namespace game::testing
