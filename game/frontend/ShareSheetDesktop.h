@@ -16,6 +16,8 @@ public:
     explicit DesktopShareSheet(ClipboardWriter clipboard = {});
 
     void Share(const std::string& subject, const std::string& text) override;
+    // The windowed program hands in the window's clipboard (engine::SetClipboardText).
+    void SetClipboard(ClipboardWriter clipboard) { clipboard_ = std::move(clipboard); }
 
     // What the last share put out: the subject, a line feed and the text.
     const std::string& LastShared() const { return lastShared_; }

@@ -13,14 +13,23 @@
 namespace online_test {
 namespace {
 
-// Counts the manager's notifications.
+// Counts the manager's notifications while it lives.
 struct Notifications {
     int registerFail = 0, registerSuccess = 0, loginFail = 0, loginSuccess = 0;
+    game::FirebaseManager* manager = nullptr;
     void Watch(game::FirebaseManager& m) {
+        manager = &m;
         m.registerFailEvent.Subscribe(this, [this] { ++registerFail; });
         m.registerSuccessEvent.Subscribe(this, [this] { ++registerSuccess; });
         m.loginFailEvent.Subscribe(this, [this] { ++loginFail; });
         m.loginSuccessEvent.Subscribe(this, [this] { ++loginSuccess; });
+    }
+    ~Notifications() {
+        if (!manager) return;
+        manager->registerFailEvent.Unsubscribe(this);
+        manager->registerSuccessEvent.Unsubscribe(this);
+        manager->loginFailEvent.Unsubscribe(this);
+        manager->loginSuccessEvent.Unsubscribe(this);
     }
     int Total() const { return registerFail + registerSuccess + loginFail + loginSuccess; }
 };
@@ -275,6 +284,46 @@ INSTANTIATE_TEST_SUITE_P(
         LoginCase{"NoCredential", "Kim", false, true, false, "Kim@bulwark.test",
                   "this installation has no account credential"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Accounts, AnUnreadableCredentialFileIsReportedAndLeftAsItWas) {
+    UseTestService();
+    game::FirebaseManager* manager = MakeManager();
+    ASSERT_TRUE(RegisterPlayer(*manager, "Kim"));
+    struct Case {
+        const char* label;
+        const char* content;
+        unsigned mode;
+        const char* reported;
+    } cases[] = {
+        {"too short", "abc", 0600, "does not hold a credential"},
+        {"readable by others", nullptr, 0644, "readable"},
+    };
+    std::string path = manager->CredentialPath();
+    std::string good;
+    std::ifstream(path) >> good;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.content) std::ofstream(path, std::ios::trunc) << c.content;
+        std::filesystem::permissions(path, static_cast<std::filesystem::perms>(c.mode));
+        uint64_t since = engine::Log::NextIndex();
+        Notifications seen;
+        seen.Watch(*manager);
+        manager->Login("Kim");
+        ASSERT_TRUE(RunUntil([&] { return seen.Total() > 0; }));
+        EXPECT_EQ(seen.loginFail, 1);
+        EXPECT_TRUE(engine::Log::Contains(c.reported, engine::LogLevel::Warning, since));
+        EXPECT_TRUE(engine::Log::Contains(path, engine::LogLevel::Warning, since))
+            << "the warning names the file";
+        std::string now;
+        std::ifstream(path) >> now;
+        EXPECT_EQ(now, c.content ? c.content : good) << "the file is not replaced";
+        // Put the good credential back for the next case.
+        std::ofstream(path, std::ios::trunc) << good;
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    EXPECT_TRUE(LoginPlayer(*manager, "Kim"));
+}
 
 TEST_F(Accounts, AnotherInstallationCannotSignInAsThePlayer) {
     UseTestService();
