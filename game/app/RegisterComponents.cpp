@@ -19,10 +19,6 @@
 #include "game/battle/RegisterComponents.h"
 #define BULWARK_HAS_BATTLE_COMPONENTS 1
 #endif
-#if __has_include("game/battle/RegisterComponents.h")
-#include "game/battle/RegisterComponents.h"
-#define BULWARK_HAS_BATTLE_COMPONENTS 1
-#endif
 #if __has_include("game/frontend/RegisterOnlineComponents.h") && \
                   __has_include("client/ServiceClient.hpp")
 #include "game/frontend/RegisterOnlineComponents.h"
@@ -51,9 +47,6 @@ void RegisterAllComponents() {
     RegisterDataComponents();
 #else
     ComponentRegistry::Register<DataManager>("DataManager");
-#endif
-#ifdef BULWARK_HAS_BATTLE_COMPONENTS
-    RegisterBattleComponents();
 #endif
 #ifdef BULWARK_HAS_BATTLE_COMPONENTS
     RegisterBattleComponents();

@@ -1,0 +1,249 @@
+// The battle's arithmetic on its own: generated waves, spawn radius and gap, experience and
+// levels, hit chances, airstrike rows, grenade aim points, curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/battle/SkillRules.h"
+#include "game/battle/UnitRules.h"
+#include "game/battle/WaveRules.h"
+#include "game/presentation/Curve.h"
+
+namespace game {
+namespace {
+
+// Tables small enough to reason about: three kinds unlocked at 1, 3 and 5.
+struct SmallTables {
+    ConfigTables t;
+    explicit SmallTables(const std::string& ratios = "kinds,spawnRatio\n1,100\n2,60_40\n3,50_30_20",
+                         const std::string& procedural =
+                             "name,value\nMaxNumber,13\nPerStageNumberIncrease,3\n"
+                             "AdDisplayInterval,5\nGoldGainMultiplier,50") {
+        Read(ConfigTable::Creature,
+             "name,hp,speed,damage,exp,gold,gem,displayName,difficulty,attackRange,aiType,"
+             "unlockedLevel,damageIncrease,healthIncrease,growthEveryNth\n"
+             "M_Zombie_01,110,1,6,4,3,0,Walker,Easy,1.6,Melee,1,0,0,0\n"
+             "F_Zombie_01,85,1,5,3,3,0,Shrieker,Easy,1.6,Melee,3,0,0,0\n"
+             "Larva_01,50,2,4,3,2,0,Crawler,Easy,1.2,Melee,5,0,0,0");
+        Read(ConfigTable::CreatureSpawnRatio, ratios);
+        Read(ConfigTable::ProceduralLevel, procedural);
+    }
+    void Read(ConfigTable table, const std::string& text) {
+        auto error = t.ReadTable(table, text, "test");
+        EXPECT_FALSE(error) << "table " << static_cast<int>(table);
+    }
+};
+
+size_t CountOf(const std::vector<std::string>& list, const std::string& kind) {
+    return static_cast<size_t>(std::count(list.begin(), list.end(), kind));
+}
+
+TEST(WaveRulesTest, GeneratedWavesShareTheTargetByRatioTruncatingEachShare) {
+    struct Case {
+        int level;
+        int target;
+        size_t walkers, shriekers, crawlers;
+    };
+    // Target min(13, 3 (L − 1) + 1). Level 3 unlocks the shrieker, level 5 the crawler (a kind
+    // whose unlock level equals the level is in); 50/30/20 of 13 gives 6, 3 and 2 (11 in all).
+    const Case cases[] = {
+        {2, 4, 4, 0, 0}, {3, 7, 4, 2, 0}, {4, 10, 6, 4, 0}, {5, 13, 6, 3, 2}, {9, 13, 6, 3, 2},
+    };
+    SmallTables tables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        std::string error;
+        auto wave = BuildProceduralWave(tables.t, c.level, error);
+        ASSERT_TRUE(wave) << error;
+        EXPECT_EQ(wave->target, c.target);
+        EXPECT_EQ(CountOf(wave->creatureList, "M_Zombie_01"), c.walkers);
+        EXPECT_EQ(CountOf(wave->creatureList, "F_Zombie_01"), c.shriekers);
+        EXPECT_EQ(CountOf(wave->creatureList, "Larva_01"), c.crawlers);
+        EXPECT_LE(wave->creatureList.size(), static_cast<size_t>(c.target));
+        // Blocks of one kind, in the table's row order.
+        for (size_t i = 1; i < wave->creatureList.size(); ++i) {
+            if (wave->creatureList[i] != wave->creatureList[i - 1]) {
+                EXPECT_EQ(CountOf({wave->creatureList.begin(), wave->creatureList.begin() + i},
+                                  wave->creatureList[i]),
+                          0u);
+            }
+        }
+    }
+}
+
+TEST(WaveRulesTest, BrokenDataIsReportedAndZeroSharesGiveAnEmptyWave) {
+    struct Case {
+        const char* what;
+        std::string ratios;
+        int maxNumber;
+        bool built;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        // Rows are numbered by their line: one line gives no row for two kinds.
+        {"no row for two kinds", "kinds,spawnRatio\n1,100", 13, false, "no row 2"},
+        {"a row of the wrong length", "kinds,spawnRatio\n1,100\n2,60_40_10", 13, false,
+         "holds 3 ratios, not 2"},
+        {"ratios summing to zero", "kinds,spawnRatio\n1,0\n2,0_0", 13, true, ""},
+        // One creature aimed at, shared 60/40: both shares truncate to 0.
+        {"shares that all truncate", "kinds,spawnRatio\n1,100\n2,60_40", 1, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallTables tables(c.ratios, "name,value\nMaxNumber," + std::to_string(c.maxNumber) +
+                                         "\nPerStageNumberIncrease,3\nAdDisplayInterval,5\n"
+                                         "GoldGainMultiplier,50");
+        std::string error;
+        auto wave = BuildProceduralWave(tables.t, 3, error);
+        ASSERT_EQ(wave.has_value(), c.built) << error;
+        if (c.built) {
+            EXPECT_TRUE(wave->creatureList.empty());
+            EXPECT_EQ(wave->eligibleKinds.size(), 2u);
+        } else {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(WaveRulesTest, SpawnRadiusAndGap) {
+    struct Case {
+        int creatures;
+        float radius;
+        float gap;
+    };
+    const Case cases[] = {{0, 5.0f, 0.0f},
+                          {10, 6.5f, 2.0f},
+                          {40, 11.0f, 0.5f},
+                          {100, 20.0f, 0.2f},
+                          {300, 20.0f, 20.0f / 300.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.creatures);
+        EXPECT_FLOAT_EQ(SpawnRadius(c.creatures), c.radius);
+        EXPECT_FLOAT_EQ(SpawnGap(static_cast<size_t>(c.creatures)), c.gap);
+        EXPECT_TRUE(std::isfinite(SpawnGap(static_cast<size_t>(c.creatures))));
+    }
+    // 40 creatures: the last one comes 19.5 seconds after the first.
+    EXPECT_FLOAT_EQ(SpawnGap(40) * 39, 19.5f);
+    EXPECT_EQ(ProceduralTarget(300, 3, 2), 4);
+    EXPECT_EQ(ProceduralTarget(300, 3, 101), 300);
+    EXPECT_EQ(ProceduralTarget(300, 3, 1'000'000'000), 300);
+}
+
+OrderedTable<UnitLevelData> Levels(int rows) {
+    OrderedTable<UnitLevelData> t;
+    // Thresholds 40, 150, 320, ... as running totals.
+    const int thresholds[] = {40, 150, 320, 560, 850};
+    for (int i = 1; i <= rows; ++i) {
+        UnitLevelData row;
+        row.nextLevelExp = std::to_string(thresholds[i - 1]);
+        row.speed = "1";
+        t.Add(std::to_string(i), row);
+    }
+    return t;
+}
+
+TEST(UnitRulesTest, ExperienceIsARunningTotalAgainstTotalThresholds) {
+    struct Case {
+        const char* what;
+        int level, threshold, exp, gained;
+        int newLevel, newThreshold, newExp;
+        bool levelUp;
+    };
+    const Case cases[] = {
+        {"short of the threshold", 1, 40, 0, 39, 1, 40, 39, false},
+        {"exactly the threshold", 1, 40, 30, 10, 2, 150, 40, true},
+        {"two levels at once", 1, 40, 0, 160, 3, 320, 160, true},
+        {"past the last row", 5, 850, 840, 500, 5, 850, 1340, false},
+        {"into the last row", 4, 560, 500, 400, 5, 850, 900, true},
+    };
+    auto table = Levels(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExperienceResult r = ApplyExperience(table, c.level, c.threshold, c.exp, c.gained);
+        EXPECT_EQ(r.level, c.newLevel);
+        EXPECT_EQ(r.nextLevelExp, c.newThreshold);
+        EXPECT_EQ(r.exp, c.newExp);
+        EXPECT_EQ(r.isLevelUp, c.levelUp);
+    }
+}
+
+TEST(UnitRulesTest, AShotHitsBelowTheSummedAccuracy) {
+    int hits = 0;
+    for (int drawn = 0; drawn < 100; ++drawn)
+        hits += ShotHits(drawn, 60, 15) ? 1 : 0;
+    EXPECT_EQ(hits, 75);
+    EXPECT_TRUE(ShotHits(74, 60, 15));
+    EXPECT_FALSE(ShotHits(75, 60, 15));
+    EXPECT_TRUE(ShotHits(99, 90, 10));  // a sum of 100 always hits
+    EXPECT_FALSE(ShotHits(0, -5, 5));   // 0 or less never does
+}
+
+TEST(SkillRulesTest, AirstrikeBombsRunFromTheNearEdgeToTheFarEdge) {
+    struct Case {
+        int n;
+        std::vector<float> z;
+        float gap;
+    };
+    const Case cases[] = {
+        {5, {3.0f, 10.25f, 17.5f, 24.75f, 32.0f}, 0.4f},
+        {2, {3.0f, 32.0f}, 1.0f},
+        {1, {17.5f}, 2.0f},  // one bomb falls at the middle of the range
+        {0, {}, 0.0f},       // none falls
+        {-3, {}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_FLOAT_EQ(AirstrikeGap(c.n), c.gap);
+        for (int i = 0; i < std::max(c.n, 0); ++i) {
+            auto z = AirstrikeDropZ(i, c.n);
+            ASSERT_TRUE(z);
+            EXPECT_TRUE(std::isfinite(*z));
+            EXPECT_FLOAT_EQ(*z, c.z[static_cast<size_t>(i)]);
+        }
+        EXPECT_FALSE(AirstrikeDropZ(std::max(c.n, 0), c.n));
+    }
+}
+
+TEST(SkillRulesTest, GrenadesAimAtTheTargetOrTheEndOfTheirRange) {
+    struct Case {
+        const char* what;
+        std::optional<glm::vec3> target;
+        glm::vec3 aim;
+    };
+    const glm::vec3 from(0.0f, 0.0f, -2.0f);
+    const Case cases[] = {
+        {"within range", glm::vec3(3, 0, 8), glm::vec3(3, 0, 8)},
+        {"beyond range", glm::vec3(0, 0, 48), glm::vec3(0, 0, 16)},
+        {"no target", std::nullopt, glm::vec3(0, 0, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        glm::vec3 aim = GrenadeAimPoint(from, c.target, 18.0f);
+        EXPECT_NEAR(glm::distance(aim, c.aim), 0.0f, 1e-4f);
+    }
+    EXPECT_EQ(SkillTableLevel("0", true), "20");
+    EXPECT_EQ(SkillTableLevel("3", false), "3");
+}
+
+TEST(CurveTest, KeysAreHeldOutsideAndFollowedBetween) {
+    Curve linear = Curve::Linear({{0.0f, 0.0f}, {1.0f, 2.0f}});
+    Curve arc;
+    arc.keys = {{0.0f, 1.0f}, {0.5f, 2.0f}, {1.0f, 0.0f}};
+    struct Case {
+        const Curve* curve;
+        float t, value;
+    };
+    const Case cases[] = {{&linear, -1.0f, 0.0f}, {&linear, 0.25f, 0.5f}, {&linear, 2.0f, 2.0f},
+                          {&arc, 0.0f, 1.0f},     {&arc, 0.5f, 2.0f},     {&arc, 1.0f, 0.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.curve->Evaluate(c.t), c.value, 1e-5f) << c.t;
+    // The smooth arc passes above both straight lines between its keys.
+    EXPECT_GT(arc.Evaluate(0.25f), 1.5f);
+    EXPECT_EQ(Curve{}.Evaluate(0.3f), 0.0f);
+    EXPECT_FLOAT_EQ(PingPong(0.25f, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(PingPong(1.5f, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(PingPong(2.25f, 1.0f), 0.25f);
+}
+
+}  // namespace
+}  // namespace game
