@@ -6,8 +6,10 @@
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/render/scene/RenderContext.h"
 #include "game/presentation/CreatureBatches.h"
+#include "game/presentation/CreatureLook.h"
 #include "game/presentation/CrowdDraw.h"
 #include "game/presentation/CrowdMesh.h"
 
@@ -44,6 +46,11 @@ void BakedAnimationRenderer::Bind(engine::Binder& b) {
 }
 
 void BakedAnimationRenderer::Awake() {
+    const CreatureLook* look = GetObject().GetComponent<CreatureLook>();
+    if (!model && look && !look->model.empty()) {
+        if (engine::AssetCatalogue* assets = engine::Services::Get().assets)
+            model = assets->Resolve(look->model, "model");
+    }
     MeshRenderer::Awake();
     mesh = SingleSubMeshOf(mesh);
     subMesh = 0;
@@ -75,6 +82,10 @@ void BakedAnimationRenderer::UseCreatureMaterial() {
             const char* normal;
             const char* length;
         };
+        if (!made->Has("_Length")) {
+            if (const CreatureLook* look = GetObject().GetComponent<CreatureLook>())
+                made->SetFloat("_Length", look->length);
+        }
         const Slot slots[] = {{runClip, "_RunPosTex", "_RunNormTex", "_RunLength"},
                               {attackClip, "_AttackPosTex", "_AttackNormTex", "_Length"},
                               {dieClip, "_DiePosTex", "_DieNormTex", "_DieLength"}};
@@ -105,19 +116,25 @@ void BakedAnimationRenderer::InstanceValues(glm::vec4& look, glm::vec4& attack) 
     const uint64_t materialVersion = material ? material->Version() : 0;
     if (block.Version() != valuesVersion_ || materialId != valuesMaterial_ ||
         materialVersion != valuesMaterialVersion_) {
-        look = {ValueOf(block, material, "_StartTime"), ValueOf(block, material, "_TimeOffset"),
-                ValueOf(block, material, "_HueShift"), ValueOf(block, material, "_Electric")};
-        attack = {ValueOf(block, material, "_AttackPos"), ValueOf(block, material, "_DeathTime"),
-                  0.0f, 0.0f};
-        look_ = look;
-        attack_ = attack;
+        look_ = {ValueOf(block, material, "_StartTime"), ValueOf(block, material, "_TimeOffset"),
+                 ValueOf(block, material, "_HueShift"), ValueOf(block, material, "_Electric")};
+        attack_ = {ValueOf(block, material, "_AttackPos"), ValueOf(block, material, "_DeathTime"),
+                   0.0f, 0.0f};
         valuesVersion_ = block.Version();
         valuesMaterial_ = materialId;
         valuesMaterialVersion_ = materialVersion;
-        return;
     }
     look = look_;
     attack = attack_;
+    // A CreatureLook beside the renderer holds the creature's values as fields; they count
+    // where the property block sets nothing.
+    if (const CreatureLook* values = GetObject().GetComponent<CreatureLook>()) {
+        if (!block.Has("_StartTime")) look.x = values->startTime;
+        if (!block.Has("_TimeOffset")) look.y = values->timeOffset;
+        if (!block.Has("_HueShift")) look.z = static_cast<float>(values->hueShift);
+        if (!block.Has("_Electric")) look.w = values->electric;
+        if (!block.Has("_AttackPos")) attack.x = values->attackPos;
+    }
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/render/scene/RenderContext.h"
 #include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CrowdDraw.h"
+#include "game/presentation/GlobalShaderValues.h"
 
 namespace game {
 
@@ -79,6 +80,7 @@ public:
             group->records.clear();
         engine::RenderContext* context = engine::RenderContext::Current();
         if (!context) return;
+        ShareFenceState(context->Device());
         for (BakedAnimationRenderer* r : renderers_) {
             if (!r->mesh) continue;
             std::shared_ptr<engine::Material> material = r->sharedMaterial;
@@ -126,6 +128,15 @@ public:
     }
 
 private:
+    // The battle sets "_ElectricFenceActive" among the game's global shader values; the
+    // renderer's globals carry it to every figure.
+    static void ShareFenceState(engine::RenderDevice& device) {
+        const float fence = GetGlobalShaderFloat("_ElectricFenceActive", -1.0f);
+        if (fence < 0.0f) return;
+        if (device.Globals().GetFloat("_ElectricFenceActive", -1.0f) != fence)
+            device.Globals().SetFloat("_ElectricFenceActive", fence);
+    }
+
     engine::Scene& scene_;
     std::vector<BakedAnimationRenderer*> renderers_;
     std::map<Key, std::shared_ptr<Group>> groups_;

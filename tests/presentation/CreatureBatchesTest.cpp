@@ -11,7 +11,9 @@
 #include "game/presentation/BakedAnimationLibrary.h"
 #include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CreatureBatches.h"
+#include "game/presentation/CreatureLook.h"
 #include "game/presentation/CrowdPrograms.h"
+#include "game/presentation/GlobalShaderValues.h"
 
 namespace game::testing {
 namespace {
@@ -184,6 +186,49 @@ TEST_F(CreatureBatchesTest, DisabledCreaturesLeaveTheirGroup) {
     const engine::FrameStats& stats = Frame();
     EXPECT_EQ(stats.drawCalls, 1u);
     EXPECT_EQ(stats.instances, 1u);
+}
+
+TEST_F(CreatureBatchesTest, ValuesKeptOnACreatureLookCountWhereTheBlockSetsNone) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    engine::GameObject* creature = scene.CreateObject("Creature");
+    creature->SetActive(false);
+    creature->GetTransform().SetPosition({0, 0, 15});
+    engine::GameObject* body = scene.CreateObject("Model", creature);
+    auto* look = body->AddComponent<CreatureLook>();
+    look->length = 2.0f;
+    look->startTime = 4.0f;
+    look->timeOffset = 0.75f;
+    look->hueShift = -20;
+    look->attackPos = 3.5f;
+    auto* r = body->AddComponent<BakedAnimationRenderer>();
+    r->model = zombie.model;  // the kind's material sets no "_Length": the look's counts
+    creature->SetActive(true);
+    EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_Length"), 2.0f);
+    Frame();
+    const auto* records = CreatureBatches::LastRecords(r->mesh.get(), r->sharedMaterial.get());
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ((*records)[0].look, glm::vec4(4.0f, 0.75f, -20.0f, 0.0f));
+    EXPECT_EQ((*records)[0].attack, glm::vec4(3.5f, 0, 0, 0));
+    // Fields are read every frame; a property block value wins over the field.
+    look->electric = 1.0f;
+    r->GetPropertyBlock().SetFloat("_AttackPos", 9.0f);
+    Frame();
+    records = CreatureBatches::LastRecords(r->mesh.get(), r->sharedMaterial.get());
+    ASSERT_TRUE(records);
+    EXPECT_EQ((*records)[0].look.w, 1.0f);
+    EXPECT_EQ((*records)[0].attack.x, 9.0f);
+}
+
+TEST_F(CreatureBatchesTest, TheFenceStateReachesTheRenderersGlobals) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    Spawn(zombie, {0, 0, 10});
+    for (float fence : {1.0f, 0.0f, 1.0f}) {
+        SetGlobalShaderFloat("_ElectricFenceActive", fence);
+        Frame();
+        EXPECT_EQ(device.Globals().GetFloat("_ElectricFenceActive", -1.0f), fence);
+    }
+    SetGlobalShaderFloat("_ElectricFenceActive", 0.0f);
 }
 
 }  // namespace
