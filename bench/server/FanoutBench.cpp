@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     {
         ServerProcess server(exe, DatabaseFor(backend, folder), folder + "/secret",
                              {"--io-threads", ioThreads, "--db-threads", "8", "--chat-per-second",
-                              "1000", "--chat-burst", "1000"});
+                              "1000", "--chat-burst", "1000", "--streams-per-account", "100000"});
+        // All subscribers use the poster's session (the limit of streams per account is raised).
         Player poster =
             test::Register(test::TestHttp(server.Port()), "poster@bulwark.game", "Poster");
         std::string request =

@@ -240,8 +240,9 @@ std::variant<StreamPlan, HttpResponse> Api::OpenStream(const HttpRequest& reques
                 throw BadRequest("bad_last_event_id", "Last-Event-ID is not a key of this node");
             afterKey = request.lastEventId;
         }
-        accounts_.Authenticate(request.authorization);
+        auto account = accounts_.Authenticate(request.authorization);
         StreamPlan plan;
+        plan.accountId = account.id;
         plan.hub = hubs_.Get(path.region, path.node);
         plan.afterKey = afterKey;
         std::size_t limit = childQuery.limitToLast.value_or(kMaxQueryLimit);

@@ -39,6 +39,7 @@ struct StreamPlan {
     std::shared_ptr<ChildHub> hub;
     ChildHub::LoadBacklog load;
     std::optional<std::string> afterKey;
+    std::string accountId;  // whose stream it is (streams per account are limited)
 };
 
 class Api {

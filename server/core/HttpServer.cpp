@@ -236,6 +236,7 @@ struct HttpServer::Impl {
 
     mutable std::mutex streamsMutex;
     std::unordered_map<const SseStream*, std::shared_ptr<SseStream>> streams;
+    std::unordered_map<std::string, int> streamsPerAccount;
 };
 
 http::response<http::string_body> HttpServer::Impl::ToBeast(const HttpResponse& response,
@@ -358,21 +359,47 @@ net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan pla
     auto sse = std::make_shared<SseStream>(std::move(socket), settings.streamQueueBytes,
                                            std::chrono::seconds(settings.heartbeatSeconds));
     beast::error_code ec;
+    bool admitted = false;
+    {
+        std::lock_guard lock(streamsMutex);
+        int& open = streamsPerAccount[plan.accountId];
+        if (open < settings.streamsPerAccount) {
+            ++open;
+            admitted = true;
+        }
+    }
+    if (!admitted) {
+        auto refusal =
+            ToBeast(Api::ErrorResponse(ApiError(429, "too_many_streams",
+                                                "this account has " +
+                                                    std::to_string(settings.streamsPerAccount) +
+                                                    " chat streams open already",
+                                                5)),
+                    false);
+        co_await http::async_write(sse->socket_, refusal, net::redirect_error(use_awaitable, ec));
+        sse->Close();
+        co_return;
+    }
     static const std::string kHead =
         "HTTP/1.1 200 OK\r\nServer: bulwark-server\r\nContent-Type: text/event-stream\r\n"
         "Cache-Control: no-store\r\nConnection: keep-alive\r\nX-Accel-Buffering: no\r\n\r\n"
         "retry: 1000\n\n";
+    auto release = [this, accountId = plan.accountId](SseStream* closed) {
+        std::lock_guard lock(streamsMutex);
+        streams.erase(closed);
+        if (--streamsPerAccount[accountId] <= 0) streamsPerAccount.erase(accountId);
+    };
     auto head = net::buffer(kHead);
     co_await net::async_write(sse->socket_, head, net::redirect_error(use_awaitable, ec));
-    if (ec) co_return;
+    if (ec) {
+        release(sse.get());
+        co_return;
+    }
     {
         std::lock_guard lock(streamsMutex);
         streams[sse.get()] = sse;
     }
-    sse->Start(plan.hub, [this](SseStream* closed) {
-        std::lock_guard lock(streamsMutex);
-        streams.erase(closed);
-    });
+    sse->Start(plan.hub, std::move(release));
     // The stream lives on in its own handlers; this coroutine ends once the backlog is queued.
     auto join = [sse, plan]() {
         try {

@@ -137,7 +137,8 @@ public:
     PgResult Run(const char* sql, std::initializer_list<std::string_view> params) {
         auto it = prepared_.find(sql);
         if (it == prepared_.end()) {
-            std::string name = "s" + std::to_string(prepared_.size());
+            std::string name = std::to_string(prepared_.size());
+            name.insert(name.begin(), 's');
             PgResult prepared(PQprepare(conn_, name.c_str(), sql, 0, nullptr));
             Check(prepared, sql);
             it = prepared_.emplace(sql, std::move(name)).first;

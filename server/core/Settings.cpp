@@ -35,6 +35,9 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
     app.add_option("--heartbeat-seconds", s.heartbeatSeconds, "keep-alive comment on live streams")
         ->check(CLI::Range(1, 3600))
         ->capture_default_str();
+    app.add_option("--streams-per-account", s.streamsPerAccount, "open chat streams of one account")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
     app.add_flag("--log-requests", s.logRequests, "log method, path and status of every request");
     auto& l = s.limits;
     app.add_option("--sign-in-per-minute", l.signInPerMinute, "sign-ins per client address")

@@ -30,6 +30,7 @@ struct Settings {
     std::size_t maxBodyBytes = 4096;
     std::size_t maxChatCharacters = 200;
     std::size_t streamQueueBytes = 1 << 20;  // a live stream further behind is dropped
+    int streamsPerAccount = 5;               // open streams of one account at once
     int heartbeatSeconds = 15;
     bool logRequests = false;
     RateLimits limits;

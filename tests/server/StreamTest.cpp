@@ -139,6 +139,25 @@ TEST_P(StreamTest, StreamsRefuseBadRequests) {
     }
 }
 
+TEST_P(StreamTest, AnAccountHasAFewStreamsAtMost) {
+    std::vector<std::unique_ptr<SseReader>> open;
+    for (int i = 0; i < settings_.streamsPerAccount; ++i) {
+        open.push_back(std::make_unique<SseReader>(Http().Port(), kStream, kim_.token));
+        ASSERT_EQ(open.back()->Status(), 200u) << i;
+    }
+    SseReader refused(Http().Port(), kStream, kim_.token);
+    EXPECT_EQ(refused.Status(), 429u);
+    Player lee = Register(Http(), "lee@bulwark.game", "Lee");
+    EXPECT_EQ(SseReader(Http().Port(), kStream, lee.token).Status(), 200u) << "per account";
+    open.pop_back();  // closing one frees its place once the service notices
+    unsigned status = 0;
+    for (int i = 0; i < 100 && status != 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        status = SseReader(Http().Port(), kStream, kim_.token).Status();
+    }
+    EXPECT_EQ(status, 200u);
+}
+
 TEST_P(StreamTest, DroppedStreamsCanComeBack) {
     SseReader reader(Http().Port(), kStream, kim_.token);
     ASSERT_EQ(reader.Status(), 200u);
