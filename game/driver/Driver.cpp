@@ -351,15 +351,14 @@ bool Driver::Run(const Command& cmd) {
                     x = static_cast<float>(cmd.numbers[0]) * input.screenSize.x;
                     y = static_cast<float>(cmd.numbers[1]) * input.screenSize.y;
                 }
-                elapsed_ = x;
-                framesLeft_ = static_cast<int>(y);
+                tapPoint_ = {x, y};
                 PushTap(x, y);
                 return false;
             }
             if (phase_ == 0) {
                 engine::InputEvent up;
                 up.kind = engine::InputEvent::Kind::PointerUp;
-                up.position = {static_cast<float>(elapsed_), static_cast<float>(framesLeft_)};
+                up.position = tapPoint_;
                 input.Push(up);
                 phase_ = 1;
                 return false;

@@ -4,6 +4,7 @@
 // through the normal input path, so a covered or disabled button behaves as it would for a
 // player.
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ private:
     double elapsed_ = 0.0;
     int framesLeft_ = 0;
     int phase_ = 0;
+    glm::vec2 tapPoint_{0.0f};
 };
 
 }  // namespace game::driver
