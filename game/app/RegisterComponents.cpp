@@ -11,6 +11,10 @@
 #include "game/data/DataManager.h"
 #include "game/frontend/AdmobManager.h"
 #include "game/frontend/TutorialGlowButton.h"
+#if __has_include("game/frontend/RegisterFrontendComponents.h")
+#include "game/frontend/RegisterFrontendComponents.h"
+#define BULWARK_HAS_FRONTEND_COMPONENTS 1
+#endif
 #if __has_include("game/data/RegisterComponents.h")
 #include "game/data/RegisterComponents.h"
 #define BULWARK_HAS_DATA_COMPONENTS 1
@@ -43,6 +47,9 @@ void RegisterAllComponents() {
     ComponentRegistry::Register<LanguageManager>("LanguageManager");
     ComponentRegistry::Register<Language>("Language");
     ComponentRegistry::Register<TutorialGlowButton>("TutorialGlowButton");
+#ifdef BULWARK_HAS_FRONTEND_COMPONENTS
+    RegisterFrontendComponents();
+#endif
 #ifdef BULWARK_HAS_DATA_COMPONENTS
     RegisterDataComponents();
 #else

@@ -15,21 +15,28 @@ void TutorialGlowButton::Bind(engine::Binder& b) {
 
 void TutorialGlowButton::Awake() {
     if (!image) image = GetComponent<engine::Image>();
-    if (image) originalColor = image->color;
+    if (image) {
+        originalColor = image->color;
+        image->color.a = 0.0f;
+    }
     startScale = GetTransform().LocalScale();
-    if (!on_ && image) image->color.a = 0.0f;
+}
+
+float TutorialGlowButton::AlphaAt(float t) {
+    // Rises from 0 to the length over one length of t, falls back over the next.
+    const float period = 2.0f * kPingPongLength;
+    float phase = std::fmod(std::max(t, 0.0f), period);
+    return phase <= kPingPongLength ? phase : period - phase;
 }
 
 void TutorialGlowButton::ActivateDeActivate(bool on) {
     on_ = on;
     if (animation_) StopRoutine(animation_);
     animation_ = 0;
-    GetTransform().SetLocalScale(startScale);
-    if (!image) return;
     if (on) {
-        GetObject().SetActive(true);
+        if (!GetObject().ActiveInHierarchy()) GetObject().SetActive(true);
         animation_ = StartRoutine(Pulse());
-    } else {
+    } else if (image) {
         image->color = glm::vec4(glm::vec3(originalColor), 0.0f);
     }
 }
@@ -37,13 +44,11 @@ void TutorialGlowButton::ActivateDeActivate(bool on) {
 engine::Routine TutorialGlowButton::Pulse() {
     float t = 0.0f;
     while (true) {
-        // Unscaled: the tutorial pauses the battle while a dialogue is up.
-        t += GetScene().GetTime().unscaledDeltaTime * speed * 3.0f;
-        float wave = 0.5f + 0.5f * std::sin(t);
-        image->color =
-            glm::vec4(glm::vec3(originalColor), originalColor.a * (0.35f + 0.65f * wave));
-        GetTransform().SetLocalScale(startScale * (1.0f + 0.08f * wave));
+        const float alpha = AlphaAt(t);
+        if (image) image->color = glm::vec4(glm::vec3(originalColor), alpha);
+        GetTransform().SetLocalScale((2.0f - alpha) * startScale);
         co_await engine::NextFrame{};
+        t += GetScene().GetTime().deltaTime * speed;
     }
 }
 

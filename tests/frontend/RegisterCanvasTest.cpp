@@ -1,0 +1,197 @@
+// The registration popup: the entry's invisible end character, the four messages in the three
+// languages, what a refusal and a success store, retrying, and the tutorial's welcome when the
+// popup goes.
+#include "engine/core/Services.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/frontend/MainMenu.h"
+#include "game/frontend/NameRules.h"
+#include "game/frontend/RegisterCanvas.h"
+#include "game/frontend/TutorialManager.h"
+#include "tests/frontend/FrontendFixture.h"
+// The account service is part of builds that include the online service's client.
+#if __has_include("game/frontend/FirebaseManager.h") && __has_include("client/ServiceClient.hpp")
+#include "game/frontend/FirebaseManager.h"
+#define BULWARK_HAS_ACCOUNTS 1
+#endif
+
+namespace game {
+namespace {
+
+using S = SceneState;
+using LM = LanguageManager::LanguageMode;
+using TS = TutorialState;
+
+const std::string kEnd(NameRules::kEndCharacterUtf8);
+
+class RegisterCanvasTest : public testing::FrontendFixture {
+protected:
+    void SetUp() override {
+        FrontendFixture::SetUp();
+        BootWith();
+        OfferAllDialogues();
+    }
+    RegisterCanvas* Open() {
+        Go(S::MainMenu);
+        popup = Find<RegisterCanvas>();
+        EXPECT_TRUE(popup) << "an unregistered player sees the popup over the menu";
+        if (!popup) return nullptr;
+        field = popup->idInput ? popup->idInput->GetComponent<engine::InputField>() : nullptr;
+        EXPECT_TRUE(field);
+        return popup;
+    }
+    // Types the name as the keyboard would and leaves the field.
+    void Type(const std::string& name) {
+        field->ActivateInputField();
+        field->OnKey("SelectAll");
+        field->OnKey("Backspace");
+        field->OnTextInput(name);
+        field->DeactivateInputField();
+        Frames(1);
+    }
+    RegisterCanvas* popup = nullptr;
+    engine::InputField* field = nullptr;
+};
+
+TEST_F(RegisterCanvasTest, TheEntryShowsTheNameFollowedByOneInvisibleEndCharacter) {
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(popup->idInput->text, kEnd) << "nothing typed yet";
+    for (const std::string name : {"Kane", "지휘관", "Kane7", ""}) {
+        Type(name);
+        Frames(3);
+        EXPECT_EQ(popup->idInput->text, name + kEnd);
+        EXPECT_EQ(field->GetText(), name);
+    }
+    // The shown text's font draws the end character (as nothing) and Hangul.
+    std::shared_ptr<engine::Font> font = popup->idInput->GetFont();
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->FaceFor(NameRules::kEndCharacter));
+    EXPECT_TRUE(font->FaceFor(U'\uAC00'));
+}
+
+TEST_F(RegisterCanvasTest, RefusedNamesShowTheirMessageInEachLanguage) {
+    struct Case {
+        const char* typed;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"", "EmptyError"},
+        {"Kommand", "TooLong"},
+        {"ab cd", "CantContainEmpty"},
+        {"a\u200Bb", "CantContainEmpty"},
+    };
+    for (LM mode : {LM::English, LM::Korean, LM::Russian}) {
+        SCOPED_TRACE(NameOf(mode));
+        SetLanguage(mode);
+        ASSERT_TRUE(Open());
+        EXPECT_TRUE(popup->errorText->text.empty());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            Type(c.typed);
+            Press(popup->registerButton);
+            EXPECT_EQ(popup->errorText->text, LanguageManager::Instance()->GetName(c.key));
+            EXPECT_FALSE(popup->errorText->text.empty());
+            EXPECT_TRUE(popup->registerButton->IsInteractable()) << "the player may try again";
+        }
+        popup->RegisterFailed();
+        EXPECT_EQ(popup->errorText->text, LanguageManager::Instance()->GetName("TryDifferentName"));
+        Go(S::Login);
+        scene->Destroy(&popup->GetObject());
+        Frames(1);
+    }
+    EXPECT_EQ(Saved("Registered"), "0");
+    EXPECT_EQ(Saved("UserName"), "");
+}
+
+TEST_F(RegisterCanvasTest, ARefusalByTheServiceStoresNothingAndLetsThePlayerRetry) {
+    ASSERT_TRUE(Open());
+    Type("Kane");
+    popup->registerButton->interactable = false;  // as while the request is under way
+    popup->RegisterFailed();
+    EXPECT_TRUE(popup->registerButton->IsInteractable());
+    EXPECT_EQ(popup->errorText->text, "That name is taken. Try another one.");
+    EXPECT_EQ(Saved("Registered"), "0");
+    EXPECT_EQ(Saved("UserName"), "");
+    EXPECT_EQ(Saved("DisplayName"), "");
+    EXPECT_TRUE(Find<RegisterCanvas>());
+}
+
+TEST_F(RegisterCanvasTest, SuccessStoresTheNameClosesThePopupAndStartsTheWelcome) {
+    ASSERT_TRUE(Open());
+    Type("Vega");
+    popup->RegisterSuccess();
+    EXPECT_EQ(Saved("Registered"), "1");
+    EXPECT_EQ(Saved("UserName"), "Vega");
+    EXPECT_EQ(Saved("DisplayName"), "Vega");
+    Frames(2);
+    EXPECT_FALSE(Find<RegisterCanvas>());
+    auto names = DialogueNames();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], "Tutorial_Welcome");
+    MainMenu* menu = Find<MainMenu>();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->frontlineButton->IsInteractable()) << "the welcome locks the menu";
+    Frames(3);
+    EXPECT_EQ(menu->userName->text, "Vega");
+    // The popup does not come back on the next visit.
+    Go(S::Login);
+    Go(S::MainMenu);
+    EXPECT_FALSE(Find<RegisterCanvas>());
+}
+
+TEST_F(RegisterCanvasTest, ClosingWithoutRegisteringStartsTheWelcomeOnlyAtTheFirstStep) {
+    struct Case {
+        const char* stored;
+        bool welcome;
+    };
+    for (Case c : {Case{"0", true}, Case{"10", false}}) {
+        SCOPED_TRACE(c.stored);
+        Tutorial().currentState = TutorialManager::ParseStoredState(c.stored);
+        ASSERT_TRUE(Open());
+        Press(popup->closeButton);
+        Frames(2);
+        EXPECT_FALSE(Find<RegisterCanvas>());
+        EXPECT_EQ(DialogueNames().size(), c.welcome ? 1u : 0u);
+        EXPECT_EQ(Saved("Registered"), "0");
+        ClearDialogues();
+        Go(S::Login);
+    }
+}
+
+#ifdef BULWARK_HAS_ACCOUNTS
+TEST_F(RegisterCanvasTest, ANameTakenOnTheServiceIsRefusedWithNothingStored) {
+    // The in-process account service keeps its accounts in the data folder.
+    engine::Services::Get().dataFolder = (root / "save").string();
+    ASSERT_TRUE(Open());
+    Type("Taken");
+    Press(popup->registerButton);
+    EXPECT_FALSE(popup->registerButton->IsInteractable()) << "while the request is under way";
+    ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 10.0f));
+    EXPECT_EQ(Saved("UserName"), "Taken");
+
+    // Another installation on the same service: the same name is refused.
+    SetSaved("Registered", "0");
+    SetSaved("UserName", "");
+    SetSaved("DisplayName", "");
+    ASSERT_TRUE(std::filesystem::remove(root / "save" / "online-credential"));
+    Go(S::Login);
+    ClearDialogues();
+    ASSERT_TRUE(Open());
+    Type("Taken");
+    Press(popup->registerButton);
+    ASSERT_TRUE(FramesUntil([&] { return popup->registerButton->IsInteractable(); }, 10.0f));
+    EXPECT_EQ(popup->errorText->text, "That name is taken. Try another one.");
+    EXPECT_EQ(Saved("Registered"), "0");
+    EXPECT_EQ(Saved("UserName"), "");
+    Type("Fresh");
+    Press(popup->registerButton);
+    ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 10.0f));
+    EXPECT_EQ(Saved("UserName"), "Fresh");
+}
+#endif
+
+}  // namespace
+}  // namespace game
