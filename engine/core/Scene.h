@@ -10,7 +10,6 @@
 //   6. objects and components destroyed during the frame are deleted
 // Objects created during a walk join the next walk; destroyed ones leave the walk at once.
 #include <deque>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/core/Audio.h"
+#include "engine/core/Input.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
@@ -132,8 +133,10 @@ void BattleFixture::Place(engine::GameObject* creature, const glm::vec3& at) {
 }
 
 void BattleFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        engine::Input::Get().BeginFrame();  // as the program does before each frame
         scene->Frame(1.0f / 60.0f);
+    }
 }
 
 void BattleFixture::SetSaved(const std::string& key, const std::string& value) {
