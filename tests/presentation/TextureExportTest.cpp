@@ -3,6 +3,7 @@
 // refused with their name, and the baker writes into SaveImages/ of the data folder only.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +34,28 @@ HalfTexture RandomTexture(int w, int h, uint32_t seed) {
 }
 
 class TextureExportTest : public PresentationFixture {};
+
+TEST(HalfFloatTest, SingleFloatsRoundToTheNearestHalfTiesToEven) {
+    const struct {
+        float value;
+        uint16_t half;
+    } cases[] = {
+        {1.0f, 0x3c00},      {-2.5f, 0xc100},        {0.15f, 0x30cd},
+        {0.1f, 0x2e66},      {65504.0f, 0x7bff},     {65520.0f, 0x7c00},  // rounds up to infinity
+        {2049.0f, 0x6800},   {2051.0f, 0x6802},  // ties go to the even neighbour
+        {0x1p-24f, 0x0001},  {0x1.8p-24f, 0x0002},   {0x1p-25f, 0x0000},  // subnormal halves
+        {-0x1p-26f, 0x8000}, {0x1.ffcp-15f, 0x0400},                      // up into the normals
+        {-INFINITY, 0xfc00}, {0.0f, 0x0000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToHalf(c.value), c.half) << c.value;
+        if ((c.half & 0x7c00) != 0x7c00) {
+            EXPECT_EQ(FloatToHalf(HalfToFloat(c.half)), c.half);
+        }
+    }
+    EXPECT_EQ(FloatToHalf(NAN) & 0x7c00, 0x7c00);
+    EXPECT_NE(FloatToHalf(NAN) & 0x03ff, 0);
+}
 
 TEST_F(TextureExportTest, ExrKeepsEveryHalfFloat) {
     // Heights below, at and past the 16 lines of a compressed block; a flat texture compresses,
