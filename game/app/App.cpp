@@ -24,6 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/Fatal.h"
 #include "game/core/Singleton.h"
+#include "game/frontend/ShareSheetDesktop.h"
 
 namespace game {
 namespace {
@@ -121,6 +122,7 @@ bool App::Boot(std::string& error) {
     services.random = random_.get();
     services.dataFolder = dataDir;
     services.serverUrl = options_.serverUrl;
+    services.share = &DesktopShareSheet::Fallback();
     if (!options_.systemLanguage.empty()) services.systemLanguage = options_.systemLanguage;
 
     scene_ = std::make_unique<engine::Scene>();

@@ -5,7 +5,9 @@
 #include "game/app/App.h"
 
 #ifdef BULWARK_HAS_WINDOW
+#include "engine/platform/SdlWindow.h"
 #include "engine/platform/WindowedPresenter.h"
+#include "game/frontend/ShareSheetDesktop.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ std::unique_ptr<game::Presenter> MakeWindow(const game::Options&, engine::UiSyst
                                             std::string& error) {
     auto p = engine::WindowedPresenter::Create(engine::WindowDesc{}, ui, &error);
     if (!p) return nullptr;
+    // Sharing on the desktop puts the subject and the link on the window's clipboard.
+    game::DesktopShareSheet::Fallback().SetClipboard(
+        [](const std::string& text) { return engine::SetClipboardText(text); });
     return std::make_unique<WindowPresenter>(std::move(p));
 }
 
