@@ -1,18 +1,18 @@
-// Creatures of one kind drawn as instances, animated from their baked clips. Per instance
-// (instanced attributes):
+// Creatures of one kind drawn as instances, animated from their baked clips: run, attack and
+// death stacked in one pair of textures (rows from _ClipRows.x, .y, .z; _ClipFrames samples
+// each). Per instance (instanced attributes):
 //   i_model   object to world
 //   i_data    (_StartTime, _TimeOffset, _HueShift, _Electric)
 //   i_color   (_AttackPos, _DeathTime, 0, 0)
 // The loop phase is (time since level load - _StartTime - _TimeOffset) / _Length. A creature
 // whose z has come below _AttackPos plays its attack loop (of _Length seconds, the loop its
 // attacks keep step with), before that its run loop (_RunLength seconds); from _DeathTime (when
-// set above 0) it plays its death once and stays down.
-uniform sampler2D _RunPosTex;
-uniform sampler2D _RunNormTex;
-uniform sampler2D _AttackPosTex;
-uniform sampler2D _AttackNormTex;
-uniform sampler2D _DiePosTex;
-uniform sampler2D _DieNormTex;
+// set above 0) it plays its death once and stays down. Only the clip's place is chosen per
+// figure: one set of texture reads whichever clip plays.
+uniform sampler2D _PosTex;
+uniform sampler2D _NormTex;
+uniform vec4 _ClipRows;
+uniform vec4 _ClipFrames;
 uniform float _Length;
 uniform float _RunLength;
 uniform float _DieLength;
@@ -32,17 +32,21 @@ void main() {
     float attackPos = i_color.x;
     float deathTime = i_color.y;
     float t = _Time - startTime - timeOffset;
+    int clip = 0;
+    float phase = t / max(_RunLength > 0.0 ? _RunLength : _Length, 1e-4);
+    bool loop = true;
+    if (deathTime > 0.0) {
+        clip = 2;
+        phase = (_Time - deathTime) / max(_DieLength, 1e-4);
+        loop = false;
+    } else if (model[3].z < attackPos) {
+        clip = 1;
+        phase = t / max(_Length, 1e-4);
+    }
     vec3 position = a_position;
     vec3 normal = a_normal;
-    if (deathTime > 0.0) {
-        BakedPose(_DiePosTex, _DieNormTex, (_Time - deathTime) / max(_DieLength, 1e-4), false,
+    BakedPoseRows(_PosTex, _NormTex, phase, loop, int(_ClipRows[clip]), int(_ClipFrames[clip]),
                   position, normal);
-    } else if (model[3].z < attackPos) {
-        BakedPose(_AttackPosTex, _AttackNormTex, t / max(_Length, 1e-4), true, position, normal);
-    } else {
-        float runLength = _RunLength > 0.0 ? _RunLength : _Length;
-        BakedPose(_RunPosTex, _RunNormTex, t / max(runLength, 1e-4), true, position, normal);
-    }
     vec4 world = model * vec4(position, 1.0);
     v_worldPos = world.xyz;
     v_normal = mat3(model) * normal;

@@ -46,6 +46,7 @@ const BakedAnimation* BakedAnimationLibrary::Bake(engine::RenderDevice* device,
     entry.bake.vertexCount = vertexCount;
     entry.bake.frames = frames;
     entry.bake.length = length;
+    entry.bake.sections = {{std::string(clip), 0, frames, length}};
     if (device) {
         engine::BakedClip baked =
             engine::BakeVertexAnimation(*device, program, records, vertexCount, frames, error);
@@ -106,6 +107,51 @@ const BakedAnimation* BakedAnimationLibrary::FromModel(std::string_view object,
     }
     return Bake(device, program, object, clip, records, vertexCount, frames, skinned->duration,
                 error);
+}
+
+const BakedAnimation* BakedAnimationLibrary::StackedFromModel(std::string_view object,
+                                                              const engine::GltfModel& model,
+                                                              int meshIndex,
+                                                              const std::vector<std::string>& clips,
+                                                              std::string* error) {
+    std::string name;
+    for (const std::string& c : clips)
+        name += (name.empty() ? "" : "+") + c;
+    if (const BakedAnimation* found = Find(object, name)) return found;
+    if (clips.empty() || meshIndex < 0 || static_cast<size_t>(meshIndex) >= model.meshes.size()) {
+        if (error) *error = "bake of " + Key(object, name) + ": no clips or no such mesh";
+        return nullptr;
+    }
+    const auto vertexCount =
+        static_cast<uint32_t>(model.meshes[static_cast<size_t>(meshIndex)].VertexCount());
+    std::vector<engine::VertInfo> records;
+    std::vector<BakedSection> sections;
+    uint32_t rows = 0;
+    for (const std::string& c : clips) {
+        const engine::SkinnedClip* skinned = model.FindClip(c);
+        if (!skinned) {
+            if (error)
+                *error = "bake of " + Key(object, name) + ": the model has no clip \"" + c + "\"";
+            return nullptr;
+        }
+        const uint32_t frames = engine::BakeFrameCount(skinned->duration);
+        std::vector<engine::VertInfo> part = SampleClipRecords(model, meshIndex, skinned, frames);
+        records.insert(records.end(), part.begin(), part.end());
+        sections.push_back({c, rows, frames, skinned->duration});
+        rows += frames;
+    }
+    engine::RenderContext* context = engine::RenderContext::Current();
+    engine::RenderDevice* device = context ? &context->Device() : nullptr;
+    engine::ProgramHandle program;
+    if (device) {
+        program = CrowdPrograms::Get(CrowdProgram::Bake, error);
+        if (!program) return nullptr;
+    }
+    const BakedAnimation* bake =
+        Bake(device, program, object, name, records, vertexCount, rows, sections[0].length, error);
+    if (!bake) return nullptr;
+    bakes_.find(Key(object, name))->second.bake.sections = std::move(sections);
+    return bake;
 }
 
 const BakedAnimation* BakedAnimationLibrary::Find(std::string_view object,

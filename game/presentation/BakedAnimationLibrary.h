@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/VertexAnimation.h"
@@ -23,14 +24,25 @@ struct GltfModel;
 
 namespace game {
 
+// Where a clip lies in a bake: several clips of one model may share one pair of textures, stacked
+// row after row (the creature renderer's run, attack and death), so a figure samples one texture
+// whichever clip it plays.
+struct BakedSection {
+    std::string clip;
+    uint32_t firstRow = 0;
+    uint32_t frames = 0;
+    float length = 0.0f;
+};
+
 struct BakedAnimation {
     std::string object;
-    std::string clip;
+    std::string clip;                // the clip's name; stacked clips are named "Run+Attack+Die"
     engine::TextureHandle position;  // none without a device
     engine::TextureHandle normal;
     uint32_t vertexCount = 0;
-    uint32_t frames = 0;
-    float length = 0.0f;  // seconds of one pass of the clip
+    uint32_t frames = 0;  // rows of the textures
+    float length = 0.0f;  // seconds of one pass of the clip (the first clip when stacked)
+    std::vector<BakedSection> sections;  // one per clip, in rows order
     // CPU copies, filled by the CPU bake (headless device, no device, or on request).
     HalfTexture cpuPosition;
     HalfTexture cpuNormal;
@@ -53,6 +65,11 @@ public:
     // such mesh or clip.
     const BakedAnimation* FromModel(std::string_view object, const engine::GltfModel& model,
                                     int meshIndex, std::string_view clip, std::string* error);
+    // Several clips stacked in one pair of textures, each with its own frame count by the same
+    // rule, named after them joined by '+'. The bake is one upload and one dispatch.
+    const BakedAnimation* StackedFromModel(std::string_view object, const engine::GltfModel& model,
+                                           int meshIndex, const std::vector<std::string>& clips,
+                                           std::string* error);
 
     const BakedAnimation* Find(std::string_view object, std::string_view clip) const;
     // A texture by its name ("M_Zombie_01.Run.posTex"); none when no bake has it.

@@ -7,7 +7,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/render/scene/RenderAssets.h"
 #include "engine/render/scene/RenderContext.h"
+#include "game/presentation/BakedAnimationLibrary.h"
 #include "game/presentation/CreatureBatches.h"
 #include "game/presentation/CreatureLook.h"
 #include "game/presentation/CrowdDraw.h"
@@ -76,25 +78,47 @@ void BakedAnimationRenderer::UseCreatureMaterial() {
             return;
         }
         made->name = (source ? source->name : std::string("Creature")) + " (" + object + ")";
-        struct Slot {
-            const std::string& clip;
-            const char* position;
-            const char* normal;
-            const char* length;
-        };
+        // The loop a CreatureLook keeps counts when the material sets none.
         if (!made->Has("_Length")) {
             if (const CreatureLook* look = GetObject().GetComponent<CreatureLook>())
                 made->SetFloat("_Length", look->length);
         }
-        const Slot slots[] = {{runClip, "_RunPosTex", "_RunNormTex", "_RunLength"},
-                              {attackClip, "_AttackPosTex", "_AttackNormTex", "_Length"},
-                              {dieClip, "_DiePosTex", "_DieNormTex", "_DieLength"}};
-        for (const Slot& s : slots) {
-            if (s.clip.empty()) continue;
-            error.clear();
-            if (!ApplyBakedClip(*made, object, model, meshIndex, s.clip, &error, s.position,
-                                s.normal, s.length))
-                engine::Log::Error(where + ": " + error);
+        std::vector<std::string> clips;
+        for (const std::string* c : {&runClip, &attackClip, &dieClip}) {
+            if (!c->empty()) clips.push_back(*c);
+        }
+        const engine::ModelAsset* asset = model ? model->As<engine::ModelAsset>() : nullptr;
+        BakedAnimationLibrary& library = BakedAnimationLibrary::Get();
+        std::string stacked;
+        for (const std::string& c : clips)
+            stacked += (stacked.empty() ? "" : "+") + c;
+        const BakedAnimation* bake = library.Find(object, stacked);
+        if (!bake && asset && asset->model && !clips.empty())
+            bake = library.StackedFromModel(object, *asset->model, meshIndex, clips, &error);
+        if (bake) {
+            made->SetTexture("_PosTex", bake->position);
+            made->SetTexture("_NormTex", bake->normal);
+            glm::vec4 rows(0.0f), frames(0.0f);
+            for (const BakedSection& section : bake->sections) {
+                const int slot = section.clip == runClip      ? 0
+                                 : section.clip == attackClip ? 1
+                                 : section.clip == dieClip    ? 2
+                                                              : -1;
+                if (slot < 0) continue;
+                rows[slot] = static_cast<float>(section.firstRow);
+                frames[slot] = static_cast<float>(section.frames);
+                const char* length = slot == 0   ? "_RunLength"
+                                     : slot == 1 ? "_Length"
+                                                 : "_DieLength";
+                if (!made->Has(length)) made->SetFloat(length, section.length);
+            }
+            made->SetVector("_ClipRows", rows);
+            made->SetVector("_ClipFrames", frames);
+        } else if (!clips.empty()) {
+            engine::Log::Error(where + ": " +
+                               (error.empty() ? "no baked clips " + object + "." + stacked +
+                                                    " and no model to bake them from"
+                                              : error));
         }
         derived = made;
     }

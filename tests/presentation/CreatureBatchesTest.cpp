@@ -7,6 +7,7 @@
 #include "PresentationFixture.h"
 #include "TestModels.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "game/presentation/BakedAnimationLibrary.h"
 #include "game/presentation/BakedAnimationRenderer.h"
@@ -89,13 +90,50 @@ TEST_F(CreatureBatchesTest, TheRendererIsTheCreaturesMeshRendererWithTheKindsBak
     EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_Length"), 1.2f);
     EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_RunLength"), 0.8f);
     EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_DieLength"), 1.5f);
-    const BakedAnimationLibrary& library = BakedAnimationLibrary::Get();
-    EXPECT_EQ(r->sharedMaterial->GetTexture("_RunPosTex"), library.Texture("Zombie.Run.posTex"));
-    EXPECT_EQ(r->sharedMaterial->GetTexture("_AttackNormTex"),
-              library.Texture("Zombie.Attack.normTex"));
-    EXPECT_EQ(r->sharedMaterial->GetTexture("_DiePosTex"), library.Texture("Zombie.Die.posTex"));
-    EXPECT_TRUE(library.Texture("Zombie.Die.posTex"));
-    EXPECT_EQ(library.Size(), 3u);
+    // Run (0.8 s: 16 samples), attack (1.2 s: 32) and death (1.5 s: 32) stacked in one pair
+    // of textures, so a figure reads one texture whichever clip it plays.
+    BakedAnimationLibrary& library = BakedAnimationLibrary::Get();
+    EXPECT_EQ(library.Size(), 1u);
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_PosTex"),
+              library.Texture("Zombie.Run+Attack+Die.posTex"));
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_NormTex"),
+              library.Texture("Zombie.Run+Attack+Die.normTex"));
+    EXPECT_TRUE(r->sharedMaterial->GetTexture("_PosTex"));
+    EXPECT_EQ(r->sharedMaterial->GetVector("_ClipRows"), glm::vec4(0, 16, 48, 0));
+    EXPECT_EQ(r->sharedMaterial->GetVector("_ClipFrames"), glm::vec4(16, 32, 32, 0));
+    EXPECT_EQ(device.GetTextureDesc(library.Texture("Zombie.Run+Attack+Die.posTex")).height, 80);
+    // Each stacked clip holds what a bake of that clip alone holds.
+    const BakedAnimation* stacked = library.Find("Zombie", "Run+Attack+Die");
+    ASSERT_TRUE(stacked);
+    const auto& model = *zombie.model->As<engine::ModelAsset>()->model;
+    for (const BakedSection& section : stacked->sections) {
+        SCOPED_TRACE(section.clip);
+        const BakedAnimation* alone = library.FromModel("Alone", model, 0, section.clip, nullptr);
+        ASSERT_TRUE(alone);
+        ASSERT_EQ(alone->frames, section.frames);
+        const size_t row = static_cast<size_t>(alone->cpuPosition.width) * 4;
+        EXPECT_TRUE(std::equal(alone->cpuPosition.texels.begin(), alone->cpuPosition.texels.end(),
+                               stacked->cpuPosition.texels.begin() + section.firstRow * row));
+        EXPECT_TRUE(std::equal(alone->cpuNormal.texels.begin(), alone->cpuNormal.texels.end(),
+                               stacked->cpuNormal.texels.begin() + section.firstRow * row));
+    }
+}
+
+TEST_F(CreatureBatchesTest, AKindWithoutOneOfItsClipsIsReportedByName) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    const uint64_t since = engine::Log::NextIndex();
+    engine::GameObject* o = scene.CreateObject("Creature");
+    o->SetActive(false);
+    auto* r = o->AddComponent<BakedAnimationRenderer>();
+    r->model = zombie.model;
+    r->dieClip = "Explode";
+    o->SetActive(true);
+    EXPECT_TRUE(engine::Log::Contains(
+        "BakedAnimationRenderer on 'Creature': bake of Zombie.Run+Attack+Explode: the model has "
+        "no clip \"Explode\"",
+        engine::LogLevel::Error, since));
+    // It still draws, in its rest shape.
+    EXPECT_EQ(Frame().drawCalls, 1u);
 }
 
 TEST_F(CreatureBatchesTest, EachFigureCarriesItsOwnValues) {
