@@ -10,11 +10,16 @@
 
 #include "PresentationFixture.h"
 #include "TestModels.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "game/presentation/Animator.h"
 #include "game/presentation/BossCreator.h"
 #include "game/presentation/FormationController.h"
+#include "game/presentation/RandomAnimCycle.h"
+#include "game/presentation/RegisterPresentationComponents.h"
 #include "game/presentation/SnowInstancing.h"
 #include "game/presentation/Test.h"
 #include "game/presentation/TestRandomTimeOffset.h"
@@ -361,6 +366,50 @@ TEST_F(CrowdComponentsTest, TestComponentChecksTheJointLists) {
     ASSERT_TRUE(check->Landed());
     EXPECT_EQ(check->Origin(), glm::vec3(1, 1, 2));
     EXPECT_TRUE(engine::Log::Contains("The origin lands at (1.000, 1.000, 2.000).", since));
+}
+
+TEST_F(CrowdComponentsTest, RandomAnimCycleOffsetsTheAnimatorAmongItsChildren) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    std::string error;
+    ASSERT_TRUE(engine::ParseAnimatorController(
+        R"({"name": "Walker", "parameters": [{"name": "CycleOffset", "type": "float"}],
+            "defaultState": "Walk", "states": [{"name": "Walk", "cycleOffsetParameter": "CycleOffset"}],
+            "transitions": []})",
+        "Walker.controller.json", *controller, error))
+        << error;
+    std::vector<std::pair<RandomAnimCycle*, Animator*>> figures;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* root = scene.CreateObject("Walker");
+        engine::GameObject* body = scene.CreateObject("Body", root);
+        auto* animator = body->AddComponent<Animator>();
+        ASSERT_TRUE(animator->SetController(controller));
+        figures.push_back({root->AddComponent<RandomAnimCycle>(), animator});
+    }
+    const uint64_t since = engine::Log::NextIndex();
+    auto* lonely = scene.CreateObject("Lonely")->AddComponent<RandomAnimCycle>();
+    Frame();
+    std::set<float> offsets;
+    for (auto [cycle, animator] : figures) {
+        EXPECT_GE(cycle->ChosenOffset(), 0.0f);
+        EXPECT_LE(cycle->ChosenOffset(), 2.0f);
+        EXPECT_EQ(animator->GetFloat("CycleOffset"), cycle->ChosenOffset());
+        offsets.insert(cycle->ChosenOffset());
+    }
+    EXPECT_EQ(offsets.size(), figures.size());
+    EXPECT_GE(lonely->ChosenOffset(), 0.0f);
+    EXPECT_TRUE(engine::Log::Contains("RandomAnimCycle on 'Lonely': no animator among its children",
+                                      engine::LogLevel::Warning, since));
+}
+
+TEST(PresentationRegistryTest, EveryComponentIsRegisteredByItsName) {
+    RegisterPresentationComponents();
+    for (const char* name :
+         {"AnimatorTextureBaker", "BakedAnimationRenderer", "BossCreator", "FormationController",
+          "SnowInstancing", "RandomAnimCycle", "TestRandomTimeOffset", "Test"}) {
+        std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Create(name);
+        ASSERT_TRUE(made) << name;
+        EXPECT_EQ(made->TypeName(), name);
+    }
 }
 
 }  // namespace
