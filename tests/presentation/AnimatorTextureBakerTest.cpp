@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "PresentationFixture.h"
+#include "RecordingDevice.h"
 #include "TestModels.h"
 #include "engine/core/ContentFS.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,8 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "game/presentation/AnimatorTextureBaker.h"
 #include "game/presentation/BakedAnimationLibrary.h"
+#include "game/presentation/CrowdPrograms.h"
+#include "game/presentation/PresentationCaches.h"
 
 namespace game::testing {
 namespace {
@@ -122,7 +125,7 @@ TEST_F(AnimatorTextureBakerTest, TexelsHoldThePoseAtEachSample) {
     }
 }
 
-TEST_F(AnimatorTextureBakerTest, OneDispatchPerClipWithTheThreadGroupsOfTheTextures) {
+TEST_F(AnimatorTextureBakerTest, OneDispatchPerClipAndOneClipPerFrame) {
     auto model = MakeArmModel(0.7f, {{"Long", 1.65f}});
     AnimatorTextureBaker* baker = MakeBaker("Arm", model);
     baker->clips = {"Lift", "Long"};
@@ -138,6 +141,50 @@ TEST_F(AnimatorTextureBakerTest, OneDispatchPerClipWithTheThreadGroupsOfTheTextu
     // The record buffers were released again; only the textures stay.
     EXPECT_EQ(device.LiveBufferCount(), 0u);
     EXPECT_EQ(device.LiveTextureCount(), 4u);
+}
+
+TEST(AnimatorTextureBakeDispatchTest, TheKernelGetsItsRecordsTexturesAndThreadGroups) {
+    RecordingDevice device;
+    std::string error;
+    auto context = engine::RenderContext::Create(device, &error);
+    ASSERT_TRUE(context) << error;
+    engine::RenderContext::SetCurrent(context.get());
+    auto model = MakeArmModel(0.7f, {{"Long", 1.65f}});
+    BakedAnimationLibrary& library = BakedAnimationLibrary::Get();
+    const struct {
+        const char* clip;
+        uint32_t frames;
+        glm::uvec3 groups;  // floor(V / 8) + 1 by floor(frames / 8) + 1, V = 10
+    } cases[] = {{"Lift", 16, {2, 3, 1}}, {"Long", 64, {2, 9, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        const size_t before = device.dispatches.size();
+        const BakedAnimation* bake = library.FromModel("Arm", *model, 0, c.clip, &error);
+        ASSERT_TRUE(bake) << error;
+        ASSERT_EQ(device.dispatches.size(), before + 1);
+        const RecordingDevice::Dispatched& d = device.dispatches.back();
+        EXPECT_EQ(d.program, CrowdPrograms::Get(CrowdProgram::Bake));
+        EXPECT_EQ(d.groups, c.groups);
+        EXPECT_EQ(d.vertCount, 10);
+        EXPECT_EQ(d.outPosition, bake->position);
+        EXPECT_EQ(d.outNormal, bake->normal);
+        // Frame-major records: record f * V + v is vertex v at normalised time f / frames.
+        ASSERT_EQ(d.records.size(), 10u * c.frames);
+        const float length = model->FindClip(c.clip)->duration;
+        for (uint32_t f : {0u, 5u, c.frames - 1}) {
+            for (size_t v : {0u, 7u, 9u}) {
+                const float t = static_cast<float>(f) / static_cast<float>(c.frames) * length;
+                const glm::vec3 expected = LiftPosition(*model, v, t, length);
+                EXPECT_LT(glm::distance(d.records[f * 10 + v].position, expected), 1e-5f)
+                    << "frame " << f << " vertex " << v;
+            }
+        }
+    }
+    // Nothing was read back, and no record buffer is left.
+    EXPECT_EQ(device.reads, 0);
+    EXPECT_EQ(device.LiveBufferCount(), 0u);
+    ClearPresentationCaches();
+    engine::RenderContext::SetCurrent(nullptr);
 }
 
 TEST_F(AnimatorTextureBakerTest, ClipsFollowTheControllerWhenOneIsGiven) {
