@@ -8,10 +8,16 @@
 
 #include "TestModels.h"
 #include "engine/animation/GltfImport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/render/gles/GlesDevice.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderContext.h"
+#include "engine/render/scene/SceneRenderer.h"
 #include "game/presentation/BakedAnimationLibrary.h"
+#include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CrowdPrograms.h"
 #include "game/presentation/PresentationCaches.h"
 #include "game/presentation/TextureReadback.h"
@@ -55,7 +61,7 @@ protected:
         ASSERT_TRUE(gpu->context);
     }
     void TearDown() override {
-        BakedAnimationLibrary::Get().Clear();
+        ClearPresentationCaches();
         BakedAnimationLibrary::Get().SetKeepCpuCopies(false);
     }
 };
@@ -179,6 +185,58 @@ TEST_F(CrowdWindowTest, ABakedFigureStandsInThePoseOfItsPhase) {
         device.Destroy(target);
     }
     device.Destroy(handle);
+}
+
+TEST_F(CrowdWindowTest, CreaturesPlayRunAttackOrDeathByTheirValues) {
+    // Three creatures of one kind, one instanced call: one running (its z above _AttackPos), one
+    // at the wall (below), one dead. Each clip holds the hand at its own height.
+    const auto model = MakeHeldArmModel({{"Run", 0.0f}, {"Attack", 2.0f}, {"Die", -1.5f}});
+    auto kind = std::make_shared<engine::Material>(gpu->context->Programs().lit, "Arm");
+    kind->state.cull = engine::CullMode::None;
+    kind->SetColor("_Color", {1, 0.25f, 0.1f, 1});
+    engine::Scene scene;
+    engine::GameObject* cam = scene.CreateObject("Camera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 9.0f;
+    camera->backgroundColor = {0, 0, 0, 1};
+    cam->GetTransform().SetPosition({4, 0.5f, -10});
+    const struct {
+        float x, attackPos, deathTime, hand;
+    } figures[] = {{0.0f, 0.0f, 0.0f, 0.0f}, {3.0f, 10.0f, 0.0f, 2.0f}, {6.0f, 0.0f, 0.01f, -1.5f}};
+    const auto asset = ModelAssetOf(model, "HeldArm");
+    for (const auto& f : figures) {
+        engine::GameObject* o = scene.CreateObject("Creature");
+        o->SetActive(false);
+        o->GetTransform().SetPosition({f.x, 0, 5});
+        auto* r = o->AddComponent<BakedAnimationRenderer>();
+        r->model = asset;
+        r->sharedMaterial = kind;
+        r->GetPropertyBlock().SetFloat("_AttackPos", f.attackPos);
+        if (f.deathTime > 0) r->GetPropertyBlock().SetFloat("_DeathTime", f.deathTime);
+        o->SetActive(true);
+    }
+    const glm::ivec2 size = gpu->window->DrawableSize();
+    engine::Input::Get().screenSize = glm::vec2(size);
+    scene.Frame(1.0f / 60.0f);
+    engine::SceneRenderer::RenderFrame(*gpu->context, scene, size);
+    EXPECT_EQ(gpu->device->Stats().drawCalls, 1u);
+    engine::Bitmap image;
+    std::string error;
+    ASSERT_TRUE(gpu->device->ReadPixels({}, image, &error)) << error;
+    auto lit = [&](glm::vec3 world) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        const glm::u8vec4 c = image.At(static_cast<int>(p.x), size.y - 1 - static_cast<int>(p.y));
+        return c.r > 60;
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.x);
+        EXPECT_TRUE(lit({f.x + 0.2f, 0.0f, 5.0f})) << "the root part stays";
+        for (float height : {0.0f, 2.0f, -1.5f}) {
+            EXPECT_EQ(lit({f.x + 1.85f, height, 5.0f}), height == f.hand) << "hand at " << height;
+        }
+    }
+    scene.Clear();
 }
 
 }  // namespace

@@ -82,6 +82,24 @@ std::shared_ptr<engine::GltfModel> MakeArmModel(float liftLength,
     return model;
 }
 
+std::shared_ptr<engine::GltfModel> MakeHeldArmModel(const std::vector<NamedLength>& heights) {
+    auto model = MakeArmModel(1.0f);
+    model->clips.clear();
+    for (const NamedLength& h : heights) {
+        engine::SkinnedClip clip;
+        clip.name = h.name;
+        clip.duration = 0.5f;
+        engine::AnimationChannel c;
+        c.node = 1;
+        c.path = engine::ChannelPath::Translation;
+        c.times = {0.0f, 0.5f};
+        c.values = {glm::vec4(1, h.length, 0, 0), glm::vec4(1, h.length, 0, 0)};
+        clip.channels.push_back(c);
+        model->clips.push_back(clip);
+    }
+    return model;
+}
+
 std::shared_ptr<const engine::Asset> ModelAssetOf(std::shared_ptr<engine::GltfModel> model,
                                                   const std::string& name) {
     auto data = std::make_shared<engine::ModelAsset>();

@@ -24,6 +24,10 @@ struct NamedLength {
 std::shared_ptr<engine::GltfModel> MakeArmModel(float liftLength,
                                                 const std::vector<NamedLength>& extraClips = {});
 
+// The arm model whose clips each hold the arm joint still at a height: {"Run", 0} keeps the
+// strip flat, {"Attack", 2} raises the hand by 2.
+std::shared_ptr<engine::GltfModel> MakeHeldArmModel(const std::vector<NamedLength>& heights);
+
 // The model as the catalogue would hand it to a renderer's `model` setting.
 std::shared_ptr<const engine::Asset> ModelAssetOf(std::shared_ptr<engine::GltfModel> model,
                                                   const std::string& name);
