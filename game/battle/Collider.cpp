@@ -60,7 +60,14 @@ void Collider::Pose() {
         physics_->World().SetLayer(id_, layer);
     }
     glm::vec3 centre = glm::vec3(m * glm::vec4(center, 1.0f));
-    glm::quat rotation = t.Rotation();
+    // Running creatures move every frame but seldom turn: the rotation is worked out again only
+    // when the object's axes changed.
+    glm::mat3 basis(m);
+    glm::quat rotation = lastRotation_;
+    if (basis != lastBasis_) {
+        lastBasis_ = basis;
+        rotation = t.Rotation();
+    }
     if (centre != lastCentre_ || rotation != lastRotation_) {
         lastCentre_ = centre;
         lastRotation_ = rotation;

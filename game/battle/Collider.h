@@ -40,6 +40,7 @@ private:
     glm::vec3 lastScale_{0.0f};
     glm::vec3 lastCentre_{1e30f};
     glm::quat lastRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat3 lastBasis_{0.0f};
     int lastLayer_ = -1;
 };
 

@@ -100,6 +100,17 @@ void CreatureAI::Update() {
     }
     if (currentState != previousState) OnStateTransition(previousState, currentState);
     previousState = currentState;
+    if (electricRunning_) {
+        double now = GetScene().GetTime().time;
+        if (now >= electricNext_ - 1e-6) ElectricDamage(now);
+    }
+}
+
+void CreatureAI::ElectricDamage(double now) {
+    if (gameBattleManager && gameBattleManager->electricFenceActive && controller) {
+        controller->GetDamaged(gameBattleManager->electricFenceDamage);
+    }
+    electricNext_ = now + 1.0;
 }
 
 bool CreatureAI::AttackDue(double timeSinceLevelLoad) {
@@ -120,6 +131,7 @@ void CreatureAI::OnStateTransition(AIState, AIState to) {
     switch (to) {
         case AIState::Run: {
             t.SetRotation(Heading(-180.0f));
+            electricRunning_ = false;
             if (collider_) collider_->SetEnabled(true);
             if (gameBattleManager && controller) {
                 engine::GameObject* groups[] = {
@@ -142,13 +154,11 @@ void CreatureAI::OnStateTransition(AIState, AIState to) {
                 GetObject().SetParent(gameBattleManager->stoppedGrp, true);
             }
             if (look_) look_->electric = 1.0f;
-            electricRoutine_ = StartRoutine(ElectricDamageRoutine());
+            electricRunning_ = true;
+            ElectricDamage(GetScene().GetTime().time);
             break;
         case AIState::Die: {
-            if (electricRoutine_) {
-                StopRoutine(electricRoutine_);
-                electricRoutine_ = 0;
-            }
+            electricRunning_ = false;
             if (gameBattleManager) gameBattleManager->CreatureKilledUpdateEventInvoke();
             if (controller) controller->isDead = true;
             GoldDisplay();
@@ -225,15 +235,6 @@ engine::Routine CreatureAI::SinkRoutine() {
         elapsed += GetScene().GetTime().deltaTime;
     }
     t.SetPosition(start - glm::vec3(0.0f, 0.05f, 0.0f));
-}
-
-engine::Routine CreatureAI::ElectricDamageRoutine() {
-    while (true) {
-        if (gameBattleManager && gameBattleManager->electricFenceActive && controller) {
-            controller->GetDamaged(gameBattleManager->electricFenceDamage);
-        }
-        co_await engine::WaitForSeconds{1.0f};
-    }
 }
 
 }  // namespace game

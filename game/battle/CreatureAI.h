@@ -35,6 +35,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Like its routines, the fence's timer stops when the creature is deactivated.
+    void OnDisable() override { electricRunning_ = false; }
 
     void OnStateTransition(AIState from, AIState to);
     void SetNextState(AIState next) {
@@ -57,13 +59,17 @@ private:
     void Attack();
     void CorrosiveExplosion();
     engine::Routine SinkRoutine();
-    engine::Routine ElectricDamageRoutine();
+    // The electric fence's bite while at the wall: at once on arrival, then every second of game
+    // time (a timer rather than a routine, so that thousands of creatures reaching the wall
+    // start nothing that needs memory).
+    void ElectricDamage(double now);
     void FindParts();
 
     Collider* collider_ = nullptr;
     CreatureLook* look_ = nullptr;
     engine::RoutineId dieRoutine_ = 0;
-    engine::RoutineId electricRoutine_ = 0;
+    bool electricRunning_ = false;
+    double electricNext_ = 0.0;
 };
 
 }  // namespace game

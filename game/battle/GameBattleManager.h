@@ -129,6 +129,8 @@ public:
     void InitializeLevel_procedural(int32_t levelValue);
     engine::Routine SpawnCreatures();
     void ClearCreaturePool();
+    // Stops the spawn routine and leaves the pools as they are.
+    void StopSpawning();
     void MoveMovementGroups(float deltaTime);
     bool SpawnRoutineRunning() const;
 

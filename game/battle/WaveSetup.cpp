@@ -235,9 +235,13 @@ void GameBattleManager::MoveMovementGroups(float deltaTime) {
     }
 }
 
-void GameBattleManager::ClearCreaturePool() {
+void GameBattleManager::StopSpawning() {
     if (spawnRoutine_) StopRoutine(spawnRoutine_);
     spawnRoutine_ = 0;
+}
+
+void GameBattleManager::ClearCreaturePool() {
+    StopSpawning();
     const std::string* previous = nullptr;
     for (const std::string& kind : creatureList) {
         if (previous && *previous == kind) continue;

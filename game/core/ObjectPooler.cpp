@@ -47,7 +47,7 @@ void ObjectPooler::Start() {
             poolsValid_ = false;
             continue;
         }
-        std::deque<engine::GameObject*> queue;
+        PoolQueue queue;
         for (int32_t i = 0; pool.prefab && i < pool.size; ++i) {
             engine::GameObject* o = Make(*pool.prefab, &GetObject());
             if (!o) break;
@@ -71,10 +71,7 @@ engine::GameObject* ObjectPooler::TakeFront(ObjectTag tag) {
         engine::Log::Warning("Pool with tag" + std::string(NameOf(tag)) + "doesnt exist");
         return nullptr;
     }
-    engine::GameObject* o = it->second.front();
-    it->second.pop_front();
-    it->second.push_back(o);
-    return o;
+    return it->second.Rotate();
 }
 
 engine::GameObject* ObjectPooler::SpawnFromPool(ObjectTag tag, const glm::vec3& position,
@@ -118,7 +115,7 @@ void ObjectPooler::AddPool_Creature(ObjectTag objectTag, const engine::Asset& pr
                                     engine::GameObject* parent, float attackRange) {
     if (poolDictionary.count(objectTag)) return;
     engine::Log::Debug("AddPool_Creature: " + std::string(NameOf(objectTag)));
-    std::deque<engine::GameObject*> queue;
+    PoolQueue queue;
     engine::Random& random = *engine::Services::Get().random;
     for (int i = 0; i < size; ++i) {
         engine::GameObject* o = Make(prefab, parent);

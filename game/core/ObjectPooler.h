@@ -3,7 +3,6 @@
 // projectiles, floating texts, engineers, chat rows and a wave's creatures. A spawn takes the
 // oldest object of the pool, restarts it and puts it at the back, so a pool of N objects reuses
 // each one every N spawns. All sound is played through the sound-player pools.
-#include <deque>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -13,6 +12,7 @@
 
 #include "engine/core/AssetCatalogue.h"
 #include "game/core/Enums.h"
+#include "game/core/PoolQueue.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -50,7 +50,7 @@ public:
     };
 
     std::vector<Pool> pools;
-    std::map<ObjectTag, std::deque<engine::GameObject*>> poolDictionary;
+    std::map<ObjectTag, PoolQueue> poolDictionary;
     float durationSinceLastAudioPlayed = 0.0f;
     float durationSinceLastAudioPlayed_explosion = 0.0f;
     float durationSinceLastAudioPlayed_gunshot = 0.0f;
