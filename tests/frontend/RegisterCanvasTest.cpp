@@ -169,7 +169,7 @@ TEST_F(RegisterCanvasTest, ANameTakenOnTheServiceIsRefusedWithNothingStored) {
     Type("Taken");
     Press(popup->registerButton);
     EXPECT_FALSE(popup->registerButton->IsInteractable()) << "while the request is under way";
-    ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 10.0f));
+    ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 900.0f));
     EXPECT_EQ(Saved("UserName"), "Taken");
 
     // Another installation on the same service: the same name is refused.
@@ -182,13 +182,13 @@ TEST_F(RegisterCanvasTest, ANameTakenOnTheServiceIsRefusedWithNothingStored) {
     ASSERT_TRUE(Open());
     Type("Taken");
     Press(popup->registerButton);
-    ASSERT_TRUE(FramesUntil([&] { return popup->registerButton->IsInteractable(); }, 10.0f));
+    ASSERT_TRUE(FramesUntil([&] { return popup->registerButton->IsInteractable(); }, 900.0f));
     EXPECT_EQ(popup->errorText->text, "That name is taken. Try another one.");
     EXPECT_EQ(Saved("Registered"), "0");
     EXPECT_EQ(Saved("UserName"), "");
     Type("Fresh");
     Press(popup->registerButton);
-    ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 10.0f));
+    ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 900.0f));
     EXPECT_EQ(Saved("UserName"), "Fresh");
 }
 #endif

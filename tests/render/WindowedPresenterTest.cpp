@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/WindowedPresenter.h"
@@ -89,9 +92,11 @@ TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
         const std::string find =
             "timeout 5 xdotool search --name 'Bulwark presenter test' >/dev/null 2>&1";
         bool found = false;
-        for (int i = 0; i < 60 && !found; ++i) {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!found && std::chrono::steady_clock::now() < giveUp) {
             frame();
             found = std::system(find.c_str()) == 0;
+            if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_TRUE(found) << "the window never appeared to xdotool";
         const std::string cmd =
