@@ -6,9 +6,12 @@
 
 #include "PresentationFixture.h"
 #include "TestModels.h"
+#include "engine/core/ContentFS.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderAssets.h"
 #include "game/presentation/BakedAnimationLibrary.h"
 #include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CreatureBatches.h"
@@ -256,6 +259,40 @@ TEST_F(CreatureBatchesTest, ValuesKeptOnACreatureLookCountWhereTheBlockSetsNone)
     ASSERT_TRUE(records);
     EXPECT_EQ((*records)[0].look.w, 1.0f);
     EXPECT_EQ((*records)[0].attack.x, 9.0f);
+}
+
+TEST_F(CreatureBatchesTest, ACreatureTemplateNeedsOnlyTheLookAndTheRenderer) {
+    // The shipped creature templates: a CreatureLook naming the model and the loop, and a
+    // BakedAnimationRenderer with no settings of its own.
+    engine::ContentFS fs(BULWARK_SHIPPED_CONTENT);
+    engine::AssetCatalogue catalogue(fs);
+    engine::RegisterRenderLoaders(catalogue);
+    engine::Services::Get().assets = &catalogue;
+    std::vector<BakedAnimationRenderer*> renderers;
+    for (int i = 0; i < 40; ++i) {
+        engine::GameObject* creature = scene.CreateObject("M_Zombie_01");
+        creature->SetActive(false);
+        creature->GetTransform().SetPosition({static_cast<float>(i % 8), 0, 20.0f + i / 8});
+        engine::GameObject* body = scene.CreateObject("Model", creature);
+        auto* look = body->AddComponent<CreatureLook>();
+        look->model = "models/creatures/M_Zombie_01.glb";
+        look->length = 1.2f;
+        renderers.push_back(body->AddComponent<BakedAnimationRenderer>());
+        creature->SetActive(true);
+    }
+    engine::Services::Get().assets = nullptr;
+    BakedAnimationRenderer* r = renderers[0];
+    ASSERT_TRUE(r->model);
+    ASSERT_TRUE(r->mesh);
+    EXPECT_EQ(r->mesh->Data().SubMeshCount(), 1u);  // the model's two primitives in one
+    EXPECT_EQ(r->mesh->VertexCount(), 1188u);
+    EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_Length"), 1.2f);
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_PosTex"),
+              BakedAnimationLibrary::Get().Texture("M_Zombie_01.Run+Attack+Die.posTex"));
+    EXPECT_TRUE(r->sharedMaterial->GetTexture("_PosTex"));
+    const engine::FrameStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 1u);
+    EXPECT_EQ(stats.instances, 40u);
 }
 
 TEST_F(CreatureBatchesTest, TheFenceStateReachesTheRenderersGlobals) {
