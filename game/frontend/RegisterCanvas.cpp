@@ -35,6 +35,7 @@ void RegisterCanvas::Bind(engine::Binder& b) {
     b.Field("closeButton", closeButton);
     b.Field("errorText", errorText);
     b.Field("idInput", idInput);
+    b.Field("languageManager", languageManager);
 #ifdef BULWARK_HAS_ACCOUNTS
     b.Field("firebaseManager", firebaseManager);
 #endif
