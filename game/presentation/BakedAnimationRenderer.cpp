@@ -48,8 +48,9 @@ void BakedAnimationRenderer::Bind(engine::Binder& b) {
 }
 
 void BakedAnimationRenderer::Awake() {
+    // Without a renderer nothing is drawn, and the catalogue may hold models as mere paths.
     const CreatureLook* look = GetObject().GetComponent<CreatureLook>();
-    if (!model && look && !look->model.empty()) {
+    if (!model && look && !look->model.empty() && engine::RenderContext::Current()) {
         if (engine::AssetCatalogue* assets = engine::Services::Get().assets)
             model = assets->Resolve(look->model, "model");
     }

@@ -295,6 +295,35 @@ TEST_F(CreatureBatchesTest, ACreatureTemplateNeedsOnlyTheLookAndTheRenderer) {
     EXPECT_EQ(stats.instances, 40u);
 }
 
+TEST(CreatureWithoutRendererTest, ACreatureWithoutARendererTouchesNoModel) {
+    // A headless run without a renderer keeps models as paths; the creature must not read one
+    // as a model, and draws nothing.
+    struct PathOnly : engine::AssetLoader {
+        std::vector<std::string> Extensions() const override { return {".glb"}; }
+        std::shared_ptr<const void> Load(const engine::ContentFS&, const std::string& path,
+                                         std::string&) override {
+            return std::make_shared<std::string>(path);
+        }
+    };
+    engine::ContentFS fs(BULWARK_SHIPPED_CONTENT);
+    engine::AssetCatalogue catalogue(fs);
+    catalogue.RegisterLoader("model", std::make_shared<PathOnly>());
+    ASSERT_TRUE(catalogue.Resolve("models/creatures/M_Zombie_01.glb", "model"));
+    engine::Services::Get().assets = &catalogue;
+    engine::Scene scene;
+    engine::GameObject* body = scene.CreateObject("Model");
+    body->SetActive(false);
+    body->AddComponent<CreatureLook>()->model = "models/creatures/M_Zombie_01.glb";
+    auto* r = body->AddComponent<BakedAnimationRenderer>();
+    body->SetActive(true);
+    scene.Frame(1.0f / 60.0f);
+    engine::Services::Get().assets = nullptr;
+    EXPECT_FALSE(r->model);
+    EXPECT_FALSE(r->mesh);
+    EXPECT_EQ(CreatureBatches::GroupCount(), 0u);
+    scene.Clear();
+}
+
 TEST_F(CreatureBatchesTest, TheFenceStateReachesTheRenderersGlobals) {
     const Kind zombie = MakeKind("Zombie", 1.2f);
     Spawn(zombie, {0, 0, 10});
