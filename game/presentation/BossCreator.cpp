@@ -79,11 +79,11 @@ void BossCreator::Start() {
 }
 
 void BossCreator::Update() {
-    if (!draw_ || !argsBuffer_ || !propertiesBuffer_) return;
+    if (!draw_ || !argsBuffer_ || !propertiesBuffer_ || !CrowdQueueOpen(GetScene())) return;
     engine::Graphics::DrawMeshInstancedIndirect(*draw_->mesh, 0, draw_->material, propertiesBuffer_,
                                                 engine::InstanceLayout::MatrixAndFloat(),
                                                 argsBuffer_, 0, &draw_->properties, 0);
-    KeepUntilRendered(GetScene(), draw_);
+    CrowdQueued(draw_);
 }
 
 void BossCreator::OnDisable() {

@@ -70,7 +70,7 @@ public:
         scene_.RemoveSystem(this);
         for (auto& [key, group] : groups_) {
             group->Release();
-            KeepUntilRendered(scene_, group);
+            CrowdKeep(group);
         }
         groups_.clear();
     }
@@ -100,11 +100,12 @@ public:
         }
         drawn_ = 0;
         engine::RenderDevice& device = context->Device();
+        const bool open = CrowdQueueOpen(scene_);
         for (auto it = groups_.begin(); it != groups_.end();) {
             Group& g = *it->second;
             if (g.records.empty()) {
                 g.Release();
-                KeepUntilRendered(scene_, it->second);
+                CrowdKeep(it->second);
                 it = groups_.erase(it);
                 continue;
             }
@@ -116,12 +117,16 @@ public:
                                                nullptr, engine::BufferUsage::Dynamic);
                 g.device = &device;
             }
+            if (!open) {  // last frame's draws are still waiting: nothing renders this scene
+                ++it;
+                continue;
+            }
             device.UpdateBuffer(g.buffer, 0, g.records.size() * sizeof(CreatureBatches::Record),
                                 g.records.data());
             engine::Graphics::DrawMeshInstanced(
                 *g.mesh, 0, *g.material, g.buffer, CreatureBatches::RecordLayout(),
                 static_cast<uint32_t>(g.records.size()), nullptr, g.layer);
-            KeepUntilRendered(scene_, it->second);
+            CrowdQueued(it->second);
             ++drawn_;
             ++it;
         }

@@ -1,11 +1,11 @@
 #include "game/presentation/CrowdDraw.h"
 
-#include <deque>
 #include <filesystem>
 
 #include "engine/animation/GltfImport.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/render/scene/Graphics.h"
 #include "engine/render/scene/RenderAssets.h"
 #include "game/presentation/BakedAnimationLibrary.h"
 #include "game/presentation/CrowdMesh.h"
@@ -14,29 +14,60 @@ namespace game {
 
 namespace {
 
-struct Kept {
-    uint64_t frame;
-    std::shared_ptr<const void> state;
+// The last crowd draw queued, to tell next frame whether the queue was rendered since.
+struct QueueWatch {
+    const engine::Scene* scene = nullptr;
+    uint64_t frame = 0;
+    bool stalled = false;
+    size_t lastIndex = static_cast<size_t>(-1);
+    const engine::Material* lastMaterial = nullptr;
+    uint32_t lastBuffer = 0;
+    std::vector<std::shared_ptr<const void>> kept;  // states of draws not yet rendered
 };
 
-std::deque<Kept>& KeptStates() {
-    static std::deque<Kept> kept;
-    return kept;
+QueueWatch& Watch() {
+    static QueueWatch watch;
+    return watch;
 }
 
 }  // namespace
 
-void KeepUntilRendered(const engine::Scene& scene, std::shared_ptr<const void> state) {
+bool CrowdQueueOpen(const engine::Scene& scene) {
+    QueueWatch& w = Watch();
     const uint64_t frame = scene.GetTime().frameCount;
-    auto& kept = KeptStates();
-    // A draw queued in frame n is rendered right after that frame; two frames on it is gone.
-    while (!kept.empty() && (kept.front().frame + 2 <= frame || kept.front().frame > frame))
-        kept.pop_front();
-    kept.push_back({frame, std::move(state)});
+    if (w.scene != &scene || w.frame != frame) {
+        const auto& pending = engine::Graphics::Pending();
+        w.stalled = w.lastIndex < pending.size() &&
+                    pending[w.lastIndex].item.material == w.lastMaterial &&
+                    pending[w.lastIndex].item.instanceBuffer.id == w.lastBuffer;
+        // Rendered (the queue was emptied since): the states may go.
+        if (!w.stalled) {
+            w.kept.clear();
+            w.lastIndex = static_cast<size_t>(-1);
+        }
+        w.scene = &scene;
+        w.frame = frame;
+    }
+    return !w.stalled;
+}
+
+void CrowdQueued(std::shared_ptr<const void> state) {
+    QueueWatch& w = Watch();
+    const auto& pending = engine::Graphics::Pending();
+    if (!pending.empty()) {
+        w.lastIndex = pending.size() - 1;
+        w.lastMaterial = pending.back().item.material;
+        w.lastBuffer = pending.back().item.instanceBuffer.id;
+    }
+    w.kept.push_back(std::move(state));
+}
+
+void CrowdKeep(std::shared_ptr<const void> state) {
+    Watch().kept.push_back(std::move(state));
 }
 
 void ClearKeptDrawStates() {
-    KeptStates().clear();
+    Watch() = QueueWatch{};
 }
 
 std::shared_ptr<engine::Mesh> ResolveCrowdMesh(const std::shared_ptr<engine::Mesh>& mesh,

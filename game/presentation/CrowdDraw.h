@@ -27,15 +27,22 @@ struct DrawBounds {
 };
 
 // The mesh, material and per-draw values of one crowd. Queued draws point into it, so it is held
-// until the frame has been rendered (KeepUntilRendered) even when its component goes first.
+// until the frame has been rendered (CrowdQueued) even when its component goes first.
 struct CrowdDrawState {
     std::shared_ptr<engine::Mesh> mesh;
     engine::Material material;
     engine::PropertyBlock properties;
 };
 
-// Holds `state` alive until the frames now queued have been rendered.
-void KeepUntilRendered(const engine::Scene& scene, std::shared_ptr<const void> state);
+// Crowd draws go through the renderer's queue of the frame (engine::Graphics). Before queuing in
+// a frame, ask CrowdQueueOpen: it is false while the draws queued in an earlier frame are still
+// waiting (nothing renders this scene, as in a headless run), so the queue does not grow without
+// end. After queuing, hand the draw's state to CrowdQueued: it is held until the queue has been
+// rendered, so a crowd destroyed in the frame it drew leaves nothing dangling.
+bool CrowdQueueOpen(const engine::Scene& scene);
+void CrowdQueued(std::shared_ptr<const void> state);
+// Holds a state that draws queued earlier may point into (a group that went away this frame).
+void CrowdKeep(std::shared_ptr<const void> state);
 void ClearKeptDrawStates();
 
 // The mesh set by code, else mesh `meshIndex` of a model asset; folded to one sub-mesh.

@@ -103,11 +103,11 @@ void FormationController::Awake() {
 void FormationController::Update() {
     bounds_.center = GetTransform().Position();
     bounds_.size = glm::vec3(boundRange * 100.0f);
-    if (!draw_ || !argsBuffer_ || !propertiesBuffer_) return;
+    if (!draw_ || !argsBuffer_ || !propertiesBuffer_ || !CrowdQueueOpen(GetScene())) return;
     engine::Graphics::DrawMeshInstancedIndirect(*draw_->mesh, 0, draw_->material, propertiesBuffer_,
                                                 engine::InstanceLayout::Matrix(), argsBuffer_, 0,
                                                 &draw_->properties, 0);
-    KeepUntilRendered(GetScene(), draw_);
+    CrowdQueued(draw_);
 }
 
 void FormationController::OnDisable() {

@@ -120,11 +120,11 @@ void SnowInstancing::OnEnable() {
 }
 
 void SnowInstancing::Update() {
-    if (!draw_ || !instances_) return;
+    if (!draw_ || !instances_ || !CrowdQueueOpen(GetScene())) return;
     engine::Graphics::DrawMeshInstanced(*draw_->mesh, 0, draw_->material, instances_, FlakeLayout(),
                                         static_cast<uint32_t>(flakes_.size()), &draw_->properties,
                                         GetObject().layer);
-    KeepUntilRendered(GetScene(), draw_);
+    CrowdQueued(draw_);
 }
 
 void SnowInstancing::OnDisable() {

@@ -14,7 +14,9 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/scene/Graphics.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/SceneRenderer.h"
 #include "game/presentation/Animator.h"
 #include "game/presentation/BossCreator.h"
 #include "game/presentation/FormationController.h"
@@ -250,6 +252,26 @@ TEST_F(CrowdComponentsTest, DisablingReleasesTheBuffersForGood) {
     EXPECT_EQ(device.LiveBufferCount(), 0u);
     EXPECT_FALSE(boss->PropertiesBuffer());
     EXPECT_FALSE(formation->ArgsBuffer());
+}
+
+TEST_F(CrowdComponentsTest, FramesThatAreNotRenderedQueueTheCrowdsOnceAndARenderAfterIsSafe) {
+    BossCreator* boss = MakeSphere(10, 5.0f);
+    MakeFormation({2, 2}, {1, 1});
+    MakeSnow(20);
+    EXPECT_EQ(Frame().drawCalls, 3u);
+    // Nothing renders for a while (a headless run): the crowds queue their draws once.
+    for (int i = 0; i < 5; ++i)
+        scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(engine::Graphics::Pending().size(), 3u);
+    // A crowd goes while its draw still waits; rendering then draws what it left, safely.
+    scene.Destroy(&boss->GetObject());
+    scene.Frame(1.0f / 60.0f);
+    engine::SceneRenderer::RenderFrame(*context, scene, {540, 960});
+    EXPECT_EQ(device.Stats().drawCalls, 3u);
+    EXPECT_TRUE(engine::Graphics::Pending().empty());
+    // Rendered again every frame, the crowds that are left draw every frame.
+    EXPECT_EQ(Frame().drawCalls, 2u);
+    EXPECT_EQ(Frame().drawCalls, 2u);
 }
 
 TEST_F(CrowdComponentsTest, SnowFillsItsVolumeAndHandsTheMaterialItsValues) {
