@@ -18,6 +18,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
 #include "engine/render/HeadlessDevice.h"
+#include "engine/render/scene/Graphics.h"
 #include "engine/render/scene/RenderAssets.h"
 #include "engine/render/scene/RenderContext.h"
 #include "engine/ui/RegisterUi.h"
@@ -229,7 +230,12 @@ int App::Run() {
             std::fprintf(stderr, "bulwark: %s\n", FatalMessage().c_str());
             return 3;
         }
-        if (presenter_) presenter_->Present(*scene_);
+        if (presenter_) {
+            presenter_->Present(*scene_);
+        } else {
+            // Nothing draws a headless frame: drop what components queued for it.
+            engine::Graphics::ClearPending();
+        }
         if (driver_) {
             driver_->Step();
             if (driver_->GetStatus() == driver::Driver::Status::Failed) {
