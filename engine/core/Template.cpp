@@ -329,7 +329,7 @@ bool CheckComponents(const TemplateNode& node, const Json& j, ParseContext& ctx)
 
 struct PendingBind {
     Component* component;
-    const TemplateComponent* spec;
+    const TemplateComponent* entry;
     GameObject* root;
     const std::string* file;
 };
@@ -408,14 +408,14 @@ GameObject* Template::Instantiate(Scene& scene, GameObject* parent, const AssetR
     if (object) {
         for (const PendingBind& b : binds) {
             std::map<const Json*, int> lines;
-            for (auto it = b.spec->settings.begin(); it != b.spec->settings.end(); ++it) {
-                auto l = b.spec->settingLines.find(it.key());
-                if (l != b.spec->settingLines.end()) lines[&it.value()] = l->second;
+            for (auto it = b.entry->settings.begin(); it != b.entry->settings.end(); ++it) {
+                auto l = b.entry->settingLines.find(it.key());
+                if (l != b.entry->settingLines.end()) lines[&it.value()] = l->second;
             }
-            SettingsReader reader(b.spec->settings, *b.file, false, b.root, &assets, &lines);
+            SettingsReader reader(b.entry->settings, *b.file, false, b.root, &assets, &lines);
             b.component->Bind(reader);
             if (!reader.error.empty()) {
-                why = reader.error + " (component " + b.spec->type + ")";
+                why = reader.error + " (component " + b.entry->type + ")";
                 object = nullptr;
                 break;
             }

@@ -19,8 +19,8 @@ namespace {
 
 ModelSpec House(const char* name, vec3 size, uint32_t walls, uint32_t roof, bool chimney,
                 bool twoFloors) {
-    ModelSpec spec = StartProp(name);
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp(name);
+    MeshBuilder& m = recipe.mesh;
     float h = size.y * (twoFloors ? 2.0f : 1.0f);
     m.Box(At({0, h * 0.5f, 0}), {size.x, h, size.z}, walls);
     // Gable roof.
@@ -43,13 +43,13 @@ ModelSpec House(const char* name, vec3 size, uint32_t walls, uint32_t roof, bool
     if (chimney)
         m.Box(At({size.x * 0.25f, h + rh * 0.7f, -size.z * 0.2f}), {0.4f, rh * 1.3f, 0.4f},
               pal::Brick);
-    return spec;
+    return recipe;
 }
 
 ModelSpec Barracks() {
-    ModelSpec spec =
+    ModelSpec recipe =
         House("Barracks", {10.0f, 3.0f, 5.0f}, pal::Olive, pal::DarkOlive, false, false);
-    MeshBuilder& m = spec.mesh;
+    MeshBuilder& m = recipe.mesh;
     content::Rng rng(3);
     for (float x = -4.5f; x <= 4.6f; x += 0.7f)
         m.Frustum(At({x, 0.12f, 2.9f}), {0.68f, 0.24f, 0.45f}, 0.9f, 0.8f, pal::Sandbag);
@@ -57,7 +57,7 @@ ModelSpec Barracks() {
     m.Box(At({5.6f, 5.6f, 2.85f}), {0.02f, 0.6f, 0.9f}, pal::Olive);
     m.Box(At({5.6f, 5.6f, 2.85f}), {0.03f, 0.2f, 0.3f}, pal::Cream);
     m.Box(At({0, 2.7f, 2.53f}), {2.4f, 0.5f, 0.05f}, pal::DarkWood);  // sign board
-    return spec;
+    return recipe;
 }
 
 void FenceSection(MeshBuilder& m, float x, float height) {
@@ -70,15 +70,15 @@ void FenceSection(MeshBuilder& m, float x, float height) {
 }
 
 ModelSpec FencePost() {
-    ModelSpec spec = StartProp("FencePost");
-    FenceSection(spec.mesh, 0.0f, 1.6f);
-    return spec;
+    ModelSpec recipe = StartProp("FencePost");
+    FenceSection(recipe.mesh, 0.0f, 1.6f);
+    return recipe;
 }
 
 // A 30 m run of posts and three live wires, laid along x; the wires are their own material.
 ModelSpec ElectricFence() {
-    ModelSpec spec = StartProp("ElectricFence");
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp("ElectricFence");
+    MeshBuilder& m = recipe.mesh;
     const float height = 1.6f;
     for (float x = -15.0f; x <= 15.01f; x += 3.0f)
         FenceSection(m, x, height);
@@ -89,7 +89,7 @@ ModelSpec ElectricFence() {
             m.Rod({x, y, 0.12f}, {x + 3.0f, y - 0.04f, 0.12f}, 0.012f, 4, pal::Electric);
     }
     m.SetSurface(Surface::Body);
-    return spec;
+    return recipe;
 }
 
 }  // namespace

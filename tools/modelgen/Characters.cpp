@@ -171,11 +171,11 @@ ModelSpec BuildCharacter(const std::string& name) {
         shape.torsoWidth = 0.95f;
     }
     auto skeleton = std::make_shared<const Skeleton>(BuildHumanoidSkeleton(shape));
-    ModelSpec spec;
-    spec.name = name;
-    spec.mesh = MeshBuilder(content::SeedOf(name.c_str()));
+    ModelSpec recipe;
+    recipe.name = name;
+    recipe.mesh = MeshBuilder(content::SeedOf(name.c_str()));
     const Skeleton& sk = *skeleton;
-    MeshBuilder& m = spec.mesh;
+    MeshBuilder& m = recipe.mesh;
     AddHumanoidBody(m, sk, shape, variant->outfit);
 
     const HumanoidJoints j = FindHumanoidJoints(sk);
@@ -224,10 +224,10 @@ ModelSpec BuildCharacter(const std::string& name) {
     }
     AddTool(m, sk, shape, variant->carry);
 
-    spec.skeleton = skeleton;
-    spec.clips = MakeCharacterClips(skeleton, shape, variant->carry);
-    spec.markers.push_back({"WeaponContainer", j.handR, GripOffset(shape), GripRotation()});
-    return spec;
+    recipe.skeleton = skeleton;
+    recipe.clips = MakeCharacterClips(skeleton, shape, variant->carry);
+    recipe.markers.push_back({"WeaponContainer", j.handR, GripOffset(shape), GripRotation()});
+    return recipe;
 }
 
 }  // namespace modelgen

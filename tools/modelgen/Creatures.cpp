@@ -192,15 +192,15 @@ ModelSpec BuildCreature(const std::string& name) {
         if (name == k.name) kind = &k;
     if (!kind) throw std::runtime_error("unknown creature " + name);
     auto skeleton = std::make_shared<const Skeleton>(BuildHumanoidSkeleton(kind->shape));
-    ModelSpec spec;
-    spec.name = name;
-    spec.mesh = MeshBuilder(content::SeedOf(name.c_str()));
-    spec.mesh.SetJitter(0.08f);
-    AddHumanoidBody(spec.mesh, *skeleton, kind->shape, kind->outfit);
-    Details(spec.mesh, *skeleton, *kind);
-    spec.skeleton = skeleton;
-    spec.clips = MakeZombieClips(skeleton, kind->shape, kind->gait);
-    return spec;
+    ModelSpec recipe;
+    recipe.name = name;
+    recipe.mesh = MeshBuilder(content::SeedOf(name.c_str()));
+    recipe.mesh.SetJitter(0.08f);
+    AddHumanoidBody(recipe.mesh, *skeleton, kind->shape, kind->outfit);
+    Details(recipe.mesh, *skeleton, *kind);
+    recipe.skeleton = skeleton;
+    recipe.clips = MakeZombieClips(skeleton, kind->shape, kind->gait);
+    return recipe;
 }
 
 }  // namespace modelgen

@@ -18,10 +18,10 @@ namespace pal = content::palette;
 namespace {
 
 ModelSpec Effect(const char* name) {
-    ModelSpec spec = StartProp(name);
-    spec.texcoords = true;
-    spec.mesh.SetJitter(0.0f);
-    return spec;
+    ModelSpec recipe = StartProp(name);
+    recipe.texcoords = true;
+    recipe.mesh.SetJitter(0.0f);
+    return recipe;
 }
 
 vec4 Rgba(uint32_t c, float a) {
@@ -53,15 +53,15 @@ void Quad(MeshBuilder& m, float w, float h, uint32_t color, float alpha, float z
 }
 
 ModelSpec Shadow() {
-    ModelSpec spec = Effect("Shadow");
-    spec.mesh.SetSurface(Surface::Blend);
-    Disc(spec.mesh, 0.5f, 16, pal::Black, 0.55f, 0.01f);
-    return spec;
+    ModelSpec recipe = Effect("Shadow");
+    recipe.mesh.SetSurface(Surface::Blend);
+    Disc(recipe.mesh, 0.5f, 16, pal::Black, 0.55f, 0.01f);
+    return recipe;
 }
 
 ModelSpec MuzzleFlash() {
-    ModelSpec spec = Effect("MuzzleFlash");
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = Effect("MuzzleFlash");
+    MeshBuilder& m = recipe.mesh;
     m.SetSurface(Surface::GlowBlend, pal::Fire);
     // A star facing forward plus two crossed blades along the barrel, so it reads from any side.
     const int points = 8;
@@ -83,12 +83,12 @@ ModelSpec MuzzleFlash() {
                        Rgba(0xfff2b0, 0.9f)},
                       {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
     }
-    return spec;
+    return recipe;
 }
 
 ModelSpec Tracer() {
-    ModelSpec spec = Effect("Tracer");
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = Effect("Tracer");
+    MeshBuilder& m = recipe.mesh;
     m.SetSurface(Surface::GlowBlend, 0xffd27a);
     // Unit length along +z from the origin; the game scales it to the shot's length.
     for (int k = 0; k < 2; ++k) {
@@ -99,20 +99,20 @@ ModelSpec Tracer() {
                        Rgba(0xfff6d0, 1.0f)},
                       {{0, 1}, {1, 1}, {1, 0}, {0, 0}});
     }
-    return spec;
+    return recipe;
 }
 
 ModelSpec BloodSplat() {
-    ModelSpec spec = Effect("BloodSplat");
-    spec.mesh.SetSurface(Surface::Blend);
+    ModelSpec recipe = Effect("BloodSplat");
+    recipe.mesh.SetSurface(Surface::Blend);
     content::Rng rng(content::SeedOf("BloodSplat"));
     std::vector<float> w(14);
     for (float& v : w)
         v = rng.Range(0.55f, 1.0f);
-    Disc(spec.mesh, 0.4f, 14, pal::Blood, 0.9f, 0.005f,
+    Disc(recipe.mesh, 0.4f, 14, pal::Blood, 0.9f, 0.005f,
          [&](int i) { return w[static_cast<size_t>(i)]; });
     for (int i = 0; i < 5; ++i) {
-        MeshBuilder& m = spec.mesh;
+        MeshBuilder& m = recipe.mesh;
         float a = rng.Range(0.0f, 2 * kPropPi), d = rng.Range(0.35f, 0.55f),
               r = rng.Range(0.03f, 0.06f);
         vec3 c(d * std::cos(a), 0.006f, d * std::sin(a));
@@ -121,12 +121,12 @@ ModelSpec BloodSplat() {
             {Rgba(pal::DarkBlood, 0.8f), Rgba(pal::DarkBlood, 0.8f), Rgba(pal::DarkBlood, 0.8f),
              Rgba(pal::DarkBlood, 0.8f)});
     }
-    return spec;
+    return recipe;
 }
 
 ModelSpec Puff(const char* name, uint32_t inner, uint32_t outer, bool glow, float alpha) {
-    ModelSpec spec = Effect(name);
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = Effect(name);
+    MeshBuilder& m = recipe.mesh;
     content::Rng rng(content::SeedOf(name));
     m.SetSurface(glow ? Surface::GlowBlend : Surface::Blend, outer);
     m.SetAlpha(alpha);
@@ -137,12 +137,12 @@ ModelSpec Puff(const char* name, uint32_t inner, uint32_t outer, bool glow, floa
         Lump(m, rng, {0, 0.05f, 0}, vec3(0.62f), 8, 5, inner, 0.2f);
     }
     m.SetAlpha(1.0f);
-    return spec;
+    return recipe;
 }
 
 ModelSpec FlameJet() {
-    ModelSpec spec = Effect("FlameJet");
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = Effect("FlameJet");
+    MeshBuilder& m = recipe.mesh;
     content::Rng rng(content::SeedOf("FlameJet"));
     // A widening cone of fire 3 m long along +z.
     m.SetSurface(Surface::GlowBlend, pal::Fire);
@@ -152,14 +152,14 @@ ModelSpec FlameJet() {
     m.SetAlpha(0.85f);
     m.Cylinder(At({0, 0, 0.8f}, {90, 0, 0}), 0.03f, 0.2f, 1.6f, 8, 0xffd27a, false);
     m.SetAlpha(1.0f);
-    return spec;
+    return recipe;
 }
 
 ModelSpec Snowflake() {
-    ModelSpec spec = Effect("Snowflake");
-    spec.mesh.SetSurface(Surface::Blend);
-    Quad(spec.mesh, 0.1f, 0.1f, pal::White, 1.0f);
-    return spec;
+    ModelSpec recipe = Effect("Snowflake");
+    recipe.mesh.SetSurface(Surface::Blend);
+    Quad(recipe.mesh, 0.1f, 0.1f, pal::White, 1.0f);
+    return recipe;
 }
 
 }  // namespace

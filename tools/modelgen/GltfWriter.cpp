@@ -94,11 +94,11 @@ int AddMaterial(tinygltf::Model& model, const Primitive& prim) {
     return static_cast<int>(model.materials.size()) - 1;
 }
 
-void AddMesh(tinygltf::Model& model, BufferWriter& out, const ModelSpec& spec) {
+void AddMesh(tinygltf::Model& model, BufferWriter& out, const ModelSpec& recipe) {
     tinygltf::Mesh mesh;
-    mesh.name = spec.name + "_Mesh";
-    bool skinned = spec.skeleton != nullptr;
-    for (const auto& [key, prim] : spec.mesh.Primitives()) {
+    mesh.name = recipe.name + "_Mesh";
+    bool skinned = recipe.skeleton != nullptr;
+    for (const auto& [key, prim] : recipe.mesh.Primitives()) {
         if (prim.vertices.empty()) continue;
         std::vector<float> pos, nrm, col, wts, uv;
         std::vector<uint8_t> jnt;
@@ -119,7 +119,7 @@ void AddMesh(tinygltf::Model& model, BufferWriter& out, const ModelSpec& spec) {
             out.Floats(nrm, TINYGLTF_TYPE_VEC3, 3, TINYGLTF_TARGET_ARRAY_BUFFER, false);
         p.attributes["COLOR_0"] =
             out.Floats(col, TINYGLTF_TYPE_VEC4, 4, TINYGLTF_TARGET_ARRAY_BUFFER, false);
-        if (spec.texcoords)
+        if (recipe.texcoords)
             p.attributes["TEXCOORD_0"] =
                 out.Floats(uv, TINYGLTF_TYPE_VEC2, 2, TINYGLTF_TARGET_ARRAY_BUFFER, false);
         if (skinned) {
@@ -145,16 +145,16 @@ void AddMesh(tinygltf::Model& model, BufferWriter& out, const ModelSpec& spec) {
     model.meshes.push_back(mesh);
 }
 
-void AddAnimations(tinygltf::Model& model, BufferWriter& out, const ModelSpec& spec,
+void AddAnimations(tinygltf::Model& model, BufferWriter& out, const ModelSpec& recipe,
                    int jointBase) {
-    const Skeleton& sk = *spec.skeleton;
-    for (const Clip& clip : spec.clips) {
+    const Skeleton& sk = *recipe.skeleton;
+    for (const Clip& clip : recipe.clips) {
         int frames =
-            std::max(1, static_cast<int>(std::ceil(clip.length * spec.sampleRate - 1e-4f)));
+            std::max(1, static_cast<int>(std::ceil(clip.length * recipe.sampleRate - 1e-4f)));
         std::vector<float> times;
         std::vector<Pose> poses;
         for (int f = 0; f <= frames; ++f) {
-            float t = f == frames ? clip.length : static_cast<float>(f) / spec.sampleRate;
+            float t = f == frames ? clip.length : static_cast<float>(f) / recipe.sampleRate;
             times.push_back(t);
             poses.push_back(clip.sample(t));
         }
@@ -203,7 +203,7 @@ void AddAnimations(tinygltf::Model& model, BufferWriter& out, const ModelSpec& s
 
 }  // namespace
 
-bool WriteGlb(const ModelSpec& spec, const std::string& path, std::string& error) {
+bool WriteGlb(const ModelSpec& recipe, const std::string& path, std::string& error) {
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = "Bulwark modelgen";
@@ -211,15 +211,15 @@ bool WriteGlb(const ModelSpec& spec, const std::string& path, std::string& error
 
     // Node 0 is the model root, node 1 carries the mesh, then the joints, then the markers.
     model.nodes.resize(2);
-    model.nodes[0].name = spec.name;
-    model.nodes[1].name = spec.name + "_Mesh";
+    model.nodes[0].name = recipe.name;
+    model.nodes[1].name = recipe.name + "_Mesh";
     model.nodes[1].mesh = 0;
     model.nodes[0].children.push_back(1);
-    AddMesh(model, out, spec);
+    AddMesh(model, out, recipe);
 
     const int jointBase = static_cast<int>(model.nodes.size());
-    if (spec.skeleton) {
-        const Skeleton& sk = *spec.skeleton;
+    if (recipe.skeleton) {
+        const Skeleton& sk = *recipe.skeleton;
         for (int j = 0; j < sk.Count(); ++j) {
             tinygltf::Node n;
             n.name = sk[j].name;
@@ -227,7 +227,7 @@ bool WriteGlb(const ModelSpec& spec, const std::string& path, std::string& error
             model.nodes.push_back(n);
         }
         tinygltf::Skin skin;
-        skin.name = spec.name + "_Skin";
+        skin.name = recipe.name + "_Skin";
         std::vector<float> ibm;
         for (int j = 0; j < sk.Count(); ++j) {
             int parent = sk[j].parent;
@@ -247,22 +247,22 @@ bool WriteGlb(const ModelSpec& spec, const std::string& path, std::string& error
         model.skins.push_back(skin);
         model.nodes[1].skin = 0;
     }
-    for (const MarkerNode& mk : spec.markers) {
+    for (const MarkerNode& mk : recipe.markers) {
         tinygltf::Node n;
         n.name = mk.name;
         n.translation = Vec(mk.translation);
         if (std::fabs(mk.rotation.w - 1.0f) > 1e-6f) n.rotation = Quat(glm::normalize(mk.rotation));
         int index = static_cast<int>(model.nodes.size());
         model.nodes.push_back(n);
-        if (mk.parentJoint < 0 || !spec.skeleton)
+        if (mk.parentJoint < 0 || !recipe.skeleton)
             model.nodes[0].children.push_back(index);
         else
             model.nodes[static_cast<size_t>(jointBase + mk.parentJoint)].children.push_back(index);
     }
-    if (spec.skeleton) AddAnimations(model, out, spec, jointBase);
+    if (recipe.skeleton) AddAnimations(model, out, recipe, jointBase);
 
     tinygltf::Scene scene;
-    scene.name = spec.name;
+    scene.name = recipe.name;
     scene.nodes = {0};
     model.scenes.push_back(scene);
     model.defaultScene = 0;

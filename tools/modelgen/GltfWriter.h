@@ -30,7 +30,7 @@ struct ModelSpec {
     bool texcoords = false;    // write TEXCOORD_0 (effect quads that may carry a sprite)
 };
 
-// Writes spec to path; returns false and fills error on failure.
-bool WriteGlb(const ModelSpec& spec, const std::string& path, std::string& error);
+// Writes the model to path; returns false and fills error on failure.
+bool WriteGlb(const ModelSpec& recipe, const std::string& path, std::string& error);
 
 }  // namespace modelgen

@@ -208,14 +208,14 @@ ModelSpec BuildLarva(const std::string& name) {
     for (const LarvaKind& k : kKinds) {
         if (name != k.name) continue;
         LarvaRig rig = BuildRig(k);
-        ModelSpec spec;
-        spec.name = name;
-        spec.mesh = MeshBuilder(content::SeedOf(name.c_str()));
-        spec.mesh.SetJitter(0.08f);
-        BuildMesh(spec.mesh, rig, k);
-        spec.clips = MakeClips(rig, k);
-        spec.skeleton = rig.skeleton;
-        return spec;
+        ModelSpec recipe;
+        recipe.name = name;
+        recipe.mesh = MeshBuilder(content::SeedOf(name.c_str()));
+        recipe.mesh.SetJitter(0.08f);
+        BuildMesh(recipe.mesh, rig, k);
+        recipe.clips = MakeClips(rig, k);
+        recipe.skeleton = rig.skeleton;
+        return recipe;
     }
     throw std::runtime_error("unknown larva " + name);
 }

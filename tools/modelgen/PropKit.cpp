@@ -7,11 +7,11 @@ namespace modelgen {
 using glm::vec3;
 
 ModelSpec StartProp(const char* name) {
-    ModelSpec spec;
-    spec.name = name;
-    spec.mesh = MeshBuilder(content::SeedOf(name));
-    spec.mesh.SetJitter(0.06f);
-    return spec;
+    ModelSpec recipe;
+    recipe.name = name;
+    recipe.mesh = MeshBuilder(content::SeedOf(name));
+    recipe.mesh.SetJitter(0.06f);
+    return recipe;
 }
 
 float ValueNoise(uint64_t seed, float x, float z) {

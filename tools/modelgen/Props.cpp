@@ -7,8 +7,8 @@ namespace modelgen {
 std::vector<ModelSpec> BuildProps() {
     std::vector<ModelSpec> props;
     for (auto group : {BuildScenery, BuildBuildings, BuildProjectiles, BuildEffectMeshes})
-        for (ModelSpec& spec : group())
-            props.push_back(std::move(spec));
+        for (ModelSpec& recipe : group())
+            props.push_back(std::move(recipe));
     return props;
 }
 

@@ -20,8 +20,8 @@ namespace {
 // A square tile of ground, size metres, cells per side; the edges stay at height 0 so tiles join.
 ModelSpec Ground(const char* name, float size, int cells, float bump,
                  std::vector<uint32_t> colors) {
-    ModelSpec spec = StartProp(name);
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp(name);
+    MeshBuilder& m = recipe.mesh;
     uint64_t seed = content::SeedOf(name);
     content::Rng rng(seed);
     auto height = [&](int i, int j) {
@@ -46,14 +46,14 @@ ModelSpec Ground(const char* name, float size, int cells, float bump,
             m.Face({p00, p11, p10}, c2);
         }
     }
-    return spec;
+    return recipe;
 }
 
 ModelSpec Rock(const char* name, vec3 size, uint32_t color) {
-    ModelSpec spec = StartProp(name);
+    ModelSpec recipe = StartProp(name);
     content::Rng rng(content::SeedOf(name));
-    Lump(spec.mesh, rng, {0, size.y * 0.35f, 0}, size * 0.5f, 7, 5, color, 0.22f);
-    return spec;
+    Lump(recipe.mesh, rng, {0, size.y * 0.35f, 0}, size * 0.5f, 7, 5, color, 0.22f);
+    return recipe;
 }
 
 void Branches(MeshBuilder& m, content::Rng& rng, vec3 base, vec3 dir, float length, float radius,
@@ -73,15 +73,15 @@ void Branches(MeshBuilder& m, content::Rng& rng, vec3 base, vec3 dir, float leng
 }
 
 ModelSpec DeadTree(const char* name, float height) {
-    ModelSpec spec = StartProp(name);
+    ModelSpec recipe = StartProp(name);
     content::Rng rng(content::SeedOf(name));
-    Branches(spec.mesh, rng, {0, -0.1f, 0}, {0.05f, 1, 0.02f}, height * 0.45f, height * 0.045f, 3);
-    return spec;
+    Branches(recipe.mesh, rng, {0, -0.1f, 0}, {0.05f, 1, 0.02f}, height * 0.45f, height * 0.045f, 3);
+    return recipe;
 }
 
 ModelSpec Barrel(const char* name, uint32_t body, uint32_t band, bool glow) {
-    ModelSpec spec = StartProp(name);
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp(name);
+    MeshBuilder& m = recipe.mesh;
     m.Cylinder(At({0, 0.44f, 0}), 0.29f, 0.29f, 0.88f, 10, body);
     for (float y : {0.2f, 0.66f})
         m.Cylinder(At({0, y, 0}), 0.3f, 0.3f, 0.04f, 10, pal::DarkSteel);
@@ -89,12 +89,12 @@ ModelSpec Barrel(const char* name, uint32_t body, uint32_t band, bool glow) {
     m.Cylinder(At({0, 0.44f, 0}), 0.295f, 0.295f, 0.12f, 10, band);
     m.SetSurface(Surface::Body);
     m.Cylinder(At({0.12f, 0.885f, 0.05f}), 0.035f, 0.035f, 0.02f, 6, pal::DarkSteel);
-    return spec;
+    return recipe;
 }
 
 ModelSpec Tent(const char* name, vec3 size, uint32_t canvas, bool poles) {
-    ModelSpec spec = StartProp(name);
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp(name);
+    MeshBuilder& m = recipe.mesh;
     float hx = size.x / 2, hz = size.z / 2, h = size.y;
     // A ridge tent: two sloped roofs, two gable ends, and an open dark doorway.
     m.Face({{-hx, 0, hz}, {hx, 0, hz}, {hx, h, 0}, {-hx, h, 0}}, canvas);
@@ -110,12 +110,12 @@ ModelSpec Tent(const char* name, vec3 size, uint32_t canvas, bool poles) {
         for (float x : {-hx, 0.0f, hx})
             m.Rod({x, h * 0.9f, hz * 0.1f}, {x, 0, hz + 0.6f}, 0.008f, 3, pal::Cream);
     }
-    return spec;
+    return recipe;
 }
 
 ModelSpec MineRockFace() {
-    ModelSpec spec = StartProp("MineRockFace");
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp("MineRockFace");
+    MeshBuilder& m = recipe.mesh;
     content::Rng rng(content::SeedOf("MineRockFace"));
     // Boulders piled into a cliff 12 m wide and 6 m high, its face toward +z.
     for (int i = 0; i < 28; ++i) {
@@ -145,12 +145,12 @@ ModelSpec MineRockFace() {
         m.Box(At({x, 1.3f, 0.3f}), {0.22f, 2.6f, 0.22f}, pal::Wood);
     m.Box(At({0, 2.65f, 0.3f}), {3.0f, 0.24f, 0.26f}, pal::Wood);
     m.Box(At({0, 1.25f, -0.2f}), {2.4f, 2.5f, 0.2f}, pal::Black);
-    return spec;
+    return recipe;
 }
 
 ModelSpec MineCart() {
-    ModelSpec spec = StartProp("MineCart");
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp("MineCart");
+    MeshBuilder& m = recipe.mesh;
     m.Frustum(At({0, 0.55f, 0}), {0.8f, 0.5f, 1.1f}, 1.2f, 1.15f, pal::Rust);
     for (float x : {-0.38f, 0.38f})
         for (float z : {-0.35f, 0.35f})
@@ -159,12 +159,12 @@ ModelSpec MineCart() {
     for (int i = 0; i < 6; ++i)
         Lump(m, rng, {rng.Range(-0.3f, 0.3f), 0.82f, rng.Range(-0.4f, 0.4f)}, vec3(0.18f), 5, 3,
              i % 2 ? pal::DarkRock : pal::Brass, 0.3f);
-    return spec;
+    return recipe;
 }
 
 ModelSpec FarmField() {
-    ModelSpec spec = StartProp("FarmField");
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe = StartProp("FarmField");
+    MeshBuilder& m = recipe.mesh;
     // A tilled plot 6 m by 4 m: ridges along z with furrows between.
     m.Box(At({0, 0.02f, 0}), {6.2f, 0.04f, 4.2f}, pal::DarkDirt);
     for (int i = 0; i < 8; ++i) {
@@ -177,14 +177,14 @@ ModelSpec FarmField() {
         m.Box(At({0, 0.12f, z}), {6.4f, 0.24f, 0.12f}, pal::LightWood);
     for (float x : {-3.15f, 3.15f})
         m.Box(At({x, 0.12f, 0}), {0.12f, 0.24f, 4.4f}, pal::LightWood);
-    return spec;
+    return recipe;
 }
 
 ModelSpec Crop(const char* name, std::function<void(MeshBuilder&, content::Rng&)> build) {
-    ModelSpec spec = StartProp(name);
+    ModelSpec recipe = StartProp(name);
     content::Rng rng(content::SeedOf(name));
-    build(spec.mesh, rng);
-    return spec;
+    build(recipe.mesh, rng);
+    return recipe;
 }
 
 void Leaf(MeshBuilder& m, vec3 base, float yaw, float tilt, float length, float width,

@@ -166,10 +166,10 @@ void WarningStripes(MeshBuilder& m, float z, float y, float height) {
 ModelSpec Wall(int level) {
     char name[16];
     std::snprintf(name, sizeof name, "Barrier_%02d", level);
-    ModelSpec spec;
-    spec.name = name;
-    spec.mesh = MeshBuilder(content::SeedOf(name));
-    MeshBuilder& m = spec.mesh;
+    ModelSpec recipe;
+    recipe.name = name;
+    recipe.mesh = MeshBuilder(content::SeedOf(name));
+    MeshBuilder& m = recipe.mesh;
     m.SetJitter(0.06f);
     content::Rng rng(content::SeedOf(name) ^ 0x5eedull);
     switch (level) {
@@ -237,7 +237,7 @@ ModelSpec Wall(int level) {
         default:
             break;
     }
-    return spec;
+    return recipe;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ using glm::vec3;
 std::vector<ModelSpec> BuildWeapons() {
     std::vector<ModelSpec> out;
     for (const content::WeaponDesign& d : content::AllWeaponDesigns()) {
-        ModelSpec spec;
-        spec.name = d.name;
-        spec.mesh = MeshBuilder(content::SeedOf(d.name.c_str()));
-        MeshBuilder& m = spec.mesh;
+        ModelSpec recipe;
+        recipe.name = d.name;
+        recipe.mesh = MeshBuilder(content::SeedOf(d.name.c_str()));
+        MeshBuilder& m = recipe.mesh;
         m.SetJitter(0.03f);
         for (const content::WeaponPart& part : d.parts) {
             m.SetSurface(part.emissive ? Surface::Glow : Surface::Body, part.color);
@@ -31,9 +31,9 @@ std::vector<ModelSpec> BuildWeapons() {
                     break;
             }
         }
-        spec.markers.push_back({"Muzzle", -1, d.muzzle, {1, 0, 0, 0}});
-        spec.markers.push_back({"Foregrip", -1, d.foregrip, {1, 0, 0, 0}});
-        out.push_back(std::move(spec));
+        recipe.markers.push_back({"Muzzle", -1, d.muzzle, {1, 0, 0, 0}});
+        recipe.markers.push_back({"Foregrip", -1, d.foregrip, {1, 0, 0, 0}});
+        out.push_back(std::move(recipe));
     }
     return out;
 }

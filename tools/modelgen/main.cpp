@@ -42,20 +42,20 @@ std::vector<ModelSpec> Creatures() {
 bool WriteGroup(const fs::path& root, const Group& group) {
     fs::path dir = root / group.folder;
     fs::create_directories(dir);
-    for (const ModelSpec& spec : group.build()) {
+    for (const ModelSpec& recipe : group.build()) {
         std::string error;
-        fs::path glb = dir / (spec.name + ".glb");
-        if (!WriteGlb(spec, glb.string(), error)) {
+        fs::path glb = dir / (recipe.name + ".glb");
+        if (!WriteGlb(recipe, glb.string(), error)) {
             std::fprintf(stderr, "modelgen: %s\n", error.c_str());
             return false;
         }
-        if (!spec.clips.empty() &&
-            !WriteClipEvents(spec.clips, (dir / (spec.name + ".events.json")).string(), error)) {
+        if (!recipe.clips.empty() &&
+            !WriteClipEvents(recipe.clips, (dir / (recipe.name + ".events.json")).string(), error)) {
             std::fprintf(stderr, "modelgen: %s\n", error.c_str());
             return false;
         }
-        std::printf("%s/%s.glb  %zu vertices, %zu triangles\n", group.folder, spec.name.c_str(),
-                    spec.mesh.VertexCount(), spec.mesh.TriangleCount());
+        std::printf("%s/%s.glb  %zu vertices, %zu triangles\n", group.folder, recipe.name.c_str(),
+                    recipe.mesh.VertexCount(), recipe.mesh.TriangleCount());
     }
     return true;
 }
