@@ -23,6 +23,10 @@
 #include "game/battle/RegisterComponents.h"
 #define BULWARK_HAS_BATTLE_COMPONENTS 1
 #endif
+#if __has_include("game/preparation/RegisterPreparationComponents.h")
+#include "game/preparation/RegisterPreparationComponents.h"
+#define BULWARK_HAS_PREPARATION_COMPONENTS 1
+#endif
 #if __has_include("game/frontend/RegisterOnlineComponents.h") && \
                   __has_include("client/ServiceClient.hpp")
 #include "game/frontend/RegisterOnlineComponents.h"
@@ -57,6 +61,9 @@ void RegisterAllComponents() {
 #endif
 #ifdef BULWARK_HAS_BATTLE_COMPONENTS
     RegisterBattleComponents();
+#endif
+#ifdef BULWARK_HAS_PREPARATION_COMPONENTS
+    RegisterPreparationComponents();
 #endif
 #ifdef BULWARK_HAS_ONLINE_COMPONENTS
     RegisterOnlineComponents();

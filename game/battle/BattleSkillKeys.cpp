@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "game/battle/AirstrikeSkill.h"
+#include "game/battle/BattleScreens.h"
 #include "game/battle/ElectricFenceSkill.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/battle/MortarSkill.h"
@@ -25,11 +26,27 @@ void BattleSkillKeys::Update() {
 
 bool BattleSkillKeys::Use(std::string_view key) {
     GameBattleManager* battle = GameBattleManager::Current();
-    if (!battle || battle->inBattleMenuCanvas || battle->currentState != GameModeState::Campaign) {
-        return false;
-    }
+    if (!battle || battle->currentState != GameModeState::Campaign) return false;
     const char* skill = nullptr;
-    if (key == "F1") {
+    if (BattleSkillBar* bar = battle->inBattleMenuCanvas) {
+        struct Shortcut {
+            std::string_view key;
+            void (BattleSkillBar::*press)();
+            const char* name;
+        };
+        static constexpr Shortcut shortcuts[] = {
+            {"F1", &BattleSkillBar::Grenade_Auto, "Grenade"},
+            {"F2", &BattleSkillBar::Repair_Auto, "Repair"},
+            {"F3", &BattleSkillBar::Mortar_Auto, "Mortar"},
+            {"F4", &BattleSkillBar::Airstrike_Auto, "Airstrike"},
+            {"F5", &BattleSkillBar::ElectricFence_Auto, "ElectricFence"},
+        };
+        for (const Shortcut& s : shortcuts) {
+            if (key != s.key) continue;
+            (bar->*s.press)();
+            skill = s.name;
+        }
+    } else if (key == "F1") {
         battle->ThrowGrenade();
         skill = "Grenade";
     } else if (key == "F2") {

@@ -1,9 +1,8 @@
 #pragma once
-// Keys that use the battle's skills while no skill bar is on screen (a headless battle driven by
-// a script, or a desktop run before the battle screens exist): F1 grenade, F2 repair, F3 mortar,
-// F4 airstrike, F5 electric fence. Each runs the skill's action as the skill bar does once the
-// skill is bought; the price and the cooldown belong to the skill bar and are not applied here.
-// Keys are ignored between waves and whenever the battle has a skill bar.
+// Keys for the battle's skills: F1 grenade, F2 repair, F3 mortar, F4 airstrike, F5 electric
+// fence. With a skill bar on screen a key presses the bar's button as a touch would (price,
+// lock and cooldown apply). Without one (a headless battle driven by a script) a key runs the
+// skill's action directly, with no price or cooldown. Keys are ignored between waves.
 #include "engine/core/Component.h"
 
 namespace game {

@@ -2,13 +2,16 @@
 // A camera on a scene object: it looks along the object's forward (+z) with its up (+y), +x to
 // the right on screen. Cameras render in order of `depth`; each draws the renderers whose layer
 // is in its culling mask. Screen points are pixels from the bottom left (as the 3D world sees
-// them); the interface and the input use the top left.
+// them); the interface and the input use the top left. A camera given a render target draws
+// into it (before the cameras of the window) instead of the window.
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/render/RenderCamera.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
 
@@ -29,6 +32,9 @@ public:
     int cullingMask = -1;  // layers drawn (bit per layer)
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // Set from code: the target this camera draws into and its size in pixels (none: the window).
+    RenderTargetHandle targetTexture;
+    glm::ivec2 targetSize{0, 0};
 
     void Bind(Binder& b) override;
     void OnEnable() override;

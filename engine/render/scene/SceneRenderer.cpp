@@ -112,19 +112,30 @@ void SceneRenderer::RenderFrame(RenderContext& context, const Scene& scene, glm:
     std::vector<Camera*> cameras = L().cameras;
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Cameras with a render target first, so that the window's views (and the interface) can
+    // show what they drew in the same frame.
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](const Camera* c) { return static_cast<bool>(c->targetTexture); });
     bool cleared = false;
     for (Camera* cam : cameras) {
         RenderView view;
         view.camera = cam->ToRenderCamera();
         view.size = screenSize;
+        bool toTarget = static_cast<bool>(cam->targetTexture);
+        if (toTarget) {
+            view.target = cam->targetTexture;
+            view.size = cam->targetSize;
+        }
         view.clearColor = cam->clearFlags == CameraClearFlags::SolidColor;
         view.clearColorValue = cam->backgroundColor;
         view.clearDepth = cam->clearFlags != CameraClearFlags::Nothing;
-        if (!cleared && !view.clearColor) {
-            view.clearColor = true;  // the first camera always starts from a clean frame
-            view.clearColorValue = {0, 0, 0, 1};
+        if (!toTarget) {
+            if (!cleared && !view.clearColor) {
+                view.clearColor = true;  // the first camera always starts from a clean frame
+                view.clearColorValue = {0, 0, 0, 1};
+            }
+            cleared = true;
         }
-        cleared = true;
         for (MeshRenderer* r : L().renderers) {
             if (OnMask(cam->cullingMask, r->GetObject().layer)) SubmitRenderer(d, *r, {});
         }

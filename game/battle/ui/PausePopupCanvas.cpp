@@ -1,0 +1,29 @@
+#include "game/battle/ui/PausePopupCanvas.h"
+
+#include "engine/core/Binder.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/battle/ui/BattlePopups.h"
+
+namespace game {
+
+void PausePopupCanvas::Bind(engine::Binder& b) {
+    UIBase::Bind(b);
+    b.Field("confirmButton", confirmButton);
+}
+
+void PausePopupCanvas::Start() {
+    if (confirmButton) {
+        confirmButton->onClick.Subscribe(this, &PausePopupCanvas::ConfrimButton_Clicked);
+    }
+}
+
+void PausePopupCanvas::ConfrimButton_Clicked() {
+    if (closed_) return;
+    closed_ = true;
+    PlayClickSound();
+    GetScene().GetTime().timeScale = ChosenGameSpeed(GetScene());
+    GetScene().Destroy(&GetObject());
+}
+
+}  // namespace game

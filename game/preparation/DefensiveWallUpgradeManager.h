@@ -1,0 +1,42 @@
+#pragma once
+// The upgrade screen at the wall (scene state DefensiveWallUpgrade): it makes the resource bar,
+// the upgrade list and the hire-and-reward panel from their templates, then the screen's
+// dialogue, and destroys the three screens with itself. Whoever changes gold, gems, grain or
+// population while the screen is open raises its resourceUpdateEvent, and the resource bar
+// reads the save store again. Found by the scene tag "DefensiveWallUpgradeManager".
+#include <memory>
+
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace game {
+
+class DefensiveWallUpgradeManager : public engine::Component {
+public:
+    static constexpr const char* kTag = "DefensiveWallUpgradeManager";
+    using AssetPtr = std::shared_ptr<const engine::Asset>;
+
+    engine::Event<> resourceUpdateEvent;
+    AssetPtr top_canvas;
+    AssetPtr upgrade_canvas;
+    AssetPtr reward_canvas;
+    engine::GameObject* top_canvas_current = nullptr;
+    engine::GameObject* upgrade_canvas_current = nullptr;
+    engine::GameObject* reward_canvas_current = nullptr;
+
+    void Bind(engine::Binder& b) override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void ResourceUpdateEvent_Invoke() { resourceUpdateEvent.Raise(); }
+
+    // The manager of the open upgrade screen, found by its tag; null when none is open.
+    static DefensiveWallUpgradeManager* Find(const engine::Scene& scene);
+
+private:
+    engine::GameObject* Make(const AssetPtr& asset);
+    engine::Ref<engine::GameObject> made_[3];
+};
+
+}  // namespace game

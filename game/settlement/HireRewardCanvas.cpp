@@ -1,0 +1,326 @@
+#include "game/settlement/HireRewardCanvas.h"
+
+#include "engine/core/Binder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/battle/GameBattleManager.h"
+#include "game/battle/ui/BattlePopups.h"
+#include "game/core/GameSceneManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/data/DataManager.h"
+#include "game/frontend/AdmobManager.h"
+
+namespace game {
+namespace {
+
+std::optional<int32_t> Stored(DataManager& data, std::string_view key) {
+    return data.ReadUserDataInt(key);
+}
+
+}  // namespace
+
+void HireRewardCanvas::Bind(engine::Binder& b) {
+    UIBase::Bind(b);
+    b.Field("mode", mode);
+    b.Field("visibilityMode", visibilityMode);
+    b.Field("hideButtonCanvasGrp", hideButtonCanvasGrp);
+    b.Field("showButtonCanvasGrp", showButtonCanvasGrp);
+    b.Field("hireCanvasGrp", hireCanvasGrp);
+    b.Field("rewardCanvasGrp", rewardCanvasGrp);
+    b.Field("hideButton", hideButton);
+    b.Field("showButton", showButton);
+    b.Field("rewardButton", rewardButton);
+    b.Field("hireButton", hireButton);
+    b.Field("reward_gem", reward_gem);
+    b.Field("reward_gold", reward_gold);
+    b.Field("buttonText", buttonText);
+    b.Field("hire_gem", hire_gem);
+    b.Field("hire_gold", hire_gold);
+    b.Field("currentWorkerNumber", currentWorkerNumber);
+    b.Field("hireButtonText", hireButtonText);
+    b.Field("reward_gold_amount", reward_gold_amount);
+    b.Field("reward_gem_amount", reward_gem_amount);
+    b.Field("reward_grain_amount", reward_grain_amount);
+    b.Field("workplaceManager", workplaceManager);
+    b.Field("farmManager", farmManager);
+    b.Field("residentialManager", residentialManager);
+    b.Field("barrackManager", barrackManager);
+    b.Field("waitingTextString", waitingTextString);
+    b.Field("rewardTextString", rewardTextString);
+    b.Field("hireTextString", hireTextString);
+    b.Field("currentNumberTextString", currentNumberTextString);
+    b.Field("maxReachedTextString", maxReachedTextString);
+}
+
+void HireRewardCanvas::Start() {
+    if (mode == Mode::DefensiveWall) {
+        if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+            scenes->waveStartEvent.Subscribe(this, &HireRewardCanvas::HideAll);
+            scenes->waveEndEvent.Subscribe(this, &HireRewardCanvas::UnHideAll);
+            subscribedWaves_ = true;
+        }
+    }
+    if (LanguageManager* language = LanguageManager::Instance()) {
+        waitingTextString = language->GetName("Waiting");
+        rewardTextString = language->GetName("Reward");
+        hireTextString =
+            mode == Mode::Residential ? language->GetName("Accept") : language->GetName("Hire");
+        currentNumberTextString = mode == Mode::Residential ? language->GetName("CurrentPopulation")
+                                                            : language->GetName("CurrentNumber");
+        maxReachedTextString = language->GetName("MaxReached");
+    }
+    workplaceManager = GetScene().FindWithTag("WorkplaceManager");
+    farmManager = GetScene().FindWithTag("FarmManager");
+    residentialManager = GetScene().FindWithTag("ResidentialManager");
+    barrackManager = GetScene().FindWithTag("BarrackManager");
+    visibilityMode = VisibilityMode::Show;
+    if (hideButton) hideButton->onClick.Subscribe(this, &HireRewardCanvas::HideButton_Clicked);
+    if (showButton) showButton->onClick.Subscribe(this, &HireRewardCanvas::ShowButton_Clicked);
+    if (rewardButton)
+        rewardButton->onClick.Subscribe(this, &HireRewardCanvas::RewardButton_Clicked);
+    if (hireButton) hireButton->onClick.Subscribe(this, &HireRewardCanvas::HireButton_Clicked);
+    SetGroup(hideButtonCanvasGrp, true);
+    SetGroup(showButtonCanvasGrp, false);
+    SetGroup(hireCanvasGrp, true);
+    SetGroup(rewardCanvasGrp, true);
+    UpdateRewardAmount();
+    UpdateWorkerAmount();
+    Update();  // the reward button's state from the first frame on
+}
+
+void HireRewardCanvas::OnDestroy() {
+    if (!subscribedWaves_) return;
+    subscribedWaves_ = false;
+    if (GameSceneManager* scenes = GameSceneManager::m_Instance.Get()) {
+        scenes->waveStartEvent.Unsubscribe(this, &HireRewardCanvas::HideAll);
+        scenes->waveEndEvent.Unsubscribe(this, &HireRewardCanvas::UnHideAll);
+    }
+}
+
+void HireRewardCanvas::SetGroup(engine::CanvasGroup* group, bool on) {
+    if (!group) return;
+    group->alpha = on ? 1.0f : 0.0f;
+    group->interactable = on;
+    group->blocksRaycasts = on;
+}
+
+bool HireRewardCanvas::RewardedAdReady() {
+    return false;
+}
+
+void HireRewardCanvas::Update() {
+    AdmobManager* ads = AdmobManager::Instance();
+    if (!ads) return;
+    if (ads->adType == 2 && RewardedAdReady()) {
+        if (visibilityMode == VisibilityMode::Show) {
+            if (buttonText) buttonText->text = rewardTextString;
+            if (rewardButton) rewardButton->interactable = true;
+        }
+    } else {
+        if (buttonText && buttonText->text != waitingTextString)
+            buttonText->text = waitingTextString;
+        if (rewardButton) rewardButton->interactable = false;
+    }
+}
+
+void HireRewardCanvas::UpdateRewardAmount() {
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    auto gold = Stored(*data, NameOf(UserDataType::GoldCoin));
+    auto grain = Stored(*data, NameOf(UserDataType::Grain));
+    if (!gold || !grain) {
+        engine::Log::Error(
+            "the reward panel keeps its offer: GoldCoin and Grain must be whole "
+            "numbers");
+        return;
+    }
+    HireReward offer = RewardOffer(mode, *gold, *grain);
+    reward_gold_amount = offer.gold;
+    reward_gem_amount = offer.gem;
+    reward_grain_amount = offer.grain;
+    if (reward_gem) reward_gem->text = std::to_string(RewardGemSlot(mode, offer));
+    if (reward_gold) reward_gold->text = std::to_string(RewardGoldSlot(mode, offer));
+}
+
+void HireRewardCanvas::UpdateWorkerAmount() {
+    if (mode == Mode::DefensiveWallUpgrade) return;
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    std::string countKey;
+    std::string priceGold;
+    std::string priceGem;
+    switch (mode) {
+        case Mode::Mine:
+            countKey = "WorkerNumber";
+            priceGold = data->mineWorkerDataMapping.workerPrice_gold;
+            priceGem = data->mineWorkerDataMapping.workerPrice_gem;
+            break;
+        case Mode::Farm:
+            countKey = "FarmerNumber";
+            priceGold = data->farmWorkerDataMapping.workerPrice_gold;
+            priceGem = data->farmWorkerDataMapping.workerPrice_gem;
+            break;
+        case Mode::Residential:
+            countKey = "MaxPopulation";
+            priceGold = data->residentialDataMapping.populationPrice_grain;
+            priceGem = data->residentialDataMapping.populationPrice_gem;
+            break;
+        case Mode::Barrack:
+            countKey = "NumSoldier";
+            priceGold = "500";
+            priceGem = "500";
+            break;
+        case Mode::DefensiveWall:
+        case Mode::DefensiveWallUpgrade:
+            countKey = NameOf(UserDataType::UnitUnlocked);
+            break;
+    }
+    std::string shown = data->ReadUserData(countKey);
+    auto count = data->ReadUserDataInt(countKey);
+    if (!count) {
+        engine::Log::Error("the hire panel cannot show its count: " + countKey + " \"" + shown +
+                           "\" is not a whole number");
+        return;
+    }
+    if (mode == Mode::DefensiveWall) {
+        WallHirePrice price = WallHirePriceFor(*count);
+        priceGold = std::to_string(price.gold);
+        priceGem = std::to_string(price.gem);
+    }
+    if (currentWorkerNumber) currentWorkerNumber->text = currentNumberTextString + ": " + shown;
+    if (hire_gold) hire_gold->text = priceGold;
+    if (hire_gem) hire_gem->text = priceGem;
+    if (*count < HireLimit(mode)) {
+        if (hireButtonText) hireButtonText->text = hireTextString;
+        if (hireButton) hireButton->interactable = true;
+    } else {
+        if (hireButtonText) hireButtonText->text = maxReachedTextString;
+        if (hireCanvasGrp) hireCanvasGrp->alpha = 0.0f;
+        if (hireButton) hireButton->interactable = false;
+    }
+}
+
+void HireRewardCanvas::HideButton_Clicked() {
+    PlayClickSound();
+    SetGroup(hideButtonCanvasGrp, false);
+    SetGroup(showButtonCanvasGrp, true);
+    visibilityMode = VisibilityMode::Hide;
+    SetGroup(hireCanvasGrp, false);
+    SetGroup(rewardCanvasGrp, false);
+}
+
+void HireRewardCanvas::ShowButton_Clicked() {
+    PlayClickSound();
+    SetGroup(hideButtonCanvasGrp, true);
+    SetGroup(showButtonCanvasGrp, false);
+    visibilityMode = VisibilityMode::Show;
+    SetGroup(hireCanvasGrp, true);
+    SetGroup(rewardCanvasGrp, true);
+    // A panel at its limit keeps its hiring part out of sight.
+    UpdateWorkerAmount();
+}
+
+void HireRewardCanvas::HideAll() {
+    if (auto* group = GetComponent<engine::CanvasGroup>()) {
+        group->alpha = 0.0f;
+        group->blocksRaycasts = false;
+        group->interactable = false;
+    }
+}
+
+void HireRewardCanvas::UnHideAll() {
+    if (auto* group = GetComponent<engine::CanvasGroup>()) {
+        group->alpha = 1.0f;
+        group->blocksRaycasts = true;
+        group->interactable = true;
+    }
+}
+
+void HireRewardCanvas::RewardButton_Clicked() {
+    PlayClickSound();
+    AdmobManager* ads = AdmobManager::Instance();
+    if (ads && ads->adType == 2) {
+        // The ad manager's rewarded flow takes the mode and the amounts offered now.
+        engine::Log::Debug("RewardedAdRequested: " + std::string(NameOf(mode)) + " gold " +
+                           std::to_string(reward_gold_amount) + " gems " +
+                           std::to_string(reward_gem_amount) + " grain " +
+                           std::to_string(reward_grain_amount));
+    }
+    UpdateRewardAmount();
+}
+
+void HireRewardCanvas::Refuse(std::string_view dialogue) {
+    PlayClickSound();
+    PlayICant();
+    if (!dialogue.empty()) MakeSceneDialogue(GetScene(), dialogue);
+}
+
+void HireRewardCanvas::HireButton_Clicked() {
+    switch (mode) {
+        case Mode::DefensiveWall:
+            HireWallSoldier();
+            return;
+        case Mode::DefensiveWallUpgrade:
+            return;
+        default:
+            // The settlement's screens place their workers, residents and soldiers themselves.
+            engine::Log::Warning("the hire panel of " + std::string(NameOf(mode)) +
+                                 " hires through its settlement screen, which is not open");
+            return;
+    }
+}
+
+void HireRewardCanvas::HireWallSoldier() {
+    DataManager* data = DataManager::Instance();
+    GameBattleManager* battle = GameBattleManager::Current();
+    if (!data || !battle) {
+        engine::Log::Error("a soldier can be hired only at the wall");
+        return;
+    }
+    auto u = data->ReadUserDataInt(UserDataType::UnitUnlocked);
+    auto gold = data->ReadUserDataInt(UserDataType::GoldCoin);
+    auto gem = data->ReadUserDataInt(UserDataType::Gem);
+    auto population = data->ReadUserDataInt(NameOf(UserDataType_Residential::Population));
+    auto maxPopulation = data->ReadUserDataInt(NameOf(UserDataType_Residential::MaxPopulation));
+    if (!u || !gold || !gem || !population || !maxPopulation) {
+        engine::Log::Error(
+            "no soldier is hired: UnitUnlocked, GoldCoin, Gem, Population and "
+            "MaxPopulation must be whole numbers");
+        return;
+    }
+    if (*u < 0 || *u >= HireLimit(mode)) {
+        engine::Log::Error("no soldier is hired: the wall holds " + std::to_string(*u) +
+                           " of at most " + std::to_string(HireLimit(mode)));
+        return;
+    }
+    switch (CheckWallHire(*u, *gold, *gem, *population, *maxPopulation)) {
+        case HireCheck::NotEnoughResources:
+            Refuse(NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughResources));
+            return;
+        case HireCheck::NotEnoughPopulation:
+            Refuse(NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughPopulation));
+            return;
+        case HireCheck::Hire:
+            break;
+    }
+    WallHirePrice price = WallHirePriceFor(*u);
+    PlayClickCoinSound();
+    battle->SpawnNextUnit(*u);
+    data->UpdateUserData(UserDataType::UnitUnlocked, std::to_string(*u + 1));
+    if (ObjectPooler* pooler = ObjectPooler::Instance()) {
+        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Voice_Yes", 1.0f, 0.0f, 0.0f, true);
+    }
+    data->UpdateUserData(UserDataType::GoldCoin, std::to_string(*gold - price.gold));
+    data->UpdateUserData(UserDataType::Gem, std::to_string(*gem - price.gem));
+    data->UpdateUserData(NameOf(UserDataType_Residential::Population),
+                         std::to_string(*population + 1));
+    engine::Log::Debug("SoldierHired: " + std::to_string(*u + 1));
+    UpdateWorkerAmount();
+    battle->ResourceUpdateEvent_Invoke();
+}
+
+}  // namespace game

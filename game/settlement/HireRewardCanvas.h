@@ -1,0 +1,88 @@
+#pragma once
+// The hiring and reward panel: it hires one more of what its screen employs for a price and
+// offers a reward for watching a rewarded advertisement. Its mode, set in each panel template,
+// decides what is hired, what it costs and what the reward is. At the wall (mode DefensiveWall)
+// it hires soldiers, up to fifteen, and it is hidden while a wave runs; on the upgrade screen
+// (mode DefensiveWallUpgrade) it only offers the reward. The settlement's modes (mine, farm,
+// houses, barracks) are shown here but hire through their own screens' environments.
+#include <string>
+
+#include "game/core/UIBase.h"
+#include "game/settlement/HireRewardRules.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class HireRewardCanvas : public UIBase {
+public:
+    using Mode = HireMode;
+    enum class VisibilityMode : int32_t { Hide, Show };
+
+    Mode mode = Mode::Mine;
+    VisibilityMode visibilityMode = VisibilityMode::Show;
+    engine::CanvasGroup* hideButtonCanvasGrp = nullptr;
+    engine::CanvasGroup* showButtonCanvasGrp = nullptr;
+    engine::CanvasGroup* hireCanvasGrp = nullptr;
+    engine::CanvasGroup* rewardCanvasGrp = nullptr;
+    engine::Button* hideButton = nullptr;
+    engine::Button* showButton = nullptr;
+    engine::Button* rewardButton = nullptr;
+    engine::Button* hireButton = nullptr;
+    engine::Text* reward_gem = nullptr;
+    engine::Text* reward_gold = nullptr;
+    engine::Text* buttonText = nullptr;
+    engine::Text* hire_gem = nullptr;
+    engine::Text* hire_gold = nullptr;
+    engine::Text* currentWorkerNumber = nullptr;
+    engine::Text* hireButtonText = nullptr;
+    int32_t reward_gold_amount = 0;
+    int32_t reward_gem_amount = 0;
+    int32_t reward_grain_amount = 0;
+    // The settlement's managers, found by their tags when their screen is open.
+    engine::GameObject* workplaceManager = nullptr;
+    engine::GameObject* farmManager = nullptr;
+    engine::GameObject* residentialManager = nullptr;
+    engine::GameObject* barrackManager = nullptr;
+    std::string waitingTextString;
+    std::string rewardTextString;
+    std::string hireTextString;
+    std::string currentNumberTextString;
+    std::string maxReachedTextString;
+
+    void Bind(engine::Binder& b) override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void UpdateRewardAmount();
+    void UpdateWorkerAmount();
+    void HideButton_Clicked();
+    void ShowButton_Clicked();
+    void RewardButton_Clicked();
+    void HireButton_Clicked();
+    // The wall during a wave: the whole panel invisible and letting touches through, and back.
+    void HideAll();
+    void UnHideAll();
+
+    // Whether the ad manager has a rewarded advertisement ready. The desktop ad manager offers
+    // none yet, so the reward button waits.
+    static bool RewardedAdReady();
+
+private:
+    void SetGroup(engine::CanvasGroup* group, bool on);
+    void Refuse(std::string_view dialogue);
+    void HireWallSoldier();
+    bool subscribedWaves_ = false;
+};
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::HireRewardCanvas::VisibilityMode> {
+    static constexpr std::array<std::string_view, 2> names = {"Hide", "Show"};
+};

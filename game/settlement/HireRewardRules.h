@@ -1,0 +1,57 @@
+#pragma once
+// The hiring and reward panel's arithmetic apart from the screen: what each mode offers for a
+// watched advertisement, how many it may hire, and the wall's hiring price and checks.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/EnumNames.h"
+
+namespace game {
+
+// Which screen the panel serves; set in each panel template.
+enum class HireMode : int32_t {
+    Mine,
+    Farm,
+    Residential,
+    DefensiveWall,
+    DefensiveWallUpgrade,
+    Barrack
+};
+
+struct HireReward {
+    int32_t gold = 0;
+    int32_t gem = 0;
+    int32_t grain = 0;
+};
+
+// floor(balance x 0.05) in single precision, held between 1000 and 10000.
+int32_t ClampedReward(int32_t balance);
+// The reward a mode offers for balances G (gold) and R (grain).
+HireReward RewardOffer(HireMode mode, int32_t gold, int32_t grain);
+// What the two reward slots show: the gem slot and the gold slot (the barracks show grain in the
+// gem slot, the farm and the houses show grain in the gold slot).
+int32_t RewardGemSlot(HireMode mode, const HireReward& reward);
+int32_t RewardGoldSlot(HireMode mode, const HireReward& reward);
+
+// How many the panel may hire (its count must stay below); 0 for the upgrade screen's panel.
+int32_t HireLimit(HireMode mode);
+
+// The wall's hiring: u soldiers on the wall cost u x 10000 gold and u x 5 gems.
+struct WallHirePrice {
+    int64_t gold = 0;
+    int64_t gem = 0;
+};
+WallHirePrice WallHirePriceFor(int32_t unitUnlocked);
+
+enum class HireCheck { Hire, NotEnoughResources, NotEnoughPopulation };
+// Resources are checked before free residents, so a player short of both hears of resources.
+HireCheck CheckWallHire(int32_t unitUnlocked, int32_t gold, int32_t gem, int32_t population,
+                        int32_t maxPopulation);
+
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::HireMode> {
+    static constexpr std::array<std::string_view, 6> names = {
+        "Mine", "Farm", "Residential", "DefensiveWall", "DefensiveWallUpgrade", "Barrack"};
+};

@@ -1,0 +1,111 @@
+// The battle's end popups: the victory's reward paid once, by a press or by itself after three
+// seconds; the defeat's return without reward; a popup whose wave end is already over.
+#include "engine/ui/CanvasGroup.h"
+#include "game/battle/ui/BattleEndDefeatedPopupCanvas.h"
+#include "game/battle/ui/BattleEndVictoryPopupCanvas.h"
+#include "game/battle/ui/BattleStartPopupCanvas.h"
+#include "game/battle/ui/InBattleTopCanvas.h"
+#include "tests/preparation/FrontlineFixture.h"
+
+namespace game {
+namespace {
+
+class BattlePopupTest : public testing::FrontlineFixture {
+protected:
+    // Wins the running wave as its last kill does (NextLevel is raised on the way).
+    void Win() {
+        GameSceneManager::Instance()->SceneTransition(SceneState::BattleEnd_Victory);
+        Frames(1);
+    }
+};
+
+TEST_F(BattlePopupTest, WinningLevelSevenPaysThreeHundredFiftyGoldAndAGemOnce) {
+    SetSaved("NextLevel", "7");
+    SetSaved("GoldCoin", "1000");
+    SetSaved("Gem", "3");
+    ASSERT_TRUE(ToBattle());
+    StartWave();
+    battle->goldGained = 40;  // won during the wave, banked on the way back
+    Win();
+    EXPECT_EQ(Saved("NextLevel"), "8");
+    auto* popup = Find<BattleEndVictoryPopupCanvas>();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->currentLevel, "7");
+    EXPECT_EQ(TextOf(popup->goldText), "+ 350");  // 7 x the shipped multiplier 50
+    EXPECT_EQ(TextOf(popup->gemText), "+ 1");
+    Press(popup->confirmButton);
+    popup->ConfirmButton_Clicked();  // a second press in the same frame pays nothing more
+    EXPECT_EQ(Saved("GoldCoin"), "1390");
+    EXPECT_EQ(Saved("Gem"), "4");
+    EXPECT_TRUE(battle->wonPreviousBattle);
+    EXPECT_EQ(GameSceneManager::Instance()->currentSceneState, SceneState::Frontline);
+    Seconds(3.5f);  // its own confirmation, had it still been waiting, would have paid again
+    EXPECT_EQ(Saved("GoldCoin"), "1390");
+    EXPECT_FALSE(Find<BattleEndVictoryPopupCanvas>());
+}
+
+TEST_F(BattlePopupTest, TheEndPopupsConfirmThemselvesAfterThreeSecondsOfGameTime) {
+    struct Case {
+        const char* name;
+        SceneState end;
+        bool reward;
+    };
+    for (Case c : {Case{"victory", SceneState::BattleEnd_Victory, true},
+                   Case{"defeat", SceneState::BattleEnd_Defeat, false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetSaved("GoldCoin", "500");
+        SetSaved("Gem", "0");
+        ASSERT_TRUE(ToBattle());
+        StartWave();
+        GameSceneManager::Instance()->SceneTransition(c.end);
+        Seconds(2.8f);
+        EXPECT_EQ(GameSceneManager::Instance()->currentSceneState, c.end);
+        Seconds(0.4f);
+        EXPECT_EQ(GameSceneManager::Instance()->currentSceneState, SceneState::Frontline);
+        EXPECT_EQ(battle->wonPreviousBattle, c.reward);
+        EXPECT_EQ(Saved("Gem"), c.reward ? "1" : "0");
+        EXPECT_EQ(Saved("GoldCoin"), c.reward ? "550" : "500");  // level 1 won: 1 x 50
+        EXPECT_FALSE(Find<BattleEndVictoryPopupCanvas>());
+        EXPECT_FALSE(Find<BattleEndDefeatedPopupCanvas>());
+    }
+}
+
+TEST_F(BattlePopupTest, APopupWhoseWaveEndIsOverClosesWithoutPaying) {
+    SetSaved("GoldCoin", "500");
+    ASSERT_TRUE(ToBattle());
+    StartWave();
+    Win();
+    ASSERT_TRUE(Find<BattleEndVictoryPopupCanvas>());
+    GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);  // left another way
+    StartWave();
+    Seconds(3.5f);
+    EXPECT_FALSE(Find<BattleEndVictoryPopupCanvas>());
+    EXPECT_EQ(Saved("GoldCoin"), "500");
+    EXPECT_EQ(battle->currentState, GameModeState::Campaign);  // the next wave was left alone
+}
+
+TEST_F(BattlePopupTest, TheWaveBannerShowsTheLevelFadesAndGoes) {
+    SetSaved("NextLevel", "4");
+    ASSERT_TRUE(ToBattle());
+    auto* top = Find<InBattleTopCanvas>();
+    ASSERT_TRUE(top);
+    Press(top->startWaveButton);
+    Frames(1);
+    auto* banner = Find<BattleStartPopupCanvas>();
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(TextOf(banner->nextWaveText), "Wave 4");
+    Seconds(2.3f);
+    ASSERT_TRUE(Find<BattleStartPopupCanvas>());
+    EXPECT_LT(banner->canvasGroup->alpha, 0.7f);
+    EXPECT_GT(banner->canvasGroup->alpha, 0.3f);
+    Seconds(0.6f);
+    EXPECT_FALSE(Find<BattleStartPopupCanvas>());
+    EXPECT_EQ(BattleStartPopupCanvas::AnnouncementOf("x Dialogue_Wave_ZombieHorde y"),
+              "Dialogue_Wave_ZombieHorde");
+    EXPECT_EQ(BattleStartPopupCanvas::AnnouncementOf(""), "");
+}
+
+}  // namespace
+}  // namespace game

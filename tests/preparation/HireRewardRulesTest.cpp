@@ -1,0 +1,63 @@
+// The hiring and reward panel's offers and the wall's hiring checks.
+#include <gtest/gtest.h>
+
+#include "game/settlement/HireRewardRules.h"
+
+namespace game {
+namespace {
+
+TEST(RewardOffers, AreFivePercentHeldBetweenOneAndTenThousand) {
+    struct Case {
+        HireMode mode;
+        int32_t gold;
+        int32_t grain;
+        HireReward offer;
+        int32_t gemSlot;
+        int32_t goldSlot;
+    };
+    const Case cases[] = {
+        {HireMode::Mine, 30000, 0, {1500, 5, 0}, 5, 1500},
+        {HireMode::Mine, 500, 0, {1000, 5, 0}, 5, 1000},
+        {HireMode::Mine, 400000, 0, {10000, 5, 0}, 5, 10000},
+        {HireMode::DefensiveWall, 30019, 99999, {1500, 5, 0}, 5, 1500},  // floor of 1500.95
+        {HireMode::DefensiveWallUpgrade, 0, 0, {1000, 5, 0}, 5, 1000},
+        {HireMode::Farm, 99999, 50000, {0, 5, 2500}, 5, 2500},
+        {HireMode::Residential, 0, 100, {0, 5, 1000}, 5, 1000},
+        {HireMode::Barrack, 12000, 50000, {1000, 0, 2500}, 2500, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::NameOf(c.mode)) + " " + std::to_string(c.gold));
+        HireReward r = RewardOffer(c.mode, c.gold, c.grain);
+        EXPECT_EQ(r.gold, c.offer.gold);
+        EXPECT_EQ(r.gem, c.offer.gem);
+        EXPECT_EQ(r.grain, c.offer.grain);
+        EXPECT_EQ(RewardGemSlot(c.mode, r), c.gemSlot);
+        EXPECT_EQ(RewardGoldSlot(c.mode, r), c.goldSlot);
+    }
+}
+
+TEST(WallHiring, CostsGrowWithTheSoldiersAndResourcesAreCheckedFirst) {
+    EXPECT_EQ(WallHirePriceFor(3).gold, 30000);
+    EXPECT_EQ(WallHirePriceFor(3).gem, 15);
+    EXPECT_EQ(WallHirePriceFor(14).gold, 140000);
+    struct Case {
+        const char* name;
+        int32_t u, gold, gem, population, maxPopulation;
+        HireCheck check;
+    };
+    const Case cases[] = {
+        {"exactly enough", 3, 30000, 15, 5, 6, HireCheck::Hire},
+        {"gold short", 3, 29999, 15, 5, 9, HireCheck::NotEnoughResources},
+        {"gems short", 3, 90000, 14, 5, 9, HireCheck::NotEnoughResources},
+        {"short of both, no residents", 3, 100, 1, 8, 8, HireCheck::NotEnoughResources},
+        {"no free resident", 1, 10000, 5, 8, 8, HireCheck::NotEnoughPopulation},
+        {"more living than room", 1, 10000, 5, 9, 8, HireCheck::NotEnoughPopulation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckWallHire(c.u, c.gold, c.gem, c.population, c.maxPopulation), c.check);
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,158 @@
+// The skill bar in the battle scene: prices against in-battle gold, locks, cooldown overlays,
+// the wave's end, automatic presses and the tutorial's battle.
+#include "engine/ui/Image.h"
+#include "game/battle/ui/InBattleMenuCanvas.h"
+#include "game/data/DataManager.h"
+#include "tests/preparation/FrontlineFixture.h"
+
+namespace game {
+namespace {
+
+class SkillBarTest : public testing::FrontlineFixture {
+protected:
+    InBattleMenuCanvas* Bar() { return Find<InBattleMenuCanvas>(); }
+};
+
+TEST_F(SkillBarTest, IsTheBattlesSkillBarAndShowsTheWall) {
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(static_cast<BattleSkillBar*>(bar), battle->inBattleMenuCanvas);
+    EXPECT_EQ(TextOf(bar->defensiveWallLevel_text), "Level 1");
+    EXPECT_EQ(TextOf(bar->defensiveWallHealth_current_text), "1000/1000");
+    bar->UpdateDefensiveWall("250");
+    EXPECT_EQ(TextOf(bar->defensiveWallHealth_current_text), "250/1000");
+    EXPECT_FLOAT_EQ(bar->defensiveWallProgressBar->fillAmount, 0.25f);
+    bar->UpdateDefensiveWall("-40");  // shown as it is; the bar stays empty
+    EXPECT_EQ(TextOf(bar->defensiveWallHealth_current_text), "-40/1000");
+    EXPECT_FLOAT_EQ(bar->defensiveWallProgressBar->fillAmount, 0.0f);
+}
+
+TEST_F(SkillBarTest, APriceEqualToTheInBattleGoldIsAffordableAndLeavesNothing) {
+    SetSaved("GoldCoin", "20");  // the repair costs 20 at level 1
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->repairSkillCost_Amount, 20);
+    EXPECT_EQ(TextOf(bar->repairSkillCost), "20G");
+    // No wave yet: nothing is bought.
+    Press(bar->repairButton);
+    EXPECT_EQ(battle->goldGained, 0);
+    StartWave();
+    Press(bar->repairButton);
+    EXPECT_EQ(battle->goldGained, -20);  // spent against the stored gold
+    EXPECT_EQ(battle->InBattleGold(), 0);
+    EXPECT_FALSE(bar->SkillReady(BattleSkill::Repair));
+    // The grenade (10) is now beyond the in-battle gold.
+    Press(bar->grenadeButton);
+    EXPECT_EQ(battle->goldGained, -20);
+    EXPECT_TRUE(bar->SkillReady(BattleSkill::Grenade));
+    // A press while cooling down buys nothing.
+    battle->goldGained = 100;
+    Press(bar->repairButton);
+    EXPECT_EQ(battle->goldGained, 100);
+}
+
+TEST_F(SkillBarTest, TheOverlayEmptiesOverTheCooldownAndTheWaveEndReadiesEverySkill) {
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    StartWave();
+    ASSERT_FLOAT_EQ(bar->grenadeButtonCoolTime, 15.0f);  // GrenadeSkillData level 1
+    Press(bar->grenadeButton);
+    Frames(1);
+    EXPECT_NEAR(bar->grenadeCooltimeImage->fillAmount, 1.0f, 0.01f);
+    Seconds(7.5f);
+    EXPECT_NEAR(bar->grenadeCooltimeImage->fillAmount, 0.5f, 0.01f);
+    // At double speed the second half passes in half the real time.
+    scene->GetTime().timeScale = 2.0f;
+    Seconds(3.76f);
+    EXPECT_NEAR(bar->grenadeCooltimeImage->fillAmount, 0.0f, 0.01f);
+    EXPECT_TRUE(bar->SkillReady(BattleSkill::Grenade));
+    scene->GetTime().timeScale = 1.0f;
+    // Used again, then the wave ends: ready at once whatever was left.
+    Press(bar->grenadeButton);
+    Press(bar->repairButton);
+    Seconds(1.0f);
+    EXPECT_FALSE(bar->SkillReady(BattleSkill::Grenade));
+    GameSceneManager::Instance()->SceneTransition(SceneState::BattleEnd_Defeat);
+    GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);
+    EXPECT_TRUE(bar->SkillReady(BattleSkill::Grenade));
+    EXPECT_TRUE(bar->SkillReady(BattleSkill::Repair));
+    EXPECT_FALSE(bar->buttonsActive);
+    Frames(1);
+    EXPECT_FLOAT_EQ(bar->grenadeCooltimeImage->fillAmount, 0.0f);
+}
+
+TEST_F(SkillBarTest, SkillsNotBoughtAreLockedAndNotPressedAutomatically) {
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    StartWave();
+    battle->autoMode = AutoMode::Auto;
+    battle->isSkillAuto = true;
+    struct Case {
+        const char* name;
+        engine::Button* button;
+        engine::GameObject* lock;
+        int32_t cost;
+        void (InBattleMenuCanvas::*automatic)();
+    };
+    const Case locked[] = {
+        {"mortar", bar->mortarButton, bar->mortarLock, bar->mortarSkillCost_Amount,
+         &InBattleMenuCanvas::Mortar_Auto},
+        {"airstrike", bar->airstrikeButton, bar->airstrikeLock, bar->airstrikeSkillCost_Amount,
+         &InBattleMenuCanvas::Airstrike_Auto},
+        {"fence", bar->electricFenceButton, bar->electricFenceLock,
+         bar->electricFenceSkillCost_Amount, &InBattleMenuCanvas::ElectricFence_Auto},
+    };
+    for (const Case& c : locked) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.button->IsInteractable());
+        ASSERT_TRUE(c.lock);
+        EXPECT_TRUE(c.lock->ActiveSelf());
+        EXPECT_EQ(c.cost, 0);
+        uint64_t since = engine::Log::NextIndex();
+        (bar->*c.automatic)();
+        EXPECT_FALSE(LoggedSince(since, "SkillUsed"));
+    }
+    EXPECT_FALSE(bar->grenadeLock->ActiveSelf());
+    uint64_t since = engine::Log::NextIndex();
+    bar->Grenade_Auto();  // bought: pressed as a click would
+    EXPECT_TRUE(LoggedSince(since, "SkillUsed: GrenadeSkillData"));
+    EXPECT_EQ(battle->goldGained, -10);
+}
+
+TEST_F(SkillBarTest, TheGrenadesPriceGrowsWithTheSoldiersOnTheNextResourceUpdate) {
+    SetSaved("UnitUnlocked", "8");
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(TextOf(bar->grenadeSkillCost), "80G");  // 10 per soldier at level 1
+    SetSaved("UnitUnlocked", "9");
+    EXPECT_EQ(TextOf(bar->grenadeSkillCost), "80G");
+    battle->ResourceUpdateEvent_Invoke();
+    EXPECT_EQ(TextOf(bar->grenadeSkillCost), "90G");
+    EXPECT_EQ(bar->grenadeSkillCost_Amount, 90);
+}
+
+TEST_F(SkillBarTest, TheTutorialsBattleUsesTheMortarAndAirstrikeAtRowTwentyForNothing) {
+    SetSaved("TutorialIndex",
+             std::to_string(static_cast<int>(TutorialState::Tutorial_DefensiveWall_Enter)));
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->mortarLock->ActiveSelf());
+    EXPECT_FALSE(bar->airstrikeLock->ActiveSelf());
+    EXPECT_EQ(bar->mortarSkillCost_Amount, 0);
+    EXPECT_EQ(bar->airstrikeSkillCost_Amount, 0);
+    ASSERT_TRUE(battle->dataManager);
+    const MortarSkillData* row20 = battle->dataManager->mortarSkillDataMapping.Find("20");
+    ASSERT_TRUE(row20);
+    EXPECT_FLOAT_EQ(bar->mortarButtonCooltime, std::stof(row20->cooldown));
+    // The fence has no such exception.
+    EXPECT_TRUE(bar->electricFenceLock->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game
