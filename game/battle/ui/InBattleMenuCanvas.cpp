@@ -125,6 +125,7 @@ void InBattleMenuCanvas::Start() {
     gameBattleManager = GameBattleManager::Current();
     battleRef_.Reset(gameBattleManager);
     gameSceneManager = GameSceneManager::Instance();
+    tutorialManager = TutorialLink::Manager();
     if (!mortarSkillManager) mortarSkillManager = GetScene().FindObjectOfType<MortarSkillManager>();
     if (!airstrikeSkillManager)
         airstrikeSkillManager = GetScene().FindObjectOfType<AirstrikeSkillManager>();

@@ -100,6 +100,7 @@ void InBattleTopCanvas::Start() {
     gameBattleManager = GameBattleManager::Current();
     battleRef_.Reset(gameBattleManager);
     gameSceneManager = GameSceneManager::Instance();
+    tutorialManager = TutorialLink::Manager();
     if (gameSceneManager) {
         gameSceneManager->waveStartEvent.Subscribe(this, &InBattleTopCanvas::WaveBegin);
         gameSceneManager->waveEndEvent.Subscribe(this, &InBattleTopCanvas::WaveEnd);

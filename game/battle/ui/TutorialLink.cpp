@@ -22,6 +22,14 @@ TutorialState TutorialLink::Current() {
     return static_cast<TutorialState>(*stored);
 }
 
+engine::Component* TutorialLink::Manager() {
+#ifdef BULWARK_HAS_TUTORIAL_MANAGER
+    return TutorialManager::Instance();
+#else
+    return nullptr;
+#endif
+}
+
 void TutorialLink::MoveTo(TutorialState next) {
 #ifdef BULWARK_HAS_TUTORIAL_MANAGER
     if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->SetStateTransition(next);

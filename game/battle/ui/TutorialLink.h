@@ -12,6 +12,8 @@ namespace game {
 class TutorialLink {
 public:
     static TutorialState Current();
+    // The tutorial manager, if the game has one (for the screens' reference to it).
+    static engine::Component* Manager();
     static void MoveTo(TutorialState next);
     // The notification raised on entering `step`; null when there is none. `live` only looks at
     // a tutorial manager that is there already (for unsubscribing while the game shuts down).
