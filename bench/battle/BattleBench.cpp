@@ -17,6 +17,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
+#include "engine/render/scene/RenderAssets.h"
 #include "game/app/App.h"
 #include "game/battle/AirstrikeSkill.h"
 #include "game/battle/CharacterAI.h"
@@ -26,6 +27,7 @@
 #include "game/battle/ElectricFenceSkill.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/battle/MortarSkill.h"
+#include "game/battle/PlayerUnitController.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/Singleton.h"
@@ -64,8 +66,7 @@ public:
         catalogue_->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
         if (!catalogue_->HasLoader("sprite"))
             catalogue_->RegisterLoader("sprite", std::make_shared<PathLoader>(".png"));
-        if (!catalogue_->HasLoader("model"))
-            catalogue_->RegisterLoader("model", std::make_shared<PathLoader>(".glb"));
+        engine::RegisterRenderLoaders(*catalogue_);
         std::string error;
         catalogue_->LoadManifest("catalogue.json", error);
         store_ = std::make_unique<engine::SaveStore>(root_ / "save");
@@ -99,6 +100,25 @@ public:
             Frames(3);
         }
         battle_ = GameBattleManager::Current();
+        DropScreens();
+    }
+
+    // The battle alone: the screens around it (bars, panel, labels over the soldiers) go, so
+    // that what is measured is the battle's own work.
+    void DropScreens() {
+        for (engine::GameObject** screen :
+             {&battle_->topUI_current, &battle_->bottomUI_current, &battle_->rewardHire_current}) {
+            if (*screen) scene_->Destroy(*screen);
+            *screen = nullptr;
+        }
+        for (engine::GameObject* unit : battle_->playerUnits) {
+            auto* soldier = unit->GetComponent<PlayerUnitController>();
+            for (engine::GameObject** label : {&soldier->uiRankDisplay, &soldier->uiEquipDisplay}) {
+                if (*label) scene_->Destroy(*label);
+                *label = nullptr;
+            }
+        }
+        Frames(1);
     }
     ~Battle() {
         SingletonRegistry::ApplicationQuit();

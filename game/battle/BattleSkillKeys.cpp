@@ -28,7 +28,7 @@ bool BattleSkillKeys::Use(std::string_view key) {
     GameBattleManager* battle = GameBattleManager::Current();
     if (!battle || battle->currentState != GameModeState::Campaign) return false;
     const char* skill = nullptr;
-    if (BattleSkillBar* bar = battle->inBattleMenuCanvas) {
+    if (BattleSkillBar* bar = battle->SkillBar()) {
         struct Shortcut {
             std::string_view key;
             void (BattleSkillBar::*press)();

@@ -135,13 +135,13 @@ void CharacterAI::Update() {
 
 void CharacterAI::OfferSkills() {
     if (!gameBattleManager || gameBattleManager->autoMode != AutoMode::Auto ||
-        !gameBattleManager->isSkillAuto || !gameBattleManager->inBattleMenuCanvas) {
+        !gameBattleManager->isSkillAuto || !gameBattleManager->SkillBar()) {
         return;
     }
     engine::GameObject* target = target_.Get();
     if (!target) return;
     float d = glm::distance(GetTransform().Position(), target->GetTransform().Position());
-    BattleSkillBar* bar = gameBattleManager->inBattleMenuCanvas;
+    BattleSkillBar* bar = gameBattleManager->SkillBar();
     if (d < 15.0f) {
         bar->Grenade_Auto();
         bar->Airstrike_Auto();

@@ -2,12 +2,12 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
+#include "engine/render/scene/Light.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraPosOffset.h"
 #include "game/presentation/GlobalShaderValues.h"
-#include "game/presentation/SceneFog.h"
 
 namespace game {
 
@@ -92,12 +92,12 @@ void DefensiveWallEnvironment::TurnOffElectricFence() {
 }
 
 void DefensiveWallEnvironment::SetFog() {
-    SceneFog& fog = SceneFog::Current();
-    fog.enabled = true;
-    fog.linear = true;
-    fog.color = fogColor;
-    fog.start = fogStartDistance;
-    fog.end = fogEndDistance;
+    engine::RenderSettings& settings = engine::RenderSettings::Get();
+    settings.fog = true;
+    settings.fogMode = engine::FogMode::Linear;
+    settings.fogColor = fogColor;
+    settings.fogStartDistance = fogStartDistance;
+    settings.fogEndDistance = fogEndDistance;
 }
 
 }  // namespace game

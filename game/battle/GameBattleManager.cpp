@@ -118,6 +118,7 @@ void GameBattleManager::Start() {
     InitializeBattle();
 
     tutorial_ = GetScene().FindObjectOfType<BattleTutorial>(true);
+    tutorialOwner_.Reset(dynamic_cast<engine::Component*>(tutorial_));
     if (dataManager) {
         storedTutorial_ =
             static_cast<TutorialState>(dataManager->ReadUserDataInt(UserDataType::TutorialIndex)
@@ -125,8 +126,10 @@ void GameBattleManager::Start() {
     }
     TutorialState step = CurrentTutorialState();
     if (step == TutorialState::Tutorial_DefensiveWall_Enter) {
-        if (topBar_) topBar_->OnTutorialBattleEnter();
-        if (tutorial_) tutorial_->SetStateTransition(TutorialState::Tutorial_DefensiveWall_Enter_2);
+        if (BattleTopBar* bar = TopBar()) bar->OnTutorialBattleEnter();
+        if (BattleTutorial* tutorial = Tutorial()) {
+            tutorial->SetStateTransition(TutorialState::Tutorial_DefensiveWall_Enter_2);
+        }
     } else if (step == TutorialState::Tutorial_Finished) {
         AddressableManager* assets = AddressableManager::Instance();
         auto dialogue =
@@ -136,7 +139,22 @@ void GameBattleManager::Start() {
 }
 
 TutorialState GameBattleManager::CurrentTutorialState() const {
-    return tutorial_ ? tutorial_->CurrentTutorialState() : storedTutorial_;
+    BattleTutorial* tutorial = Tutorial();
+    return tutorial ? tutorial->CurrentTutorialState() : storedTutorial_;
+}
+
+BattleTutorial* GameBattleManager::Tutorial() const {
+    return tutorialOwner_ ? tutorial_ : nullptr;
+}
+
+BattleSkillBar* GameBattleManager::SkillBar() {
+    if (!skillBarOwner_) inBattleMenuCanvas = nullptr;
+    return inBattleMenuCanvas;
+}
+
+BattleTopBar* GameBattleManager::TopBar() {
+    if (!topBarOwner_) topBar_ = nullptr;
+    return topBar_;
 }
 
 void GameBattleManager::OnDisable() {
@@ -177,6 +195,8 @@ void GameBattleManager::MakeScreens() {
     inBattleMenuCanvas =
         bottomUI_current ? bottomUI_current->GetComponentInChildren<BattleSkillBar>(true) : nullptr;
     topBar_ = topUI_current ? topUI_current->GetComponentInChildren<BattleTopBar>(true) : nullptr;
+    skillBarOwner_.Reset(dynamic_cast<engine::Component*>(inBattleMenuCanvas));
+    topBarOwner_.Reset(dynamic_cast<engine::Component*>(topBar_));
 }
 
 void GameBattleManager::CollectPoints() {
@@ -247,9 +267,9 @@ void GameBattleManager::UpdateBarrier() {
     } else {
         engine::Log::Error("no wall template \"" + path + "\"");
     }
-    if (inBattleMenuCanvas) {
+    if (BattleSkillBar* bar = SkillBar()) {
         std::string hpText = std::to_string(*hp);
-        inBattleMenuCanvas->UpdateDefensiveWall(level, hpText, hpText);
+        bar->UpdateDefensiveWall(level, hpText, hpText);
     }
 }
 
@@ -290,9 +310,9 @@ void GameBattleManager::CreatureKilledUpdateEventInvoke() {
 
 void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
     if (defensiveWallHealth_current <= 0) return;
-    if (autoMode == AutoMode::Auto && isSkillAuto && inBattleMenuCanvas) {
-        inBattleMenuCanvas->Repair_Auto();
-        inBattleMenuCanvas->ElectricFence_Auto();
+    if (BattleSkillBar* bar = SkillBar(); bar && autoMode == AutoMode::Auto && isSkillAuto) {
+        bar->Repair_Auto();
+        bar->ElectricFence_Auto();
     }
     if (CurrentTutorialState() != TutorialState::Tutorial_DefensiveWall_InBattle_2) {
         defensiveWallHealth_current -= damage;
@@ -302,9 +322,9 @@ void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
             scenes->SceneTransition(SceneState::BattleEnd_Defeat);
         }
     }
-    if (inBattleMenuCanvas) {
+    if (BattleSkillBar* bar = SkillBar()) {
         ShortText current("%d", defensiveWallHealth_current);
-        inBattleMenuCanvas->UpdateDefensiveWall(current.view);
+        bar->UpdateDefensiveWall(current.view);
     }
     if (ObjectPooler* pooler = ObjectPooler::Instance()) {
         const char* clip = GameRandom().Value() < 0.5f ? "Stone Impact 1" : "Stone Impact 2";
@@ -316,9 +336,9 @@ void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
 void GameBattleManager::RepairBarrier(int32_t amount) {
     defensiveWallHealth_current =
         std::min(defensiveWallHealth_max, defensiveWallHealth_current + amount);
-    if (inBattleMenuCanvas) {
+    if (BattleSkillBar* bar = SkillBar()) {
         ShortText current("%d", defensiveWallHealth_current);
-        inBattleMenuCanvas->UpdateDefensiveWall(current.view);
+        bar->UpdateDefensiveWall(current.view);
     }
 }
 
@@ -384,7 +404,7 @@ void GameBattleManager::WaveStart() {
     currentState = GameModeState::Campaign;
     auto gold = dataManager ? dataManager->ReadUserDataInt(UserDataType::GoldCoin) : std::nullopt;
     startGold = gold.value_or(0);
-    if (dataManager && !tutorial_) {
+    if (dataManager && !Tutorial()) {
         storedTutorial_ =
             static_cast<TutorialState>(dataManager->ReadUserDataInt(UserDataType::TutorialIndex)
                                            .value_or(static_cast<int32_t>(TutorialState::None)));

@@ -142,7 +142,10 @@ public:
 
     // The tutorial's current step (the stored one while no tutorial manager runs).
     TutorialState CurrentTutorialState() const;
-    BattleTopBar* TopBar() const { return topBar_; }
+    // The screens it talks to, while they live (a screen may be taken away before the battle).
+    BattleSkillBar* SkillBar();
+    BattleTopBar* TopBar();
+    BattleTutorial* Tutorial() const;
 
 private:
     void MakeScreens();
@@ -159,6 +162,9 @@ private:
 
     BattleTopBar* topBar_ = nullptr;
     BattleTutorial* tutorial_ = nullptr;
+    engine::Ref<engine::Component> skillBarOwner_;
+    engine::Ref<engine::Component> topBarOwner_;
+    engine::Ref<engine::Component> tutorialOwner_;
     TutorialState storedTutorial_ = TutorialState::None;
     engine::Ref<engine::GameObject> environmentRef_;
     engine::Ref<engine::GameObject> topUIRef_;

@@ -62,6 +62,7 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<SphereCollider>("SphereCollider");
     ComponentRegistry::Register<Animator>("Animator");
+    ComponentRegistry::Register<BoneAttachment>("BoneAttachment");
     ComponentRegistry::Register<CreatureLook>("CreatureLook");
     ComponentRegistry::Register<CameraController>("CameraController");
     ComponentRegistry::Register<CameraPosOffset>("CameraPosOffset");

@@ -67,7 +67,7 @@ void GameBattleManager::AddCreaturePool(const std::string& kind, int32_t size) {
 }
 
 void GameBattleManager::UpdateTopBarCreatureNumber() {
-    if (topBar_) topBar_->UpdateCreatureNumber();
+    if (BattleTopBar* bar = TopBar()) bar->UpdateCreatureNumber();
 }
 
 void GameBattleManager::InitializeLevel(int32_t level) {

@@ -1,13 +1,20 @@
 #include "game/presentation/Animator.h"
 
+#include "engine/animation/GltfImport.h"
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/RenderAssets.h"
 #include "game/presentation/AnimationAssets.h"
 #include "game/presentation/AnimationEventReceiver.h"
 
 namespace game {
+
+void BoneAttachment::Bind(engine::Binder& b) {
+    b.Field("node", node);
+}
 
 void Animator::Bind(engine::Binder& b) {
     b.Field("controller", controller);
@@ -51,6 +58,52 @@ void Animator::SetSpeed(float value) {
 void Animator::Update() {
     if (!runtime_.IsInitialized()) return;
     runtime_.Update(GetScene().GetTime().deltaTime);
+}
+
+void Animator::FindSkin() {
+    skinFound_ = true;
+    skin_ = GetComponent<engine::SkinnedMeshRenderer>();
+    if (!skin_ || !skin_->model) return;
+    const engine::ModelAsset* asset =
+        skin_->model->kind == "model" ? skin_->model->As<engine::ModelAsset>() : nullptr;
+    if (!asset || !asset->model) return;
+    gltf_ = asset->model.get();
+    for (const engine::MeshNode& n : gltf_->meshNodes) {
+        if (n.mesh == skin_->meshIndex && n.skin >= 0 &&
+            static_cast<size_t>(n.skin) < gltf_->skeletons.size()) {
+            skeleton_ = &gltf_->skeletons[static_cast<size_t>(n.skin)];
+            break;
+        }
+    }
+    if (!skeleton_) return;
+    std::vector<BoneAttachment*> found;
+    GetObject().GetComponentsInChildren(found, true);
+    for (BoneAttachment* a : found) {
+        int node = skeleton_->FindNode(a->node);
+        if (node < 0) {
+            engine::Log::Error(a->GetObject().Path() + ": the model has no node \"" + a->node +
+                               "\"");
+            continue;
+        }
+        attached_.push_back({&a->GetTransform(), node});
+    }
+}
+
+void Animator::LateUpdate() {
+    if (!skinFound_) FindSkin();
+    if (!skin_ || !skeleton_ || !runtime_.IsInitialized()) return;
+    const engine::AnimationClip* playing = runtime_.CurrentClip();
+    const engine::SkinnedClip* clip = playing ? gltf_->FindClip(playing->name) : nullptr;
+    sampler_.Sample(*skeleton_, clip, runtime_.CurrentClipTime(), skin_->jointMatrices);
+    const std::vector<glm::mat4>& nodes = sampler_.NodeTransforms();
+    for (const Attached& a : attached_) {
+        if (static_cast<size_t>(a.node) >= nodes.size()) continue;
+        const glm::mat4& m = nodes[static_cast<size_t>(a.node)];
+        a.transform->SetLocalPosition(glm::vec3(m[3]));
+        a.transform->SetLocalRotation(glm::quat_cast(glm::mat3(glm::normalize(glm::vec3(m[0])),
+                                                               glm::normalize(glm::vec3(m[1])),
+                                                               glm::normalize(glm::vec3(m[2])))));
+    }
 }
 
 void Animator::FindReceivers() {

@@ -11,11 +11,25 @@
 #include <vector>
 
 #include "engine/animation/AnimatorRuntime.h"
+#include "engine/animation/PoseSampler.h"
 #include "engine/core/Component.h"
+
+namespace engine {
+class SkinnedMeshRenderer;
+struct GltfModel;
+}  // namespace engine
 
 namespace game {
 
 class AnimationEventReceiver;
+
+// Puts its object where a node of the animated model is in the current pose (a weapon in the
+// hand: the node "WeaponContainer" under the right hand).
+class BoneAttachment : public engine::Component {
+public:
+    std::string node;
+    void Bind(engine::Binder& b) override;
+};
 
 class Animator : public engine::Component {
 public:
@@ -27,6 +41,8 @@ public:
     void Bind(engine::Binder& b) override;
     void Awake() override;
     void Update() override;
+    // Poses the skinned mesh renderer on the object (if any) and the bone attachments below.
+    void LateUpdate() override;
 
     // Plays another controller from its first state (the clips stay the model's).
     bool SetController(std::shared_ptr<const engine::AnimatorController> next);
@@ -49,11 +65,22 @@ public:
 private:
     void Dispatch(std::string_view functionName);
     void FindReceivers();
+    void FindSkin();
 
+    struct Attached {
+        engine::Transform* transform = nullptr;
+        int node = -1;
+    };
     engine::AnimatorRuntime runtime_;
     std::shared_ptr<const engine::ClipLibrary> clipSet_;
     std::vector<AnimationEventReceiver*> receivers_;
     bool receiversFound_ = false;
+    engine::SkinnedMeshRenderer* skin_ = nullptr;
+    const engine::Skeleton* skeleton_ = nullptr;
+    const engine::GltfModel* gltf_ = nullptr;
+    std::vector<Attached> attached_;
+    bool skinFound_ = false;
+    engine::PoseSampler sampler_;
 };
 
 }  // namespace game

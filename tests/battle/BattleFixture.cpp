@@ -7,6 +7,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
 #include "engine/core/TextAsset.h"
+#include "engine/render/scene/RenderAssets.h"
 #include "game/app/App.h"
 #include "game/battle/Collider.h"
 #include "game/battle/CreatureController.h"
@@ -71,9 +72,7 @@ void BattleFixture::Boot() {
     if (!catalogue->HasLoader("sprite"))
         catalogue->RegisterLoader("sprite",
                                   std::make_shared<PathLoader>(std::vector<std::string>{".png"}));
-    if (!catalogue->HasLoader("model"))
-        catalogue->RegisterLoader("model",
-                                  std::make_shared<PathLoader>(std::vector<std::string>{".glb"}));
+    engine::RegisterRenderLoaders(*catalogue);
     std::string error;
     ASSERT_TRUE(catalogue->LoadManifest("catalogue.json", error)) << error;
     clock = std::make_unique<engine::LocalClock>();

@@ -2,10 +2,10 @@
 // starting from its middle, and the one-finger offset inside its box.
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/scene/Light.h"
 #include "game/battle/DefensiveWallEnvironment.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraPosOffset.h"
-#include "game/presentation/SceneFog.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace game {
@@ -26,8 +26,9 @@ TEST_F(CameraTest, ViewpointsStepThroughTwoListsAndStaticOnesHoldTheSway) {
     ASSERT_TRUE(env);
     EXPECT_TRUE(engine::Log::Contains("cameraTransformIndex: 0", since));
     EXPECT_EQ(env->cameraTransformIndex, 0);
-    EXPECT_TRUE(SceneFog::Current().enabled);
-    EXPECT_FLOAT_EQ(SceneFog::Current().end, env->fogEndDistance);
+    EXPECT_TRUE(engine::RenderSettings::Get().fog);
+    EXPECT_EQ(engine::RenderSettings::Get().fogMode, engine::FogMode::Linear);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::Get().fogEndDistance, env->fogEndDistance);
     auto* sway = env->cameraObject->GetComponentInChildren<CameraController>();
     ASSERT_TRUE(sway);
     const size_t n = env->cameraTransformPoints.size();
