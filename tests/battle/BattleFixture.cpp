@@ -1,5 +1,7 @@
 #include "tests/battle/BattleFixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/Audio.h"
@@ -37,7 +39,8 @@ private:
 void BattleFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     root = std::filesystem::temp_directory_path() /
-           ("bulwark-battle-" + std::string(info->test_suite_name()) + "-" + info->name());
+           ("bulwark-battle-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "overlay");
     std::filesystem::create_directories(root / "save");

@@ -1,5 +1,7 @@
 #include "tests/game/GameFixture.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "engine/core/Audio.h"
@@ -41,7 +43,8 @@ void GameFixture::SetUp() {
         std::filesystem::temp_directory_path() /
         ("bulwark-game-" +
          std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+         std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "overlay/audio");
     std::filesystem::create_directories(root / "overlay/sprites/ui");
