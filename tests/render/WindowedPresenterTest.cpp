@@ -104,8 +104,12 @@ TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
             std::to_string(static_cast<int>(at.x)) + " " + std::to_string(static_cast<int>(at.y)) +
             " click 1 >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        for (int i = 0; i < 20 && clicks == 0; ++i)
+        // The click arrives through the X server: give it time on a loaded machine.
+        auto clickBy = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (clicks == 0 && std::chrono::steady_clock::now() < clickBy) {
             frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         EXPECT_EQ(clicks, 1) << "the click reached the button";
 
         const std::string shot = "windowed_presenter.png";
