@@ -168,8 +168,9 @@ TEST_F(SoldierTest, ASpreadShotSumsItsDamageAndItsKills) {
     ai->targetCreature = &creatures[0]->GetObject();
     // Deal the damage through a shot at the first of them.
     ai->SetNextState(AIState::Search);
+    // The first of them a little nearer, so that it is the one the soldier aims at.
     for (int i = 0; i < 120 && ai->Target() != &creatures[0]->GetObject(); ++i) {
-        Place(&creatures[0]->GetObject(), {0.0f, 0.0f, 20.0f});
+        Place(&creatures[0]->GetObject(), {0.0f, 0.0f, 19.0f});
         Frames(1);
     }
     ASSERT_EQ(ai->Target(), &creatures[0]->GetObject());
