@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/AnimationClip.h"
+#include "tests/support/TempPath.h"
 
 namespace engine {
 namespace {
@@ -89,7 +90,7 @@ TEST(ClipEventsTest, MissingFileIsAClearError) {
 }
 
 TEST(ClipEventsTest, LoadsFromTheModelsSidecar) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "sidecar";
+    const std::filesystem::path folder = bulwark::test::TempPath("sidecar");
     std::filesystem::create_directories(folder);
     const std::filesystem::path model = folder / "Zombie.glb";
     EXPECT_EQ(ClipEventsPathFor(model), folder / "Zombie.events.json");

@@ -14,6 +14,7 @@
 #include "engine/animation/GltfImport.h"
 #include "engine/animation/PoseSampler.h"
 #include "engine/animation/Skinning.h"
+#include "tests/support/TempPath.h"
 
 namespace engine {
 namespace {
@@ -202,7 +203,7 @@ class GltfPoseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::vector<unsigned char> bytes = TestModel::Build();
-        path = std::filesystem::path(::testing::TempDir()) / "TwoJoints.glb";
+        path = bulwark::test::TempPath("TwoJoints.glb");
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));

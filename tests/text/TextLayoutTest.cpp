@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/Utf8.h"
+#include "tests/support/TempPath.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(TextTest, MissingFontIsReportedByNameOnce) {
 }
 
 TEST_F(TextTest, CorruptFontFileIsNamed) {
-    const auto dir = std::filesystem::temp_directory_path() / "bulwark-font-test";
+    const auto dir = bulwark::test::TempPath("fonts");
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "BrokenFace.ttf") << "definitely not a font";
     FontLibrary lib;

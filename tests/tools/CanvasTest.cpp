@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "Canvas.h"
+#include "tests/support/TempPath.h"
 
 namespace spritegen {
 namespace {
@@ -95,8 +96,7 @@ TEST(CanvasPng, RoundTripsThroughStbImage) {
     Path p;
     p.Rect(0, 0, 4, 4);
     c.Fill(p, Color{1, 0.5f, 0, 1});
-    std::string path =
-        (std::filesystem::temp_directory_path() / "bulwark_canvas_test.png").string();
+    std::string path = bulwark::test::TempPath("canvas.png").string();
     ASSERT_TRUE(c.SavePng(path));
     int w = 0, h = 0, comp = 0;
     unsigned char* px = stbi_load(path.c_str(), &w, &h, &comp, 4);

@@ -5,6 +5,7 @@
 
 #include "Dsp.h"
 #include "Loudness.h"
+#include "tests/support/TempPath.h"
 
 namespace soundgen {
 namespace {
@@ -83,7 +84,7 @@ TEST(SoundLoop, FoldingCarriesTheTailToTheStart) {
 
 TEST(SoundWav, RoundTrips) {
     Sound s = Sine(0.5, 0.1);
-    std::string path = ::testing::TempDir() + "bulwark_wav_test.wav";
+    std::string path = bulwark::test::TempPath("sine.wav").string();
     ASSERT_TRUE(WriteWav(s, path));
     Sound back;
     std::string error;
@@ -95,7 +96,7 @@ TEST(SoundWav, RoundTrips) {
 }
 
 TEST(SoundWav, RejectsWhatIsNotAWav) {
-    std::string path = ::testing::TempDir() + "bulwark_not_a_wav.wav";
+    std::string path = bulwark::test::TempPath("not_a_wav.wav").string();
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("not a sound file at all", f);
