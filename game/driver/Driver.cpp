@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "game/core/GameSceneManager.h"
+#include "game/frontend/TutorialGlowButton.h"
 
 namespace game::driver {
 namespace {
@@ -198,6 +199,34 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
                 }
                 found = !o ? "nothing" : active ? "active" : "inactive";
                 if (c.kind == K::Interactable && active) found = "not interactable";
+            }
+            return false;
+        }
+        case K::Glowing:
+        case K::Unlit: {
+            std::vector<engine::GameObject*> objects;
+            std::string why;
+            if (!ResolveObject(c.target, objects, why)) {
+                found = why;
+                return false;
+            }
+            for (engine::GameObject* o : objects) {
+                if (!o) {
+                    found = "nothing";
+                    continue;
+                }
+                std::vector<TutorialGlowButton*> glows;
+                o->GetComponentsInChildren(glows, true);
+                if (glows.empty()) {
+                    found = "no tutorial glow under " + o->name;
+                    continue;
+                }
+                bool lit = false;
+                for (const TutorialGlowButton* glow : glows) {
+                    lit = lit || (glow->IsOn() && glow->GetObject().ActiveInHierarchy());
+                }
+                found = lit ? "glowing" : "unlit";
+                if (lit == (c.kind == K::Glowing)) return true;
             }
             return false;
         }

@@ -167,6 +167,13 @@ std::optional<Condition> ParseCondition(const std::vector<std::string>& w, size_
                  : kind == "inactive" ? Condition::Kind::Inactive
                                       : Condition::Kind::Interactable;
         c.target = *t;
+    } else if (kind == "glowing" || kind == "unlit") {
+        // The tutorial's glow on a button (or anything under the target) is on, or is off.
+        if (!need(2, "glowing|unlit TARGET")) return std::nullopt;
+        auto t = ParseTarget(arg(1), true, error);
+        if (!t) return std::nullopt;
+        c.kind = kind == "glowing" ? Condition::Kind::Glowing : Condition::Kind::Unlit;
+        c.target = *t;
     } else if (kind == "log") {
         if (!need(2, "log \"PART\"")) return std::nullopt;
         c.kind = Condition::Kind::Log;

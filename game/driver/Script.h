@@ -27,6 +27,8 @@ struct Condition {
         Active,
         Inactive,
         Interactable,
+        Glowing,
+        Unlit,
         Log,
         Exists,
         Value
