@@ -1,8 +1,17 @@
 #pragma once
-// The root of an interface tree: a screen-space overlay drawn over the 3D cameras, scaled from a
-// reference resolution (portrait 1080 x 1920 by default) to the screen by matching width,
-// height or a mix (`matchWidthOrHeight` 0 = width, 1 = height). Canvases draw in order of
+// The root of an interface tree. A screen-space canvas is an overlay drawn over the 3D cameras,
+// scaled from a reference resolution (portrait 1080 x 1920 by default) to the screen by matching
+// width, height or a mix (`matchWidthOrHeight` 0 = width, 1 = height). Canvases draw in order of
 // `sortingOrder` (then hierarchy order); touches are tested front to back.
+//
+// A world-space canvas hangs its rectangle on a point of the 3D world: its object's world
+// position, seen through the main camera, is where the canvas's pivot lands on screen. Its
+// rectangle is its own rect transform's size around that pivot, in the same canvas units as a
+// screen canvas (so a 40-unit label reads as large over a creature as on a menu), times the world
+// scale of the object's parent (and its own local scale, as for any widget). World canvases do
+// not turn or shrink with distance: they always face the player at one size. They draw under
+// every screen-space canvas, farthest first; one behind the camera or wholly off screen is not
+// laid out at all.
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -11,11 +20,11 @@
 
 namespace engine {
 
-enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 template <>
 struct EnumNames<CanvasRenderMode> {
-    static constexpr std::array<std::string_view, 2> names = {"ScreenSpaceOverlay",
-                                                              "ScreenSpaceCamera"};
+    static constexpr std::array<std::string_view, 3> names = {"ScreenSpaceOverlay",
+                                                              "ScreenSpaceCamera", "WorldSpace"};
 };
 
 class Canvas : public Component {
@@ -29,6 +38,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    bool IsWorldSpace() const { return renderMode == CanvasRenderMode::WorldSpace; }
     // Canvas units to screen pixels for a screen of `screen` pixels.
     float ScaleFactor(glm::vec2 screen) const;
     // The canvas's own rectangle in canvas units (origin bottom left).

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/Binder.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -13,12 +14,13 @@ void CanvasGroup::Bind(Binder& b) {
 
 GroupState GroupStateOf(const GameObject& object) {
     GroupState s;
+    // Walks the components in place: selectables ask this every frame, so it must not allocate.
     for (const GameObject* o = &object; o; o = o->Parent()) {
-        std::vector<CanvasGroup*> groups;
-        o->GetComponents(groups);
         bool stop = false;
-        for (CanvasGroup* g : groups) {
-            if (!g->Enabled()) continue;
+        for (const auto& c : o->Components()) {
+            if (GameObject::IsGone(c.get())) continue;
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->Enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

@@ -27,6 +27,11 @@ public:
     virtual bool HitTest(const UiRect& screenRect, glm::vec2 screenPoint) const {
         return screenRect.Contains(screenPoint);
     }
+    // What the graphic draws with, so that the graphics of many world-space canvases can be
+    // drawn grouped into few calls: 0 for pictures, 1 for glyphs, and the texture's owner (null
+    // for a plain colour). A graphic with a texture of its own keeps a key of its own.
+    virtual int BatchKind() const { return 0; }
+    virtual const void* BatchTexture() const { return this; }
     glm::vec4 DrawColor(float alpha) const {
         glm::vec4 c = color * tint;
         c.a *= alpha;

@@ -39,6 +39,7 @@ public:
     void Bind(Binder& b) override;
     void Draw(UiPainter& painter, const UiRect& screenRect, float alpha, float scale) override;
 
+    const void* BatchTexture() const override { return GetSprite(); }
     const Sprite* GetSprite() const;
     // A sprite given from code (replaces the asset).
     void SetSprite(std::shared_ptr<const Sprite> s) { spriteOverride_ = std::move(s); }

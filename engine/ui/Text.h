@@ -55,6 +55,8 @@ public:
     void Bind(Binder& b) override;
     void Draw(UiPainter& painter, const UiRect& screenRect, float alpha, float scale) override;
     std::string DriverGetText() const override { return text; }
+    int BatchKind() const override { return 1; }
+    const void* BatchTexture() const override { return nullptr; }  // the glyph atlas
 
     // A font set from code (the language manager's choice); null clears it, so the widget has no
     // font and draws nothing.

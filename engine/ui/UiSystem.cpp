@@ -1,11 +1,15 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WorldView.h"
 
 namespace engine {
 
@@ -44,6 +48,38 @@ void Place(const GameObject& o, const UiRect& parentRect, const UiXform& parentX
     const glm::vec2 s{ls.x, ls.y};
     xf.scale = parentXf.scale * s;
     xf.offset = parentXf.offset + parentXf.scale * (pivotAt * (glm::vec2(1.0f) - s));
+}
+
+WorldView MainCameraView(glm::vec2 screen) {
+    const Camera* camera = Camera::Main();
+    return camera ? WorldView::Of(camera->ToRenderCamera(), screen) : WorldView{};
+}
+
+// Where a root canvas's object is laid out: the rectangle and transform it is placed in, the
+// canvas's pixels per canvas unit and, for a world canvas, its distance in front of the camera.
+// False when the canvas cannot be seen (a world canvas behind the camera or off screen).
+bool PlaceRoot(const Canvas& canvas, glm::vec2 screen, const WorldView& world, UiRect& rect,
+               UiXform& xf, float& scale, float& depth) {
+    scale = canvas.ScaleFactor(screen);
+    depth = 0.0f;
+    if (!canvas.IsWorldSpace()) {
+        rect = canvas.RootRect(screen);
+        xf = canvas.RootXform(screen);
+        return true;
+    }
+    const GameObject& o = canvas.GetObject();
+    const WorldAnchor anchor = world.Project(o.GetTransform().Position());
+    if (!anchor.inFront) return false;
+    depth = anchor.depth;
+    if (const GameObject* parent = o.Parent())
+        scale *= std::abs(parent->GetTransform().LossyScale().x);
+    // A point at the anchor: the canvas's own rect transform sizes it around its pivot.
+    rect = UiRect{};
+    xf = UiXform{{scale, -scale}, anchor.pixel};
+    UiRect own;
+    UiXform ownXf;
+    Place(o, rect, xf, own, ownXf);
+    return TouchesScreen(ownXf.Apply(own), screen);
 }
 
 }  // namespace
@@ -117,9 +153,12 @@ bool UiSystem::ScreenRectOf(const GameObject& object, UiRect& out) {
         path.pop_back();
     if (path.empty()) return false;
     const glm::vec2 screen = Input::Get().screenSize;
-    UiRect rect = canvas->RootRect(screen);
-    UiXform xf = canvas->RootXform(screen);
-    for (size_t i = path.size() - 1; i-- > 0;) {
+    UiRect rect;
+    UiXform xf;
+    float scale = 1.0f, depth = 0.0f;
+    const WorldView world = canvas->IsWorldSpace() ? MainCameraView(screen) : WorldView{};
+    if (!PlaceRoot(*canvas, screen, world, rect, xf, scale, depth)) return false;
+    for (size_t i = path.size(); i-- > 0;) {
         UiRect r;
         UiXform x;
         Place(*path[i], rect, xf, r, x);
@@ -131,45 +170,72 @@ bool UiSystem::ScreenRectOf(const GameObject& object, UiRect& out) {
 }
 
 void UiSystem::Walk(GameObject& o, const UiRect& parentRect, const UiXform& parentXf,
-                    GroupState group, float scale) {
+                    GroupState group, float scale, bool world) {
     if (!o.ActiveInHierarchy()) return;
     UiRect rect;
     UiXform xf;
     Place(o, parentRect, parentXf, rect, xf);
-    std::vector<CanvasGroup*> groups;
-    o.GetComponents(groups);
-    for (CanvasGroup* g : groups) {
-        if (!g->Enabled()) continue;
+    // Components are walked in place (no lists made): this runs for every widget every frame.
+    for (const auto& c : o.Components()) {
+        if (GameObject::IsGone(c.get())) continue;
+        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!g || !g->Enabled()) continue;
         if (g->ignoreParentGroups) group = GroupState{};
         group.alpha *= g->alpha;
         group.interactable = group.interactable && g->interactable;
         group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
     }
-    std::vector<Graphic*> graphics;
-    o.GetComponents(graphics);
     const float s = scale * std::abs(xf.scale.x / std::max(std::abs(parentXf.scale.x), 1e-9f));
-    for (Graphic* g : graphics) {
-        if (g->Enabled())
-            entries_.push_back({g, xf.Apply(rect), group.alpha, group.blocksRaycasts, s});
+    const UiRect screenRect = xf.Apply(rect);
+    for (const auto& c : o.Components()) {
+        if (GameObject::IsGone(c.get())) continue;
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->Enabled()) continue;
+        entries_.push_back({g, screenRect, group.alpha, group.blocksRaycasts, s, world,
+                            static_cast<uint32_t>(entries_.size()), g->BatchKind(),
+                            g->BatchTexture()});
     }
     for (GameObject* child : o.Children())
-        Walk(*child, rect, xf, group, s);
+        Walk(*child, rect, xf, group, s, world);
 }
 
 const std::vector<UiSystem::Entry>& UiSystem::Collect() {
     entries_.clear();
+    roots_.clear();
+    worldEntries_ = worldShown_ = worldCulled_ = 0;
     const glm::vec2 screen = Input::Get().screenSize;
-    std::vector<Canvas*> roots;
+    WorldView world;
+    bool worldKnown = false;
+    uint32_t sequence = 0;
     for (Canvas* c : Reg().canvases) {
-        if (c->IsActiveAndEnabled() && !HasCanvasAbove(c->GetObject())) roots.push_back(c);
+        if (!c->IsActiveAndEnabled() || HasCanvasAbove(c->GetObject())) continue;
+        if (c->IsWorldSpace() && !worldKnown) {
+            world = MainCameraView(screen);
+            worldKnown = true;
+        }
+        Root r{c, {}, {}, 1.0f, 0.0f, sequence++};
+        if (!PlaceRoot(*c, screen, world, r.rect, r.xf, r.scale, r.depth)) {
+            ++worldCulled_;
+            continue;
+        }
+        roots_.push_back(r);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
+    // World canvases first (farthest first), then the overlays; ties keep the order of enabling.
+    // A plain sort with the sequence as the last key: a stable sort would allocate its buffer.
+    std::sort(roots_.begin(), roots_.end(), [](const Root& a, const Root& b) {
+        const bool aw = a.canvas->IsWorldSpace(), bw = b.canvas->IsWorldSpace();
+        if (aw != bw) return aw;
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (aw && a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
     });
-    for (Canvas* c : roots) {
-        const UiRect root = c->RootRect(screen);
-        const UiXform xf = c->RootXform(screen);
-        Walk(c->GetObject(), root, xf, GroupState{}, c->ScaleFactor(screen));
+    for (const Root& r : roots_) {
+        const bool w = r.canvas->IsWorldSpace();
+        Walk(r.canvas->GetObject(), r.rect, r.xf, GroupState{}, r.scale, w);
+        if (!w) continue;
+        ++worldShown_;
+        worldEntries_ = entries_.size();
     }
     return entries_;
 }
@@ -258,7 +324,18 @@ void UiSystem::BeforeUpdate() {
 
 void UiSystem::Draw() {
     painter_->Begin();
-    for (const Entry& e : Collect())
+    Collect();
+    // The graphics of world canvases, grouped by what they draw with; within a group the
+    // collection's order (farthest canvas first, parents before children) stays.
+    std::sort(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(worldEntries_),
+              [](const Entry& a, const Entry& b) {
+                  if (a.batchKind != b.batchKind) return a.batchKind < b.batchKind;
+                  const auto ta = reinterpret_cast<std::uintptr_t>(a.batchTexture);
+                  const auto tb = reinterpret_cast<std::uintptr_t>(b.batchTexture);
+                  if (ta != tb) return ta < tb;
+                  return a.sequence < b.sequence;
+              });
+    for (const Entry& e : entries_)
         e.graphic->Draw(*painter_, e.rect, e.alpha, e.scale);
     painter_->Submit();
 }

@@ -4,6 +4,12 @@
 // screen-space overlay. Works headless (no device): layout, hit testing and events are the same,
 // only drawing is skipped.
 //
+// World-space canvases are placed through the main camera (see Canvas.h) and drawn first,
+// farthest first. Their graphics are then drawn grouped by what they draw with (pictures of one
+// texture, then glyphs), so hundreds of floating labels cost a few draw calls; within a group
+// the farther one is drawn first. Collecting and drawing allocate nothing once the buffers have
+// grown to the screen's size.
+//
 // Wiring: scene.AddSystem(&ui) once; the windowed presenter calls Draw() between the 3D views
 // and the overlay view. Screen size comes from engine::Input::screenSize (pixels).
 #include <functional>
@@ -49,6 +55,10 @@ public:
         textHook_ = std::move(hook);
     }
     size_t LastQuadCount() const { return painter_->QuadCount(); }
+    // World-space canvases laid out and skipped (behind the camera or off screen) by the last
+    // collection.
+    size_t LastWorldCanvasCount() const { return worldShown_; }
+    size_t LastWorldCanvasCulled() const { return worldCulled_; }
     UiPainter& Painter() { return *painter_; }
     // Draws through `device` from now on (null: headless).
     void AttachDevice(RenderDevice* device);
@@ -69,13 +79,26 @@ public:
         float alpha;
         bool blocksRaycasts;
         float scale;
+        bool world;         // on a world-space canvas
+        uint32_t sequence;  // place in the collection
+        int batchKind;      // what the graphic draws with (Graphic::BatchKind, BatchTexture)
+        const void* batchTexture;
     };
-    // Every graphic in drawing order (back to front) for the current screen size.
+    // Every graphic in drawing order (back to front) for the current screen size: those of
+    // world-space canvases first, farthest canvas first, then the screen-space canvases.
     const std::vector<Entry>& Collect();
 
 private:
+    struct Root {
+        Canvas* canvas;
+        UiRect rect;  // the parent rectangle its object is placed in
+        UiXform xf;
+        float scale;
+        float depth;  // world-space canvases: distance in front of the camera
+        uint32_t sequence;
+    };
     void Walk(GameObject& object, const UiRect& parentRect, const UiXform& parentXf,
-              GroupState group, float scale);
+              GroupState group, float scale, bool world);
     Component* HandlerAt(glm::vec2 screenPoint);
 
     struct PointerState {
@@ -86,6 +109,10 @@ private:
     };
     std::unique_ptr<UiPainter> painter_;
     std::vector<Entry> entries_;
+    std::vector<Root> roots_;
+    size_t worldEntries_ = 0;
+    size_t worldShown_ = 0;
+    size_t worldCulled_ = 0;
     std::map<int, PointerState> pointers_;
     std::function<void(bool, const UiRect&)> textHook_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // A floating battle text (hit, miss, kill, level-up, gold, repair): it rises along its motion
 // curve and fades along its opacity curve while its clock runs from 0 to 1, then keeps its last
-// position and colour until the pool hands it out again.
+// position and colour until the pool hands it out again. What it shows is written into its text
+// widget (on a world-space canvas of its template), so the player sees it over the field.
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,11 @@
 #include "engine/core/Input.h"
 #include "game/battle/ShortText.h"
 #include "game/presentation/Curve.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -33,19 +39,26 @@ public:
     std::string DriverGetText() const override { return shownText; }
 
 private:
+    engine::Text* widget_ = nullptr;
     glm::vec3 startPosition_{0.0f};
     glm::vec4 startColor_{1.0f};
     float clock_ = 0.0f;
 };
 
 // A creature's health bar with its name and difficulty; it follows its creature and, once told
-// to go, hides itself when it has been shown for at least its minimum lifetime.
+// to go, hides itself when it has been shown for at least its minimum lifetime. The bar's fill,
+// the name and the difficulty (with the icon in the difficulty's colour) go to the widgets of
+// its template when they change.
 class UICreatureDisplay : public engine::Component {
 public:
     engine::GameObject* difficultyLevelText = nullptr;
     engine::GameObject* iconImage = nullptr;
     engine::GameObject* nameText = nullptr;
     engine::GameObject* hpBar = nullptr;
+    // The part raised over the creature (the bar's canvas): placed `headroom` above the top of
+    // the creature's box collider, or at its own template height for a creature without one.
+    engine::GameObject* raisedPart = nullptr;
+    float headroom = 0.3f;
     float timeCounter = 0.0f;
     float minLifetime = 1.0f;
     bool deActivated = false;
@@ -55,16 +68,24 @@ public:
     float fill = 1.0f;
 
     void Bind(engine::Binder& b) override;
+    void Awake() override;
     void Update() override;
 
     void Initialize(std::string_view difficultyText, std::string_view name);
+    // The colour a difficulty is shown in (white for one the game does not know).
+    static glm::vec4 DifficultyColor(std::string_view difficultyText);
     void UpdateHPBar(int32_t max, int32_t current);
     void DeActivate() { deActivated = true; }
-    void SetTarget(engine::GameObject* target) { target_.Reset(target); }
+    void SetTarget(engine::GameObject* target);
     engine::GameObject* Target() const { return target_.Get(); }
 
 private:
     engine::Ref<engine::GameObject> target_;
+    engine::Text* difficultyWidget_ = nullptr;
+    engine::Text* nameWidget_ = nullptr;
+    engine::Image* iconWidget_ = nullptr;
+    engine::Image* barWidget_ = nullptr;
+    float templateHeight_ = 0.0f;
 };
 
 }  // namespace game
