@@ -15,6 +15,7 @@
 #include "game/frontend/TutorialCanvas.h"
 #include "game/frontend/TutorialGlowButton.h"
 #include "game/frontend/TutorialManager.h"
+#include "game/frontend/UnderConstructionCanvas.h"
 #include "game/preparation/DefenceWallMenuCanvas.h"
 
 namespace game {
@@ -34,6 +35,7 @@ void RegisterFrontendComponents() {
     ComponentRegistry::Register<RegisterCanvas>("RegisterCanvas");
     ComponentRegistry::Register<InvisibleEndCharacter>("InvisibleEndCharacter");
     ComponentRegistry::Register<MainMenu>("MainMenu");
+    ComponentRegistry::Register<UnderConstructionCanvas>("UnderConstructionCanvas");
     ComponentRegistry::Register<DialogueManager>("DialogueManager");
     ComponentRegistry::Register<CutsceneManager>("CutsceneManager");
     ComponentRegistry::Register<DefenceWallMenuCanvas>("DefenceWallMenuCanvas");
