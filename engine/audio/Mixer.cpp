@@ -110,6 +110,7 @@ void Mixer::Play(SourceId id) {
     if (!s || !s->clip || s->clip->Frames() == 0) return;
     s->playing = true;
     s->started = ++playSerial_;
+    ++stats_.voiceStarts;
 }
 
 void Mixer::Stop(SourceId id) {
@@ -134,6 +135,21 @@ void Mixer::SetMasterVolume(float v) {
 int Mixer::VoicesMixed() const {
     std::lock_guard lock(mutex_);
     return voicesMixed_;
+}
+
+MixerStats Mixer::Stats() const {
+    std::lock_guard lock(mutex_);
+    return stats_;
+}
+
+double Mixer::RenderedSeconds() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<double>(stats_.frames) / config_.sampleRate;
+}
+
+void Mixer::SetTap(Tap tap) {
+    std::lock_guard lock(mutex_);
+    tap_ = std::move(tap);
 }
 
 void Mixer::AdvanceSource(Source& s, double clipFrames) {
@@ -176,6 +192,7 @@ void Mixer::Render(float* out, int frames) {
         heard_.resize(static_cast<size_t>(config_.voices));
     }
     voicesMixed_ = static_cast<int>(heard_.size());
+    stats_.peakVoices = std::max(stats_.peakVoices, voicesMixed_);
 
     for (Source* s : heard_) {
         const SoundClip& clip = *s->clip;
@@ -231,8 +248,17 @@ void Mixer::Render(float* out, int frames) {
     }
     const float master = config_.masterVolume;
     const size_t n = static_cast<size_t>(frames) * outChannels;
-    for (size_t i = 0; i < n; ++i)
-        out[i] = SoftClip(out[i] * master);
+    for (size_t i = 0; i < n; ++i) {
+        const float x = out[i] * master;
+        const float a = std::abs(x);
+        if (a > kKnee) {
+            ++stats_.bent;
+            if (a > 1.0f) ++stats_.overs;
+        }
+        out[i] = SoftClip(x);
+    }
+    stats_.frames += static_cast<uint64_t>(frames);
+    if (tap_) tap_(out, frames);
 }
 
 SoundSource& SoundSource::operator=(SoundSource&& o) noexcept {

@@ -4,6 +4,7 @@
 // or without a device: a device's callback calls Render, a headless run calls Advance with the
 // frame time. Thread-safe: the device callback runs on its own thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -21,6 +22,15 @@ struct MixerConfig {
 };
 
 using SourceId = uint32_t;
+
+// What the mixer has put out since it was made.
+struct MixerStats {
+    uint64_t frames = 0;       // frames rendered
+    uint64_t overs = 0;        // samples whose sum went past full scale before the output curve
+    uint64_t bent = 0;         // samples the output curve bent (above its knee)
+    int peakVoices = 0;        // most sources heard in one render
+    uint64_t voiceStarts = 0;  // Play calls that started a sound
+};
 
 class Mixer {
 public:
@@ -55,6 +65,13 @@ public:
     void SetMasterVolume(float v);
     // Sources heard in the last Render call.
     int VoicesMixed() const;
+    MixerStats Stats() const;
+    // Seconds of output rendered so far (the time a recording of the output has reached).
+    double RenderedSeconds() const;
+    // Called at the end of every Render with the finished output (under the mixer's lock, on
+    // the rendering thread): a recorder of what the player hears. Empty: none.
+    using Tap = std::function<void(const float* out, int frames)>;
+    void SetTap(Tap tap);
     // The output curve: identity up to the knee, then bends smoothly towards +-1.
     static float SoftClip(float x);
 
@@ -77,6 +94,8 @@ private:
     SourceId nextId_ = 1;
     uint64_t playSerial_ = 0;
     int voicesMixed_ = 0;
+    MixerStats stats_;
+    Tap tap_;
     std::vector<Source*> heard_;
 };
 

@@ -1,6 +1,9 @@
 #include "engine/audio/SceneAudio.h"
 
 #include <cmath>
+#include <cstdio>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -46,10 +49,22 @@ void SceneAudio::Sync(Scene& scene) {
                 e.source.SetTime(a->Time());
             }
             if (restarted || !e.source.IsPlaying()) e.source.Play();
+            if (restarted) LogStart(*a);
         } else if (e.source.IsPlaying()) {
             e.source.Stop();
         }
     }
+}
+
+void SceneAudio::LogStart(const AudioSource& a) const {
+    // "audio: start Shot_AssaultRifle volume 0.50 at 12.345 s": the clip, and where in the
+    // mixer's output it begins, so a recording can be matched with what the game played.
+    char tail[96];
+    std::snprintf(tail, sizeof tail, " volume %.2f at %.3f s", static_cast<double>(a.volume),
+                  mixer_.RenderedSeconds());
+    const AudioClip* clip = a.Clip();
+    Log::Debug("audio: start " + (clip && !clip->name.empty() ? clip->name : std::string("?")) +
+               tail);
 }
 
 }  // namespace engine

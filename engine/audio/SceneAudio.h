@@ -2,7 +2,8 @@
 // Plays the scene's AudioSource components through the mixer. The components keep their own
 // playing state and position (the game reads those, with or without a device); this system
 // mirrors them onto mixer sources after every frame: clip, volume, loop, starts, stops and the
-// position when the two drift apart. Only windowed runs add it.
+// position when the two drift apart. Every start is a debug log line with the clip's name and
+// the mixer's output time. Windowed runs and recorded headless runs have one.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     size_t MirroredSources() const { return entries_.size(); }
 
 private:
+    void LogStart(const AudioSource& a) const;
     struct Entry {
         Ref<AudioSource> component;
         SoundSource source;

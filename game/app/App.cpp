@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/SceneAudio.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/core/Audio.h"
 #include "engine/core/ContentFS.h"
 #include "engine/core/Input.h"
@@ -32,25 +36,6 @@ namespace {
 
 PresenterFactory g_presenterFactory = nullptr;
 
-// Files whose decoding belongs to the renderer; headless runs only need to know they exist.
-class FileLoader : public engine::AssetLoader {
-public:
-    explicit FileLoader(std::vector<std::string> extensions) : extensions_(std::move(extensions)) {}
-    std::vector<std::string> Extensions() const override { return extensions_; }
-    std::shared_ptr<const void> Load(const engine::ContentFS& fs, const std::string& path,
-                                     std::string& error) override {
-        auto file = fs.Resolve(path);
-        if (!file) {
-            error = "file not found: " + path;
-            return nullptr;
-        }
-        return std::make_shared<std::string>(file->string());
-    }
-
-private:
-    std::vector<std::string> extensions_;
-};
-
 std::string DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return std::string(xdg) + "/bulwark";
@@ -70,7 +55,64 @@ void SetPresenterFactory(PresenterFactory factory) {
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
+    StopRecording();
     Shutdown();
+}
+
+bool App::StartRecording(std::string& error) {
+    if (options_.recordAudio.empty()) return true;
+    recordedMixer_ = presenter_ ? presenter_->GetMixer() : nullptr;
+    if (!recordedMixer_) {
+        ownMixer_ = std::make_unique<engine::Mixer>();
+        sceneAudio_ = std::make_unique<engine::SceneAudio>(*ownMixer_);
+        clockedOutput_ = std::make_unique<engine::ClockedAudioOutput>(*ownMixer_);
+        recordedMixer_ = ownMixer_.get();
+    }
+    const engine::MixerConfig& config = recordedMixer_->Config();
+    recorder_ =
+        engine::WavRecorder::Open(options_.recordAudio, config.sampleRate, config.channels, &error);
+    if (!recorder_) {
+        error = "--record-audio: " + error;
+        recordedMixer_ = nullptr;
+        return false;
+    }
+    engine::WavRecorder* r = recorder_.get();
+    recordedMixer_->SetTap([r](const float* out, int frames) { r->Write(out, frames); });
+    engine::Log::Debug("audio: recording " + options_.recordAudio + " (" +
+                       std::to_string(config.sampleRate) + " Hz, " +
+                       std::to_string(config.channels) + " channels, " +
+                       (clockedOutput_ ? "game clock" : "device clock") + ")");
+    return true;
+}
+
+void App::MixFrame(double dt) {
+    if (!clockedOutput_ || !scene_) return;
+    sceneAudio_->Sync(*scene_);
+    clockedOutput_->Update(dt);
+}
+
+void App::StopRecording() {
+    if (!recorder_) return;
+    if (recordedMixer_) {
+        const engine::MixerStats stats = recordedMixer_->Stats();
+        recordedMixer_->SetTap(nullptr);
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "audio: recorded %.3f s to %s; %llu voice starts, at most %d voices, %llu "
+                      "samples over full scale before the output curve, %llu bent by it",
+                      static_cast<double>(recorder_->FramesWritten()) / recorder_->SampleRate(),
+                      recorder_->Path().c_str(), static_cast<unsigned long long>(stats.voiceStarts),
+                      stats.peakVoices, static_cast<unsigned long long>(stats.overs),
+                      static_cast<unsigned long long>(stats.bent));
+        engine::Log::Debug(line);
+    }
+    std::string error;
+    if (!recorder_->Close(&error)) engine::Log::Error("audio: " + error);
+    recorder_.reset();
+    recordedMixer_ = nullptr;
+    clockedOutput_.reset();
+    sceneAudio_.reset();
+    ownMixer_.reset();
 }
 
 bool App::Boot(std::string& error) {
@@ -90,12 +132,12 @@ bool App::Boot(std::string& error) {
     engine::RegisterUiLoaders(*catalogue_);
     engine::RegisterRenderLoaders(*catalogue_);
     if (!catalogue_->HasLoader("sprite")) {
-        catalogue_->RegisterLoader("sprite",
-                                   std::make_shared<FileLoader>(std::vector<std::string>{".png"}));
+        catalogue_->RegisterLoader("sprite", std::make_shared<engine::UndecodedFileLoader>(
+                                                 std::vector<std::string>{".png"}));
     }
     if (!catalogue_->HasLoader("model")) {
-        catalogue_->RegisterLoader("model",
-                                   std::make_shared<FileLoader>(std::vector<std::string>{".glb"}));
+        catalogue_->RegisterLoader("model", std::make_shared<engine::UndecodedFileLoader>(
+                                                std::vector<std::string>{".glb"}));
     }
     if (!catalogue_->LoadManifest("catalogue.json", error)) return false;
 
@@ -205,10 +247,22 @@ int App::Run() {
     }
 
     std::string error;
-    if (!Boot(error)) {
+    if (!StartRecording(error)) {
         std::fprintf(stderr, "bulwark: %s\n", error.c_str());
         return 2;
     }
+    if (!Boot(error)) {
+        std::fprintf(stderr, "bulwark: %s\n", error.c_str());
+        StopRecording();
+        return 2;
+    }
+    const int code = Loop();
+    StopRecording();
+    return code;
+}
+
+int App::Loop() {
+    std::string error;
 
     // Headless runs step a fixed time per frame as fast as they can; windowed runs follow the
     // wall clock (a fixed step still wins when given).
@@ -226,6 +280,7 @@ int App::Run() {
         clock_->Advance(dt);
         engine::Input::Get().BeginFrame();
         scene_->Frame(static_cast<float>(dt));
+        MixFrame(dt);
         if (!FatalMessage().empty()) {
             std::fprintf(stderr, "bulwark: %s\n", FatalMessage().c_str());
             return 3;

@@ -12,10 +12,14 @@ namespace engine {
 class AssetCatalogue;
 class ContentFS;
 class LocalClock;
+class ClockedAudioOutput;
+class Mixer;
 class Random;
 class SaveStore;
 class Scene;
+class SceneAudio;
 class UiSystem;
+class WavRecorder;
 class RenderDevice;
 class RenderContext;
 }  // namespace engine
@@ -33,6 +37,10 @@ struct Options {
     std::string systemLanguage;
     std::string serverUrl;
     bool verbose = false;
+    // Writes what the mixer puts out to this WAV file (empty: no recording). Windowed runs
+    // record the device's output; headless runs mix with the frame time, so a script's game
+    // time gives that much sound.
+    std::string recordAudio;
 };
 
 // The window, renderer and input of a windowed run; the headless run has none.
@@ -43,6 +51,8 @@ public:
     virtual bool PumpEvents() = 0;
     virtual void Present(engine::Scene& scene) = 0;
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    // The mixer the window's sound device plays, if it has one.
+    virtual engine::Mixer* GetMixer() { return nullptr; }
 };
 // Makes the window for a run; `ui` is the interface system the presenter draws.
 using PresenterFactory = std::unique_ptr<Presenter> (*)(const Options&, engine::UiSystem* ui,
@@ -65,6 +75,12 @@ public:
 private:
     bool Boot(std::string& error);
     void Shutdown();
+    int Loop();
+    bool StartRecording(std::string& error);
+    // After the scene's frame: a headless recording mirrors the scene's sounds and mixes the
+    // frame's time.
+    void MixFrame(double dt);
+    void StopRecording();
 
     Options options_;
     std::unique_ptr<engine::Scene> scene_;
@@ -78,6 +94,12 @@ private:
     std::unique_ptr<engine::RenderContext> headlessContext_;
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<driver::Driver> driver_;
+    // The recording: the mixer it taps (the window's, or its own in headless runs).
+    std::unique_ptr<engine::Mixer> ownMixer_;
+    std::unique_ptr<engine::SceneAudio> sceneAudio_;
+    std::unique_ptr<engine::ClockedAudioOutput> clockedOutput_;
+    std::unique_ptr<engine::WavRecorder> recorder_;
+    engine::Mixer* recordedMixer_ = nullptr;
     bool restartRequested_ = false;
 };
 

@@ -20,6 +20,7 @@ public:
     bool Screenshot(const std::string& file, std::string& error) override {
         return p_->Screenshot(file, &error);
     }
+    engine::Mixer* GetMixer() override { return &p_->GetMixer(); }
 
 private:
     std::unique_ptr<engine::WindowedPresenter> p_;
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     cli.add_option("--system-language", options.systemLanguage, "Device language (en, ko, ru...)");
     cli.add_option("--server", options.serverUrl, "URL of the online service");
     cli.add_flag("--verbose", options.verbose, "Echo debug log lines");
+    cli.add_option("--record-audio", options.recordAudio,
+                   "Write the mixed sound to a WAV file (headless: mixed with the frame time)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
