@@ -36,20 +36,6 @@ namespace {
 
 using namespace game;
 
-// Files the renderer reads; a headless battle only needs to know they exist.
-class PathLoader : public engine::AssetLoader {
-public:
-    explicit PathLoader(std::string ext) : ext_(std::move(ext)) {}
-    std::vector<std::string> Extensions() const override { return {ext_}; }
-    std::shared_ptr<const void> Load(const engine::ContentFS&, const std::string& path,
-                                     std::string&) override {
-        return std::make_shared<std::string>(path);
-    }
-
-private:
-    std::string ext_;
-};
-
 // A headless game in the battle scene.
 class Battle {
 public:
@@ -65,7 +51,8 @@ public:
         catalogue_->RegisterLoader("text", std::make_shared<engine::TextLoader>());
         catalogue_->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
         if (!catalogue_->HasLoader("sprite"))
-            catalogue_->RegisterLoader("sprite", std::make_shared<PathLoader>(".png"));
+            catalogue_->RegisterLoader("sprite", std::make_shared<engine::UndecodedFileLoader>(
+                                                     std::vector<std::string>{".png"}));
         engine::RegisterRenderLoaders(*catalogue_);
         std::string error;
         catalogue_->LoadManifest("catalogue.json", error);

@@ -1,12 +1,39 @@
 #include "engine/core/AssetCatalogue.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+std::string TypeNameOf(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    return out;
+}
+
+void Asset::ReportWrongType(const std::type_info& asked) const {
+    if (wrongTypeReported_) return;
+    wrongTypeReported_ = true;
+    Log::Error("asset \"" + name + "\" (" + kind + ", " + path + ") holds " +
+               TypeNameOf(data.Type()) + ", not the " + TypeNameOf(asked) + " asked for");
+}
+
+AssetData UndecodedFileLoader::Load(const ContentFS& fs, const std::string& path,
+                                    std::string& error) {
+    if (!fs.Exists(path)) {
+        error = "file not found: " + path;
+        return nullptr;
+    }
+    return std::make_shared<UndecodedFile>(UndecodedFile{path});
+}
 
 AssetCatalogue::AssetCatalogue(const ContentFS& fs) : fs_(fs) {}
 
@@ -86,7 +113,7 @@ std::shared_ptr<const Asset> AssetCatalogue::Make(const std::string& name, const
         error = "no loader for asset kind \"" + kind + "\" (" + path + ")";
         return nullptr;
     }
-    auto data = loader->second->Load(fs_, path, error);
+    AssetData data = loader->second->Load(fs_, path, error);
     if (!data) return nullptr;
     auto asset = std::make_shared<Asset>();
     asset->name = name;

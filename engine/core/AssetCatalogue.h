@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/ContentFS.h"
@@ -15,17 +17,67 @@
 
 namespace engine {
 
+// The in-memory form of an asset together with the type it was made as, so that reading it as
+// another type is caught instead of reinterpreting its bytes. Made from a pointer to the loaded
+// object (`return std::make_shared<Sprite>(...)`); there is no way to make it from an untyped one.
+class AssetData {
+public:
+    AssetData() = default;
+    AssetData(std::nullptr_t) {}  // NOLINT: implicit, like a pointer
+    template <class T>
+    requires(!std::is_void_v<T>)
+        AssetData(std::shared_ptr<T> data)  // NOLINT: implicit, like a pointer
+        : type_(data ? &typeid(std::remove_cv_t<T>) : nullptr), data_(std::move(data)) {}
+
+    explicit operator bool() const { return data_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return data_ == nullptr; }
+    const void* get() const { return data_.get(); }
+    // The type it was made as; typeid(void) when empty.
+    const std::type_info& Type() const { return type_ ? *type_ : typeid(void); }
+    template <class T>
+    bool Holds() const {
+        return type_ && *type_ == typeid(std::remove_cv_t<T>);
+    }
+    // The data as a T, or nothing when it was made as another type.
+    template <class T>
+    const T* Get() const {
+        return Holds<T>() ? static_cast<const T*>(data_.get()) : nullptr;
+    }
+
+private:
+    const std::type_info* type_ = nullptr;
+    std::shared_ptr<const void> data_;
+};
+
+// What a headless run keeps of a file it does not decode (sprites and models without a
+// renderer): the file is known to exist, its contents are not read. Reading such an asset as
+// anything else gives nothing, without an error.
+struct UndecodedFile {
+    std::string path;
+};
+
 struct Asset {
     std::string name;
     std::string kind;  // "template", "sprite", "audio", "text", "data", "model", "font", ...
     std::string path;  // relative content path
-    std::shared_ptr<const void> data;
+    AssetData data;
 
+    // The data as a T; nothing when it was made as another type, which is logged once per asset
+    // as an error naming the asset and both types (an undecoded file is not an error).
     template <class T>
     const T* As() const {
-        return static_cast<const T*>(data.get());
+        if (const T* t = data.Get<T>()) return t;
+        if (data && !data.Holds<UndecodedFile>()) ReportWrongType(typeid(T));
+        return nullptr;
     }
+
+private:
+    void ReportWrongType(const std::type_info& asked) const;
+    mutable bool wrongTypeReported_ = false;
 };
+
+// A readable name of a C++ type ("engine::Sprite").
+std::string TypeNameOf(const std::type_info& type);
 
 // Turns a content file into the in-memory form of one asset kind.
 class AssetLoader {
@@ -34,8 +86,20 @@ public:
     // File name endings this loader reads, used to find built-in resources by path.
     virtual std::vector<std::string> Extensions() const = 0;
     // The loaded data, or nothing with `error` saying what is wrong with which file.
-    virtual std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
-                                             std::string& error) = 0;
+    virtual AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) = 0;
+};
+
+// The loader of a headless run for files it only needs to know exist: each one loads as an
+// UndecodedFile with its content path, or fails when the file is missing.
+class UndecodedFileLoader : public AssetLoader {
+public:
+    explicit UndecodedFileLoader(std::vector<std::string> extensions)
+        : extensions_(std::move(extensions)) {}
+    std::vector<std::string> Extensions() const override { return extensions_; }
+    AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override;
+
+private:
+    std::vector<std::string> extensions_;
 };
 
 class AssetCatalogue : public SceneSystem {

@@ -11,8 +11,7 @@
 
 namespace engine {
 
-std::shared_ptr<const void> AudioClipLoader::Load(const ContentFS& fs, const std::string& path,
-                                                  std::string& error) {
+AssetData AudioClipLoader::Load(const ContentFS& fs, const std::string& path, std::string& error) {
     auto file = fs.Resolve(path);
     if (!file) {
         error = "sound file not found: " + path;

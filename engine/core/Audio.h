@@ -20,8 +20,7 @@ using AudioClip = SoundClip;
 class AudioClipLoader : public AssetLoader {
 public:
     std::vector<std::string> Extensions() const override { return {".ogg", ".wav"}; }
-    std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
-                                     std::string& error) override;
+    AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override;
 };
 
 class AudioSource : public Component {

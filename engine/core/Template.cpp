@@ -92,19 +92,9 @@ public:
         }
     }
     void Field(std::string_view name, GameObject*& v) override {
-        if (const Json* j = Take(name)) {
-            if (j->is_null()) {
-                v = nullptr;
-                return;
-            }
-            if (!j->is_string()) return Fail(j, Expect(name, "a path in the template"));
-            if (checking_) return;
-            GameObject* target = ResolvePath(j->get<std::string>());
-            if (!target)
-                return Fail(j, "\"" + std::string(name) + "\": no object at path \"" +
-                                   j->get<std::string>() + "\"");
-            v = target;
-        }
+        const Json* j = nullptr;
+        if (TakeTarget(name, j, v)) return;
+        if (GameObject* target = TargetAt(name, *j)) v = target;
     }
     void Field(std::string_view name, std::shared_ptr<const Asset>& v,
                std::string_view kind) override {
@@ -125,26 +115,18 @@ public:
     }
     void ComponentField(std::string_view name, Component*& v, bool (*accepts)(Component*),
                         const char* typeLabel) override {
-        if (const Json* j = Take(name)) {
-            if (j->is_null()) {
-                v = nullptr;
+        const Json* j = nullptr;
+        if (TakeTarget(name, j, v)) return;
+        GameObject* target = TargetAt(name, *j);
+        if (!target) return;
+        for (const auto& c : target->Components()) {
+            if (accepts(c.get())) {
+                v = c.get();
                 return;
             }
-            if (!j->is_string()) return Fail(j, Expect(name, "a path in the template"));
-            if (checking_) return;
-            GameObject* target = ResolvePath(j->get<std::string>());
-            if (!target)
-                return Fail(j, "\"" + std::string(name) + "\": no object at path \"" +
-                                   j->get<std::string>() + "\"");
-            for (const auto& c : target->Components()) {
-                if (accepts(c.get())) {
-                    v = c.get();
-                    return;
-                }
-            }
-            Fail(j, "\"" + std::string(name) + "\": the object at \"" + j->get<std::string>() +
-                        "\" has no component of the expected type (" + typeLabel + ")");
         }
+        Fail(j, "\"" + std::string(name) + "\": the object at \"" + j->get<std::string>() +
+                    "\" has no component of the expected type (" + typeLabel + ")");
     }
     void EnumField(std::string_view name, int32_t& v,
                    std::span<const std::string_view> names) override {
@@ -224,6 +206,31 @@ private:
                 out[i] = x.get<float>();
             }
         }
+    }
+    // Reads a reference to an object of the template by path. True when the reading is done
+    // (absent, null: `v` cleared, malformed: failed, or only checking); else `j` is the path.
+    template <class T>
+    bool TakeTarget(std::string_view name, const Json*& j, T*& v) {
+        j = Take(name);
+        if (!j) return true;
+        if (j->is_null()) {
+            v = nullptr;
+            return true;
+        }
+        if (!j->is_string()) {
+            Fail(j, Expect(name, "a path in the template"));
+            return true;
+        }
+        return checking_;
+    }
+    // The object at the path `j`, or nothing with the failure recorded.
+    GameObject* TargetAt(std::string_view name, const Json& j) {
+        GameObject* target = ResolvePath(j.get<std::string>());
+        if (!target) {
+            Fail(&j, "\"" + std::string(name) + "\": no object at path \"" + j.get<std::string>() +
+                         "\"");
+        }
+        return target;
     }
     GameObject* ResolvePath(const std::string& path) const {
         if (!root_) return nullptr;
@@ -434,8 +441,7 @@ GameObject* Template::Instantiate(Scene& scene, GameObject* parent, const AssetR
     return object;
 }
 
-std::shared_ptr<const void> TemplateLoader::Load(const ContentFS& fs, const std::string& path,
-                                                 std::string& error) {
+AssetData TemplateLoader::Load(const ContentFS& fs, const std::string& path, std::string& error) {
     auto text = fs.ReadText(path, &error);
     if (!text) return nullptr;
     return Template::Parse(*text, path, error);

@@ -76,8 +76,7 @@ public:
 class TemplateLoader : public AssetLoader {
 public:
     std::vector<std::string> Extensions() const override { return {".json"}; }
-    std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
-                                     std::string& error) override;
+    AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override;
 };
 
 // Makes an object from a template asset with the catalogue resolving asset names.

@@ -13,8 +13,7 @@ struct TextAsset {
 class TextLoader : public AssetLoader {
 public:
     std::vector<std::string> Extensions() const override { return {".txt", ".csv"}; }
-    std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
-                                     std::string& error) override {
+    AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override {
         auto text = fs.ReadText(path, &error);
         if (!text) return nullptr;
         return std::make_shared<TextAsset>(TextAsset{std::move(*text)});

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-std::shared_ptr<const void> SpriteLoader::Load(const ContentFS& fs, const std::string& path,
-                                               std::string& error) {
+AssetData SpriteLoader::Load(const ContentFS& fs, const std::string& path, std::string& error) {
     std::optional<std::filesystem::path> file = fs.Resolve(path);
     if (!file) {
         error = "sprite '" + path + "': no such file";

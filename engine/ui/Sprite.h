@@ -20,8 +20,7 @@ struct Sprite {
 class SpriteLoader : public AssetLoader {
 public:
     std::vector<std::string> Extensions() const override { return {".png"}; }
-    std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
-                                     std::string& error) override;
+    AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override;
 };
 
 }  // namespace engine

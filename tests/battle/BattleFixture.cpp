@@ -18,23 +18,6 @@
 #include "game/core/Singleton.h"
 
 namespace game::testing {
-namespace {
-
-// Sprites and models are the renderer's; the battle only needs to know they exist.
-class PathLoader : public engine::AssetLoader {
-public:
-    explicit PathLoader(std::vector<std::string> extensions) : extensions_(std::move(extensions)) {}
-    std::vector<std::string> Extensions() const override { return extensions_; }
-    std::shared_ptr<const void> Load(const engine::ContentFS&, const std::string& path,
-                                     std::string&) override {
-        return std::make_shared<std::string>(path);
-    }
-
-private:
-    std::vector<std::string> extensions_;
-};
-
-}  // namespace
 
 void BattleFixture::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -73,8 +56,8 @@ void BattleFixture::Boot() {
     catalogue->RegisterLoader("text", std::make_shared<engine::TextLoader>());
     catalogue->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
     if (!catalogue->HasLoader("sprite"))
-        catalogue->RegisterLoader("sprite",
-                                  std::make_shared<PathLoader>(std::vector<std::string>{".png"}));
+        catalogue->RegisterLoader("sprite", std::make_shared<engine::UndecodedFileLoader>(
+                                                std::vector<std::string>{".png"}));
     engine::RegisterRenderLoaders(*catalogue);
     std::string error;
     ASSERT_TRUE(catalogue->LoadManifest("catalogue.json", error)) << error;

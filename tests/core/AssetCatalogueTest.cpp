@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/AssetCatalogue.h"
+#include "engine/core/Log.h"
 #include "engine/core/TextAsset.h"
 
 namespace {
@@ -87,6 +88,85 @@ TEST_F(AssetCatalogueTest, PathsNeverLeaveTheContentFolder) {
         EXPECT_FALSE(catalogue->LoadByPath(path)) << path;
     }
     EXPECT_TRUE(engine::ContentFS::IsSafeRelative("texts/a.txt"));
+}
+
+// A loader that hands out something other than what the kind's readers expect.
+struct Count {
+    int value = 0;
+};
+class CountLoader : public engine::AssetLoader {
+public:
+    std::vector<std::string> Extensions() const override { return {".txt"}; }
+    engine::AssetData Load(const engine::ContentFS&, const std::string&, std::string&) override {
+        return std::make_shared<Count>(Count{7});
+    }
+};
+
+TEST_F(AssetCatalogueTest, AssetsAreReadOnlyAsTheTypeTheirLoaderMade) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<engine::AssetLoader> loader;
+        bool readsAsText;
+        bool readsAsCount;
+        bool wrongTypeLogged;  // when read as the type it does not hold
+    };
+    const Case cases[] = {
+        {"text loader", std::make_shared<engine::TextLoader>(), true, false, true},
+        {"count loader", std::make_shared<CountLoader>(), false, true, true},
+        {"undecoded file",
+         std::make_shared<engine::UndecodedFileLoader>(std::vector<std::string>{".txt"}), false,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::AssetCatalogue own(*fs);
+        own.RegisterLoader("text", c.loader);
+        std::string error;
+        ASSERT_TRUE(own.LoadManifest("catalogue.json", error)) << error;
+        auto asset = own.LoadFile("texts/b.txt", "text");
+        ASSERT_TRUE(asset);
+
+        uint64_t since = engine::Log::NextIndex();
+        const engine::TextAsset* text = asset->As<engine::TextAsset>();
+        const Count* count = asset->As<Count>();
+        EXPECT_EQ(text != nullptr, c.readsAsText);
+        EXPECT_EQ(count != nullptr, c.readsAsCount);
+        if (text) {
+            EXPECT_EQ(text->text, "beta");
+        }
+        if (count) {
+            EXPECT_EQ(count->value, 7);
+        }
+        const std::string wanted = c.readsAsText ? "Count" : "engine::TextAsset";
+        const std::string held = c.readsAsText ? "engine::TextAsset" : "Count";
+        const bool logged = engine::Log::Contains("asset \"b\" (text, texts/b.txt) holds",
+                                                  engine::LogLevel::Error, since);
+        EXPECT_EQ(logged, c.wrongTypeLogged);
+        if (c.wrongTypeLogged) {
+            EXPECT_TRUE(engine::Log::Contains(held + ", not the", since));
+            EXPECT_TRUE(engine::Log::Contains(wanted + " asked for", since));
+        }
+        // Asked again, it still gives nothing but says so only once.
+        since = engine::Log::NextIndex();
+        if (c.readsAsText) {
+            EXPECT_EQ(asset->As<Count>(), nullptr);
+        }
+        if (c.readsAsCount) {
+            EXPECT_EQ(asset->As<engine::TextAsset>(), nullptr);
+        }
+        EXPECT_FALSE(engine::Log::Contains("holds", engine::LogLevel::Error, since));
+    }
+}
+
+TEST_F(AssetCatalogueTest, UndecodedFilesMustExist) {
+    engine::UndecodedFileLoader loader({".txt"});
+    std::string error;
+    engine::AssetData found = loader.Load(*fs, "texts/a.txt", error);
+    ASSERT_TRUE(found.Get<engine::UndecodedFile>());
+    EXPECT_EQ(found.Get<engine::UndecodedFile>()->path, "texts/a.txt");
+    EXPECT_FALSE(found.Get<engine::TextAsset>());
+    EXPECT_FALSE(loader.Load(*fs, "texts/none.txt", error));
+    EXPECT_NE(error.find("texts/none.txt"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -27,15 +27,6 @@ std::string SilentWav() {
     return wav + pcm;
 }
 
-class PathLoader : public engine::AssetLoader {
-public:
-    std::vector<std::string> Extensions() const override { return {".png"}; }
-    std::shared_ptr<const void> Load(const engine::ContentFS&, const std::string& path,
-                                     std::string&) override {
-        return std::make_shared<std::string>(path);
-    }
-};
-
 }  // namespace
 
 void GameFixture::SetUp() {
@@ -63,7 +54,8 @@ void GameFixture::SetUp() {
     catalogue->RegisterLoader("text", std::make_shared<engine::TextLoader>());
     catalogue->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
     if (!catalogue->HasLoader("sprite"))
-        catalogue->RegisterLoader("sprite", std::make_shared<PathLoader>());
+        catalogue->RegisterLoader("sprite", std::make_shared<engine::UndecodedFileLoader>(
+                                                std::vector<std::string>{".png"}));
     std::string error;
     ASSERT_TRUE(catalogue->LoadManifest("catalogue.json", error)) << error;
     store = std::make_unique<engine::SaveStore>(root / "save");

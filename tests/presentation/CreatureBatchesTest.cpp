@@ -298,16 +298,10 @@ TEST_F(CreatureBatchesTest, ACreatureTemplateNeedsOnlyTheLookAndTheRenderer) {
 TEST(CreatureWithoutRendererTest, ACreatureWithoutARendererTouchesNoModel) {
     // A headless run without a renderer keeps models as paths; the creature must not read one
     // as a model, and draws nothing.
-    struct PathOnly : engine::AssetLoader {
-        std::vector<std::string> Extensions() const override { return {".glb"}; }
-        std::shared_ptr<const void> Load(const engine::ContentFS&, const std::string& path,
-                                         std::string&) override {
-            return std::make_shared<std::string>(path);
-        }
-    };
     engine::ContentFS fs(BULWARK_SHIPPED_CONTENT);
     engine::AssetCatalogue catalogue(fs);
-    catalogue.RegisterLoader("model", std::make_shared<PathOnly>());
+    catalogue.RegisterLoader(
+        "model", std::make_shared<engine::UndecodedFileLoader>(std::vector<std::string>{".glb"}));
     ASSERT_TRUE(catalogue.Resolve("models/creatures/M_Zombie_01.glb", "model"));
     engine::Services::Get().assets = &catalogue;
     engine::Scene scene;

@@ -59,7 +59,8 @@ TEST(ModelLoaderTest, LoadsTheGamesGeneratedModelsAndFillsRenderers) {
     std::string error;
     auto data = loader.Load(fs, "models/creatures/M_Zombie_01.glb", error);
     ASSERT_TRUE(data) << error;
-    auto model = std::static_pointer_cast<const ModelAsset>(data);
+    const ModelAsset* model = data.Get<ModelAsset>();
+    ASSERT_TRUE(model);
     ASSERT_FALSE(model->meshes.empty());
     EXPECT_GT(model->meshes[0]->VertexCount(), 0u);
     EXPECT_EQ(model->meshes[0]->Data().Validate(), "");

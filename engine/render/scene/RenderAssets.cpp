@@ -19,8 +19,7 @@ std::shared_ptr<Material> MaterialAsset::Resolved() const {
     return material;
 }
 
-std::shared_ptr<const void> ModelLoader::Load(const ContentFS& fs, const std::string& path,
-                                              std::string& error) {
+AssetData ModelLoader::Load(const ContentFS& fs, const std::string& path, std::string& error) {
     std::optional<std::filesystem::path> file = fs.Resolve(path);
     if (!file) {
         error = "model '" + path + "': no such file";
@@ -42,8 +41,7 @@ std::shared_ptr<const void> ModelLoader::Load(const ContentFS& fs, const std::st
     return asset;
 }
 
-std::shared_ptr<const void> MaterialLoader::Load(const ContentFS& fs, const std::string& path,
-                                                 std::string& error) {
+AssetData MaterialLoader::Load(const ContentFS& fs, const std::string& path, std::string& error) {
     std::string readError;
     std::optional<std::string> text = fs.ReadText(path, &readError);
     if (!text) {

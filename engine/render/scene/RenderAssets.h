@@ -32,15 +32,13 @@ struct MaterialAsset {
 class ModelLoader : public AssetLoader {
 public:
     std::vector<std::string> Extensions() const override { return {".glb", ".gltf"}; }
-    std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
-                                     std::string& error) override;
+    AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override;
 };
 
 class MaterialLoader : public AssetLoader {
 public:
     std::vector<std::string> Extensions() const override { return {".material"}; }
-    std::shared_ptr<const void> Load(const ContentFS& fs, const std::string& path,
-                                     std::string& error) override;
+    AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override;
     // Parses the JSON text of a material; `name` is used in errors.
     static std::shared_ptr<MaterialAsset> Parse(const std::string& text, const std::string& name,
                                                 std::string& error);
