@@ -137,6 +137,26 @@ std::string FirebaseManager::CredentialPath() const {
     return (std::filesystem::path(folder) / "online-credential").string();
 }
 
+std::string FirebaseManager::ReadCredential(bool mustExist, std::string& problem) const {
+    std::string path = CredentialPath();
+    if (path.empty()) {
+        problem = mustExist ? "this installation has no account credential; register first"
+                            : "no data folder to keep the account credential in";
+        return {};
+    }
+    std::error_code ec;
+    if (mustExist && !std::filesystem::exists(path, ec)) {
+        problem = "this installation has no account credential; register first";
+        return {};
+    }
+    try {
+        return bulwark::service::LoadOrCreateCredential(path);
+    } catch (const std::exception& error) {
+        problem = error.what();
+        return {};
+    }
+}
+
 bulwark::service::ServiceClient* FirebaseManager::Connection() {
     if (client_) return client_.get();
     const engine::Services& services = engine::Services::Get();
@@ -197,20 +217,8 @@ engine::Routine FirebaseManager::RegisterRoutine(std::string address, std::strin
     if (displayName.empty() || name.empty()) co_return;
 
     bulwark::service::ServiceClient* client = Connection();
-    std::string credential;
     std::string problem = client ? std::string() : connectionError_;
-    if (client) {
-        std::string path = CredentialPath();
-        if (path.empty()) {
-            problem = "no data folder to keep the account credential in";
-        } else {
-            try {
-                credential = bulwark::service::LoadOrCreateCredential(path);
-            } catch (const std::exception& error) {
-                problem = error.what();
-            }
-        }
-    }
+    std::string credential = client ? ReadCredential(false, problem) : std::string();
     if (!problem.empty()) {
         ReportFailure(problem);
         registerFailEvent.Raise();
@@ -317,21 +325,8 @@ void FirebaseManager::Login(const std::string& userName) {
 engine::Routine FirebaseManager::LoginRoutine(std::string address) {
     engine::Log::Warning(address);
     bulwark::service::ServiceClient* client = Connection();
-    std::string credential;
     std::string problem = client ? std::string() : connectionError_;
-    if (client) {
-        std::string path = CredentialPath();
-        std::error_code ec;
-        if (path.empty() || !std::filesystem::exists(path, ec)) {
-            problem = "this installation has no account credential; register first";
-        } else {
-            try {
-                credential = bulwark::service::LoadOrCreateCredential(path);
-            } catch (const std::exception& error) {
-                problem = error.what();
-            }
-        }
-    }
+    std::string credential = client ? ReadCredential(true, problem) : std::string();
     if (!problem.empty()) {
         ReportFailure(problem);
         loginFailEvent.Raise();

@@ -138,6 +138,10 @@ public:
     const std::string& ConnectionError() const { return connectionError_; }
     // Where this installation keeps its credential.
     std::string CredentialPath() const;
+    // This installation's credential. A registration (`mustExist` false) makes it on first use;
+    // a sign-in (`mustExist` true) needs the one made by a registration. Empty, with the reason
+    // (naming the file where there is one) in `problem`, when there is none to use.
+    std::string ReadCredential(bool mustExist, std::string& problem) const;
 
 private:
     engine::Routine RegisterRoutine(std::string address, std::string displayName);

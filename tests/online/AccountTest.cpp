@@ -325,6 +325,58 @@ TEST_F(Accounts, AnUnreadableCredentialFileIsReportedAndLeftAsItWas) {
     EXPECT_TRUE(LoginPlayer(*manager, "Kim"));
 }
 
+// Registration and sign-in read the credential through one path: a registration makes it when
+// it is missing, a sign-in never does; a file that is no credential is refused by both alike.
+TEST_F(Accounts, RegistrationMakesTheCredentialSignInOnlyReadsIt) {
+    game::FirebaseManager* manager = MakeManager();
+    const std::string path = manager->CredentialPath();
+    struct Case {
+        const char* label;
+        const char* content;  // the file before the read; null: no file
+        bool mustExist;       // a sign-in
+        bool given;           // a credential comes back
+        const char* problem;  // part of the reason when none does
+        bool fileAfter;       // the file exists after the read
+    } cases[] = {
+        {"sign-in before any registration", nullptr, true, false, "register first", false},
+        {"registration makes it", nullptr, false, true, nullptr, true},
+        {"sign-in reads the one made", "", true, true, nullptr, true},
+        {"registration over a broken file", "abc", false, false, "does not hold a credential",
+         true},
+        {"sign-in over a broken file", "abc", true, false, "does not hold a credential", true},
+    };
+    std::string made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.content) {
+            std::filesystem::remove(path);
+        } else if (*c.content) {
+            std::ofstream(path, std::ios::trunc) << c.content;
+            std::filesystem::permissions(
+                path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+        std::string problem;
+        std::string credential = manager->ReadCredential(c.mustExist, problem);
+        EXPECT_EQ(!credential.empty(), c.given) << problem;
+        EXPECT_EQ(problem.empty(), c.given);
+        if (c.problem) {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        }
+        if (c.content && *c.content) {
+            EXPECT_NE(problem.find(path), std::string::npos) << "the reason names the file";
+            std::string now;
+            std::ifstream(path) >> now;
+            EXPECT_EQ(now, c.content) << "a broken file is left as it was";
+        }
+        EXPECT_EQ(std::filesystem::exists(path), c.fileAfter);
+        if (c.given) {
+            if (made.empty()) made = credential;
+            EXPECT_EQ(credential, made) << "one credential per installation";
+        }
+    }
+    EXPECT_EQ(made.size(), 43u);
+}
+
 TEST_F(Accounts, AnotherInstallationCannotSignInAsThePlayer) {
     UseTestService();
     game::FirebaseManager* manager = MakeManager();
