@@ -1,0 +1,109 @@
+// A screen that only runs (no widget added or changed) must not touch the heap from frame to
+// frame: buttons check their canvas groups and tint themselves every frame, the layout is walked
+// every frame and, in the battle, hundreds of world-space bars and texts are placed and drawn.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AllocationCounter.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+GameObject* Widget(Scene& scene, GameObject* parent, glm::vec2 anchor, glm::vec2 size) {
+    GameObject* o = scene.CreateObject("Widget", parent);
+    o->AddComponent<RectTransform>()->SetFixed(anchor, size);
+    return o;
+}
+
+TEST(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
+    Input::Get().screenSize = {540.0f, 960.0f};
+    Scene scene;
+    UiSystem ui(nullptr);  // everything but the device: layout, hit tests, text layout, quads
+    scene.AddSystem(&ui);
+    GameObject* eye = scene.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->GetTransform().SetPosition({0, 8, -12});
+    eye->GetTransform().LookAt({0, 0, 20});
+    eye->AddComponent<Camera>();
+
+    // A bar of buttons two canvas groups deep, as the battle's skill and top bars are.
+    GameObject* screen = scene.CreateObject("Screen");
+    screen->AddComponent<Canvas>();
+    screen->AddComponent<CanvasGroup>();
+    GameObject* row = Widget(scene, screen, {0.5f, 0.0f}, {1080, 200});
+    row->AddComponent<CanvasGroup>()->alpha = 0.9f;
+    Button* first = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* b =
+            Widget(scene, row, {(static_cast<float>(i) + 0.5f) / 12.0f, 0.5f}, {80, 160});
+        b->AddComponent<Image>();
+        Button* button = b->AddComponent<Button>();
+        button->interactable = i % 3 != 0;
+        if (!first) first = button;
+        GameObject* label = Widget(scene, b, {0.5f, 0.5f}, {80, 40});
+        Text* t = label->AddComponent<Text>();
+        t->text = std::to_string(10 * i) + "G";
+        t->fontName = "DejaVuSans";
+    }
+    // Bars over a field of creatures.
+    for (int i = 0; i < 200; ++i) {
+        GameObject* bar = scene.CreateObject("Bar");
+        bar->GetTransform().SetPosition(
+            {static_cast<float>(i % 10) - 4.5f, 2.0f, static_cast<float>(i / 10) * 2.0f});
+        bar->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+        bar->AddComponent<RectTransform>()->sizeDelta = {200, 60};
+        GameObject* back = scene.CreateObject("Back", bar);
+        back->AddComponent<RectTransform>()->SetStretch();
+        back->AddComponent<Image>()->raycastTarget = false;
+        GameObject* name = scene.CreateObject("Name", bar);
+        name->AddComponent<RectTransform>()->SetStretch();
+        Text* t = name->AddComponent<Text>();
+        t->text = "Walker";
+        t->fontName = "DejaVuSans";
+    }
+    glm::vec2 tapAt{0.0f};
+    ASSERT_TRUE(first->DriverScreenPoint(tapAt));
+    // Each frame: the scene's frame (touches routed, selectables tinted), a hit test and a draw;
+    // every fourth frame a press or a release on a button.
+    auto frame = [&](int i) {
+        Input::Get().BeginFrame();
+        if (i % 4 == 1 || i % 4 == 3) {
+            InputEvent e;
+            e.kind = i % 4 == 1 ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+            e.position = tapAt;
+            Input::Get().Push(e);
+        }
+        scene.Frame(1.0f / 60.0f);
+        ui.Raycast(tapAt);
+        ui.Draw();
+    };
+    for (int i = 0; i < 8; ++i)
+        frame(i);
+    ASSERT_GT(ui.LastWorldCanvasCount(), 100u);
+
+    const long before = testing::AllocationCount();
+    for (int i = 0; i < 120; ++i)
+        frame(i);
+    EXPECT_EQ(testing::AllocationCount() - before, 0);
+
+    // The check itself must be able to see an allocation.
+    const long probe = testing::AllocationCount();
+    auto* grown = new std::string(64, 'x');
+    EXPECT_GT(testing::AllocationCount(), probe);
+    delete grown;
+    scene.Clear();
+    scene.RemoveSystem(&ui);
+}
+
+}  // namespace
+}  // namespace engine
