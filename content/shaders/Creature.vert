@@ -4,11 +4,11 @@
 //   i_model   object to world
 //   i_data    (_StartTime, _TimeOffset, _HueShift, _Electric)
 //   i_color   (_AttackPos, _DeathTime, 0, 0)
-// The loop phase is (time since level load - _StartTime - _TimeOffset) / _Length. A creature
-// whose z has come below _AttackPos plays its attack loop (of _Length seconds, the loop its
-// attacks keep step with), before that its run loop (_RunLength seconds); from _DeathTime (when
-// set above 0) it plays its death once and stays down. Only the clip's place is chosen per
-// figure: one set of texture reads whichever clip plays.
+// The loop phase is the engine's BakedPhase: (time since level load - _StartTime - _TimeOffset)
+// / _Length. A creature whose z has come below _AttackPos plays its attack loop (of _Length
+// seconds, the loop its attacks keep step with), before that its run loop (_RunLength seconds);
+// from _DeathTime (when set above 0) it plays its death once and stays down. Only the clip's
+// place is chosen per figure: one set of texture reads whichever clip plays.
 uniform sampler2D _PosTex;
 uniform sampler2D _NormTex;
 uniform vec4 _ClipRows;
@@ -31,9 +31,9 @@ void main() {
     float timeOffset = i_data.y;
     float attackPos = i_color.x;
     float deathTime = i_color.y;
-    float t = _Time - startTime - timeOffset;
     int clip = 0;
-    float phase = t / max(_RunLength > 0.0 ? _RunLength : _Length, 1e-4);
+    float phase =
+        BakedPhase(_Time, startTime, timeOffset, _RunLength > 0.0 ? _RunLength : _Length, 0.0);
     bool loop = true;
     if (deathTime > 0.0) {
         clip = 2;
@@ -41,7 +41,7 @@ void main() {
         loop = false;
     } else if (model[3].z < attackPos) {
         clip = 1;
-        phase = t / max(_Length, 1e-4);
+        phase = BakedPhase(_Time, startTime, timeOffset, _Length, 0.0);
     }
     vec3 position = a_position;
     vec3 normal = a_normal;

@@ -1,7 +1,7 @@
 // Crowd figures (a sphere of them, a marching block) drawn with one indirect instanced call,
 // all playing one baked clip. Per instance: i_model (object to world) and i_data.x, the figure's
-// offset into the clip (0..1; 0 for records without one). The phase runs with time since level
-// load from _StartTime over _Length seconds, shifted by _TimeOffset seconds.
+// offset into the clip (0..1; 0 for records without one). The figure plays at
+// BakedPhase(_Time, _StartTime, _TimeOffset, _Length, i_data.x), the engine's one phase rule.
 uniform sampler2D _PosTex;
 uniform sampler2D _NormTex;
 uniform float _Length;
@@ -22,7 +22,7 @@ void main() {
     mat4 model = ModelMatrix();
     vec3 position = a_position;
     vec3 normal = a_normal;
-    float phase = (_Time - _StartTime - _TimeOffset) / max(_Length, 1e-4) + i_data.x;
+    float phase = BakedPhase(_Time, _StartTime, _TimeOffset, _Length, i_data.x);
     BakedPose(_PosTex, _NormTex, phase, true, position, normal);
     vec4 world = model * vec4(position, 1.0);
     v_worldPos = world.xyz;

@@ -49,6 +49,13 @@ vec3 BulwarkFog(vec3 color, vec3 worldPos) {
     }
     return mix(u_fogColor, color, clamp(f, 0.0, 1.0));
 }
+
+// How far a figure is through its baked loop, in loops (not yet wrapped): time since level load
+// from its _StartTime, held back by its _TimeOffset seconds, over the loop's length, plus its own
+// offset into the loop (0..1). Every crowd and creature program plays its clips by this one rule.
+float BakedPhase(float time, float startTime, float timeOffset, float length, float loopOffset) {
+    return (time - startTime - timeOffset) / max(length, 1e-4) + loopOffset;
+}
 )";
 
 const char* kVertexInputs = R"(
@@ -129,8 +136,8 @@ void main() {
 )";
 
 // Baked crowd: texel (vertex id, frame) of _PosTex/_NormTex holds the object-space position and
-// normal. The phase runs with time from _StartTime over _Length seconds, shifted by _TimeOffset
-// seconds and by the figure's own offset (i_data.x, 0..1 of the clip).
+// normal. The figure plays at BakedPhase(_Time, _StartTime, _TimeOffset, _Length, i_data.x), its
+// own offset into the clip being i_data.x (0..1).
 const char* kCrowdVertex = R"(
 uniform sampler2D _PosTex;
 uniform sampler2D _NormTex;
@@ -148,7 +155,7 @@ void main() {
     vec3 normal = a_normal;
     if (size.x > 1 || size.y > 1) {
         float frames = float(size.y);
-        float phase = fract((_Time - _StartTime + _TimeOffset) / max(_Length, 1e-4) + i_data.x);
+        float phase = fract(BakedPhase(_Time, _StartTime, _TimeOffset, _Length, i_data.x));
         float f = phase * frames;
         int f0 = int(floor(f)) % size.y;
         int f1 = (f0 + 1) % size.y;

@@ -8,7 +8,9 @@
 //   uniforms    u_model u_view u_proj u_viewProj u_cameraPos _Time
 //               u_lightDir u_lightColor u_ambient u_rimColor u_rimPower
 //               u_fogMode u_fogColor u_fogParams (start, end, density)
-//   helpers     BulwarkLit(albedo, normal, worldPos), BulwarkFog(colour, worldPos)
+//   helpers     BulwarkLit(albedo, normal, worldPos), BulwarkFog(colour, worldPos),
+//               BakedPhase(time, startTime, timeOffset, length, loopOffset): the phase of a baked
+//               loop, (time - startTime - timeOffset) / length + loopOffset
 // A program whose vertex stage reads i_model (or ModelMatrix()) can have equal plain draws merged
 // into one instanced call.
 #include <string>

@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/render/VertexAnimation.h"
 #include "engine/render/gles/GlesDevice.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/RenderContext.h"
@@ -63,6 +64,41 @@ protected:
     void TearDown() override {
         ClearPresentationCaches();
         BakedAnimationLibrary::Get().SetKeepCpuCopies(false);
+    }
+    // One figure of `mesh` drawn with `material` at `time`, its own offset into the clip
+    // `offset`, into a fresh target of `size` seen by `camera`.
+    static bool DrawOneFigure(engine::MeshHandle mesh, engine::Material& material, float offset,
+                              float time, const engine::RenderCamera& camera, glm::ivec2 size,
+                              engine::Bitmap& image, std::string* error) {
+        engine::GlesDevice& device = *gpu->device;
+        struct Record {
+            glm::mat4 mat;
+            float offset;
+        } record{glm::mat4(1.0f), offset};
+        engine::BufferHandle instances =
+            device.CreateBuffer(engine::BufferKind::Vertex, sizeof record, &record);
+        engine::RenderTargetHandle target =
+            device.CreateRenderTarget(size.x, size.y, engine::TextureFormat::RGBA8, true);
+        device.SetTime(time);
+        device.BeginFrame();
+        engine::DrawItem item;
+        item.mesh = mesh;
+        item.material = &material;
+        item.instanceBuffer = instances;
+        item.instanceLayout = engine::InstanceLayout::MatrixAndFloat();
+        item.instanceCount = 1;
+        device.Submit(item);
+        engine::RenderView view;
+        view.camera = camera;
+        view.target = target;
+        view.size = size;
+        view.clearColorValue = {0, 0, 0, 1};
+        device.Render(view);
+        device.EndFrame();
+        const bool read = device.ReadPixels(target, image, error);
+        device.Destroy(instances);
+        device.Destroy(target);
+        return read;
     }
 };
 
@@ -144,32 +180,9 @@ TEST_F(CrowdWindowTest, ABakedFigureStandsInThePoseOfItsPhase) {
     };
     for (float phase : {0.0f, 0.5f}) {
         SCOPED_TRACE(phase);
-        struct Record {
-            glm::mat4 mat;
-            float offset;
-        } record{glm::mat4(1.0f), phase};
-        engine::BufferHandle instances =
-            device.CreateBuffer(engine::BufferKind::Vertex, sizeof record, &record);
-        engine::RenderTargetHandle target =
-            device.CreateRenderTarget(size.x, size.y, engine::TextureFormat::RGBA8, true);
-        device.SetTime(0.0f);
-        device.BeginFrame();
-        engine::DrawItem item;
-        item.mesh = handle;
-        item.material = &material;
-        item.instanceBuffer = instances;
-        item.instanceLayout = engine::InstanceLayout::MatrixAndFloat();
-        item.instanceCount = 1;
-        device.Submit(item);
-        engine::RenderView view;
-        view.camera = camera;
-        view.target = target;
-        view.size = size;
-        view.clearColorValue = {0, 0, 0, 1};
-        device.Render(view);
-        device.EndFrame();
         engine::Bitmap image;
-        ASSERT_TRUE(device.ReadPixels(target, image, &error)) << error;
+        ASSERT_TRUE(DrawOneFigure(handle, material, phase, 0.0f, camera, size, image, &error))
+            << error;
         const glm::ivec2 raised = pixelOf({1.9f, 1.0f, 0.0f});
         const glm::ivec2 resting = pixelOf({1.9f, 0.0f, 0.0f});
         const glm::ivec2 root = pixelOf({0.25f, 0.0f, 0.0f});
@@ -181,8 +194,6 @@ TEST_F(CrowdWindowTest, ABakedFigureStandsInThePoseOfItsPhase) {
             EXPECT_LT(image.At(resting.x, resting.y).r, 20);
             EXPECT_GT(image.At(raised.x, raised.y).r, 60);
         }
-        device.Destroy(instances);
-        device.Destroy(target);
     }
     device.Destroy(handle);
 }
@@ -237,6 +248,83 @@ TEST_F(CrowdWindowTest, CreaturesPlayRunAttackOrDeathByTheirValues) {
         }
     }
     scene.Clear();
+}
+
+TEST_F(CrowdWindowTest, CrowdFiguresPlayThePhaseOfTheirTime) {
+    // A square whose baked clip slides it one unit along x per sample, eight samples: where the
+    // square stands tells the sample played, and so the phase. Both crowd programs, the engine's
+    // built-in one and the crowd asset, play (time - _StartTime - _TimeOffset) / _Length plus the
+    // figure's own offset, wrapped into one loop.
+    engine::GlesDevice& device = *gpu->device;
+    constexpr uint32_t kFrames = 8;
+    const engine::RenderMesh quad = engine::MakeQuad(0.5f, 0.5f);
+    const auto vertices = static_cast<uint32_t>(quad.VertexCount());
+    std::vector<engine::VertInfo> records;
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        for (uint32_t v = 0; v < vertices; ++v)
+            records.push_back(
+                {quad.positions[v] + glm::vec3(static_cast<float>(f), 0, 0), {0, 0, 1}});
+    }
+    std::string error;
+    const engine::BakedClip clip = engine::BakeVertexAnimation(
+        device, gpu->context->Programs().bake, records, vertices, kFrames, &error);
+    ASSERT_TRUE(clip.position) << error;
+    engine::MeshHandle mesh = device.CreateMesh(quad, &error);
+    ASSERT_TRUE(mesh) << error;
+    engine::RenderCamera camera;
+    camera.orthographic = true;
+    camera.orthographicSize = 5.0f;
+    camera.LookAt({3.5f, 0, 5}, {3.5f, 0, 0});
+    const glm::ivec2 size(200, 200);
+
+    struct Case {
+        float time, startTime, timeOffset, length, figureOffset;
+        int sample;  // (phase mod 1) x 8
+    };
+    const Case cases[] = {
+        {1.5f, 1.0f, 0.5f, 2.0f, 0.0f, 0},    // the offset holds the figure back to its start
+        {2.5f, 1.0f, 0.5f, 2.0f, 0.0f, 4},    // half a loop later
+        {3.0f, 1.0f, 0.5f, 2.0f, 0.0f, 6},    // three quarters
+        {2.0f, 1.0f, 0.5f, 2.0f, 0.25f, 4},   // a quarter of its own on top of a quarter
+        {4.5f, 1.0f, 0.5f, 2.0f, 0.0f, 4},    // one and a half loops: wrapped
+        {1.25f, 1.0f, 0.0f, 2.0f, 0.0f, 1},   // no offset: an eighth
+        {1.25f, 0.0f, 0.25f, 4.0f, 0.0f, 2},  // a longer loop, a quarter through
+        {0.25f, 0.0f, 0.75f, 4.0f, 0.0f, 7},  // held back past the start: the loop's end
+    };
+    const struct {
+        const char* name;
+        engine::ProgramHandle program;
+    } programs[] = {{"built-in Crowd", gpu->context->Programs().crowd},
+                    {"crowd asset", CrowdPrograms::Get(CrowdProgram::Crowd)}};
+    for (const auto& p : programs) {
+        ASSERT_TRUE(p.program) << p.name;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + " at " + std::to_string(c.time) + " s, offset " +
+                         std::to_string(c.timeOffset));
+            engine::Material material(p.program, "Square");
+            material.state.cull = engine::CullMode::None;
+            material.SetTexture("_PosTex", clip.position);
+            material.SetTexture("_NormTex", clip.normal);
+            material.SetFloat("_Length", c.length);
+            material.SetFloat("_StartTime", c.startTime);
+            material.SetFloat("_TimeOffset", c.timeOffset);
+            material.SetColor("_Color", {1, 0.2f, 0.1f, 1});
+            engine::Bitmap image;
+            ASSERT_TRUE(
+                DrawOneFigure(mesh, material, c.figureOffset, c.time, camera, size, image, &error))
+                << error;
+            for (int k = 0; k < static_cast<int>(kFrames); ++k) {
+                const glm::vec3 at =
+                    camera.WorldToScreen({static_cast<float>(k), 0, 0}, glm::vec2(size));
+                const int x = static_cast<int>(at.x);
+                const int y = size.y - 1 - static_cast<int>(at.y);
+                EXPECT_EQ(image.At(x, y).r > 60, k == c.sample) << "sample " << k;
+            }
+        }
+    }
+    device.Destroy(mesh);
+    device.Destroy(clip.position);
+    device.Destroy(clip.normal);
 }
 
 }  // namespace
