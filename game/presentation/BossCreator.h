@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/DrawItem.h"
 #include "game/presentation/CrowdDraw.h"
+#include "game/presentation/CrowdInstances.h"
 
 namespace game {
 
@@ -50,18 +51,13 @@ public:
 
     const std::vector<MeshProperties>& Records() const { return records_; }
     const DrawBounds& Bounds() const { return bounds_; }
-    engine::BufferHandle PropertiesBuffer() const { return propertiesBuffer_; }
-    engine::BufferHandle ArgsBuffer() const { return argsBuffer_; }
+    engine::BufferHandle PropertiesBuffer() const { return instances_.Properties(); }
+    engine::BufferHandle ArgsBuffer() const { return instances_.Args(); }
 
 private:
-    void Release();
-
     std::vector<MeshProperties> records_;
     DrawBounds bounds_;
-    std::shared_ptr<CrowdDrawState> draw_;
-    engine::RenderDevice* device_ = nullptr;
-    engine::BufferHandle propertiesBuffer_;
-    engine::BufferHandle argsBuffer_;
+    CrowdInstances instances_;
 };
 
 static_assert(sizeof(BossCreator::MeshProperties) == 68);

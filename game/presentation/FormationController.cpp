@@ -5,7 +5,6 @@
 #include "engine/core/Binder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/scene/Graphics.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/RenderAssets.h"
 #include "engine/render/scene/RenderContext.h"
@@ -69,61 +68,21 @@ void FormationController::Awake() {
 
     engine::RenderContext* context = engine::RenderContext::Current();
     if (records_.empty() || !context) return;
-    auto draw = std::make_shared<CrowdDrawState>();
-    draw->mesh = ResolveCrowdMesh(mesh, child->model, child->meshIndex);
-    if (!draw->mesh) {
-        engine::Log::Error(where + ": its child's mesh renderer has no mesh");
-        return;
-    }
-    std::string error;
-    if (!MakeCrowdMaterial(material, nullptr, CrowdProgram::Crowd, draw->material, &error)) {
-        engine::Log::Error(where + ": " + error);
-        return;
-    }
-    if (!clip.empty() &&
-        !ApplyBakedClip(draw->material, bakedObject, child->model, child->meshIndex, clip, &error))
-        engine::Log::Error(where + ": " + error);
-
-    engine::RenderDevice& device = context->Device();
-    const engine::RenderSubMesh sub = draw->mesh->Data().GetSubMesh(0);
-    engine::IndirectArgs args;
-    args.indexCount = sub.indexCount;
-    args.instanceCount = static_cast<uint32_t>(records_.size());
-    args.firstIndex = sub.indexStart;
-    args.baseVertex = sub.baseVertex;
-    args.reserved = 0;
-    argsBuffer_ = device.CreateBuffer(engine::BufferKind::IndirectArgs, sizeof(args), &args);
-    propertiesBuffer_ = device.CreateBuffer(
-        engine::BufferKind::Vertex, records_.size() * sizeof(MeshProperties), records_.data());
-    device_ = &device;
-    draw->properties.SetBuffer("_Properties", propertiesBuffer_);
-    draw_ = std::move(draw);
+    std::shared_ptr<CrowdDrawState> draw = CrowdInstances::Prepare(
+        where, {mesh, child->model, child->meshIndex, material, nullptr, clip, bakedObject});
+    if (!draw) return;
+    instances_.Upload(context->Device(), std::move(draw), records_.data(), records_.size(),
+                      sizeof(MeshProperties));
 }
 
 void FormationController::Update() {
     bounds_.center = GetTransform().Position();
     bounds_.size = glm::vec3(boundRange * 100.0f);
-    if (!draw_ || !argsBuffer_ || !propertiesBuffer_ || !CrowdQueueOpen(GetScene())) return;
-    engine::Graphics::DrawMeshInstancedIndirect(*draw_->mesh, 0, draw_->material, propertiesBuffer_,
-                                                engine::InstanceLayout::Matrix(), argsBuffer_, 0,
-                                                &draw_->properties, 0);
-    CrowdQueued(draw_);
+    instances_.Draw(GetScene(), engine::InstanceLayout::Matrix());
 }
 
 void FormationController::OnDisable() {
-    Release();
-}
-
-void FormationController::Release() {
-    engine::RenderContext* context = engine::RenderContext::Current();
-    if (device_ && context && &context->Device() == device_) {
-        device_->Destroy(propertiesBuffer_);
-        device_->Destroy(argsBuffer_);
-    }
-    propertiesBuffer_ = {};
-    argsBuffer_ = {};
-    device_ = nullptr;
-    if (draw_) draw_->properties.Remove("_Properties");
+    instances_.Release();
 }
 
 }  // namespace game
