@@ -1,7 +1,18 @@
 // Frame cost of an interface screen with 200 widgets (panels, labels, buttons) on the headless
 // device: input routing, layout, and building the overlay batch. The windowed cost adds the GPU
 // upload and the draw of that batch (see the renderer benchmarks).
+//
+// The battle's interface: a bar of buttons in canvas groups (as the skill and top bars are) and N
+// creature health bars with a name and a difficulty on world-space canvases over a field seen
+// by the battle camera, with the draw's heap allocations counted per frame, without a device
+// (the interface's own work) and with the headless device (adding the sprite batch's upload).
 #include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/battle/AllocationCounter.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/HeadlessDevice.h"
@@ -57,6 +68,77 @@ void BM_ScreenWith200Widgets(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(ui.LastQuadCount());
 }
 BENCHMARK(BM_ScreenWith200Widgets)->Unit(benchmark::kMicrosecond);
+
+// args: health bars on the field, 1 to draw through the headless device.
+void BM_BattleInterfaceFrame(benchmark::State& state) {
+    const int bars = static_cast<int>(state.range(0));
+    engine::Input::Get().screenSize = {540.0f, 960.0f};
+    engine::HeadlessDevice device;
+    engine::UiSystem ui(state.range(1) ? &device : nullptr);
+    engine::Scene scene;
+    scene.AddSystem(&ui);
+    engine::GameObject* eye = scene.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->GetTransform().SetPosition({0, 6, -8});
+    eye->GetTransform().LookAt({0, 0, 25});
+    eye->AddComponent<engine::Camera>();
+    engine::GameObject* screen = scene.CreateObject("Skill bar");
+    screen->AddComponent<engine::RectTransform>();
+    screen->AddComponent<engine::Canvas>();
+    screen->AddComponent<engine::CanvasGroup>();
+    engine::GameObject* row = Widget(scene, screen, {0, 300}, {1080, 300});
+    row->AddComponent<engine::CanvasGroup>();
+    for (int i = 0; i < 10; ++i) {
+        engine::GameObject* b = Widget(scene, row, {20.0f + 105.0f * i, -20}, {100, 160});
+        b->AddComponent<engine::Image>();
+        b->AddComponent<engine::Button>()->interactable = i % 2 == 0;
+        Widget(scene, b, {0, -120}, {100, 40})->AddComponent<engine::Text>()->text =
+            std::to_string(20 * i) + "G";
+    }
+    for (int i = 0; i < bars; ++i) {
+        engine::GameObject* bar = scene.CreateObject("Bar");
+        bar->GetTransform().SetPosition(
+            {static_cast<float>(i % 16) - 7.5f, 2.3f, 3.0f + static_cast<float>(i / 16) * 1.5f});
+        bar->AddComponent<engine::Canvas>()->renderMode = engine::CanvasRenderMode::WorldSpace;
+        bar->AddComponent<engine::RectTransform>()->sizeDelta = {220, 62};
+        engine::GameObject* back = Widget(scene, bar, {0, 20}, {220, 20});
+        back->AddComponent<engine::Image>()->raycastTarget = false;
+        auto* fill = Widget(scene, back, {3, -3}, {214, 14})->AddComponent<engine::Image>();
+        fill->type = engine::ImageType::Filled;
+        fill->fillMethod = engine::FillMethod::Horizontal;
+        fill->fillAmount = 0.6f;
+        fill->raycastTarget = false;
+        Widget(scene, bar, {0, 62}, {100, 40})->AddComponent<engine::Text>()->text = "Easy";
+        Widget(scene, bar, {100, 62}, {120, 40})->AddComponent<engine::Text>()->text = "Walker";
+    }
+    auto frame = [&] {
+        engine::Input::Get().BeginFrame();
+        if (state.range(1)) device.BeginFrame();
+        scene.Frame(1.0f / 60.0f);
+        ui.Draw();  // the overlay draws wait on the device; the next BeginFrame drops them
+    };
+    for (int i = 0; i < 5; ++i)
+        frame();
+    const uint64_t before = game::bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(game::bench::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["bars_shown"] = static_cast<double>(ui.LastWorldCanvasCount());
+    state.counters["quads"] = static_cast<double>(ui.LastQuadCount());
+    state.counters["draws"] = static_cast<double>(device.PendingDraws());
+}
+BENCHMARK(BM_BattleInterfaceFrame)
+    ->Args({0, 0})
+    ->Args({100, 0})
+    ->Args({400, 0})
+    ->Args({0, 1})
+    ->Args({100, 1})
+    ->Args({400, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
