@@ -134,19 +134,24 @@ bool WindowedPresenter::PumpEvents() {
     return !events_.quit;
 }
 
-void WindowedPresenter::Draw(Scene& scene) {
+void WindowedPresenter::Draw(Scene& scene, bool again) {
     const glm::ivec2 size = window_->DrawableSize();
     device_->SetBackBufferSize(size.x, size.y);
     RenderContext::SetCurrent(context_.get());
-    SceneRenderer::RenderFrame(*context_, scene, size, [this] {
+    const auto overlay = [this] {
         if (ui_) ui_->Draw();
-    });
+    };
+    if (again) {
+        SceneRenderer::RedrawFrame(*context_, scene, size, overlay);
+    } else {
+        SceneRenderer::RenderFrame(*context_, scene, size, overlay);
+    }
 }
 
 void WindowedPresenter::Present(Scene& scene) {
     last_ = &scene;
     sceneAudio_->Sync(scene);
-    Draw(scene);
+    Draw(scene, false);
     window_->SwapBuffers();
 }
 
@@ -155,7 +160,8 @@ bool WindowedPresenter::Screenshot(const std::string& file, std::string* error) 
         if (error) *error = "screenshot: nothing has been presented yet";
         return false;
     }
-    Draw(*last_);
+    // The presented frame again, with the crowds and effects it drew from the queue.
+    Draw(*last_, true);
     return device_->SaveScreenshot(file, error);
 }
 

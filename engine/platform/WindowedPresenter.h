@@ -40,7 +40,7 @@ public:
 
 private:
     WindowedPresenter() = default;
-    void Draw(Scene& scene);
+    void Draw(Scene& scene, bool again);
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlesDevice> device_;

@@ -121,6 +121,31 @@ TEST_F(SceneRendererTest, QueuedCrowdDrawsAreDrawnOnceThenDropped) {
     EXPECT_EQ(Render().drawCalls, 0u) << "queued draws last one frame";
 }
 
+TEST_F(SceneRendererTest, RedrawingAFrameDrawsItsQueuedDrawsAgainUntilTheSceneMovesOn) {
+    // A screenshot draws the presented frame again after its queue was rendered and emptied.
+    Material crowd(context->Programs().crowd, "Crowd");
+    BufferHandle inst = device.CreateBuffer(BufferKind::Vertex, 64 * 30, nullptr);
+    Renderer({0, 0, 0});
+    Graphics::DrawMeshInstanced(*cube, 0, crowd, inst, InstanceLayout::Matrix(), 30);
+    EXPECT_EQ(Render().instances, 31u);
+    struct Case {
+        bool sceneFrame;  // a scene frame runs before the redraw
+        uint64_t instances;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, 31u, "the same frame: the crowd again"},
+        {false, 31u, "and again"},
+        {true, 1u, "a frame later: only the renderer"},
+    };
+    for (const Case& c : cases) {
+        if (c.sceneFrame) scene.Frame(1.0f / 60.0f);
+        SceneRenderer::RedrawFrame(*context, scene, {540, 960});
+        EXPECT_EQ(device.Stats().instances, c.instances) << c.what;
+    }
+    EXPECT_EQ(Render().instances, 1u) << "a plain render after the redraws queues nothing anew";
+}
+
 TEST_F(SceneRendererTest, LightAndFogReachTheDevice) {
     GameObject* sun = scene.CreateObject("Sun");
     sun->GetTransform().LookAt({0, -1, 0.0001f});

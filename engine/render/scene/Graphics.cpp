@@ -7,6 +7,10 @@ std::vector<Graphics::Queued>& Queue() {
     static std::vector<Graphics::Queued> q;
     return q;
 }
+std::vector<Graphics::Queued>& Retired() {
+    static std::vector<Graphics::Queued> r;
+    return r;
+}
 }  // namespace
 
 void Graphics::DrawMesh(const Mesh& mesh, uint32_t subMesh, const Material& material,
@@ -59,6 +63,14 @@ const std::vector<Graphics::Queued>& Graphics::Pending() {
 }
 void Graphics::ClearPending() {
     Queue().clear();
+}
+void Graphics::RetirePending() {
+    // Swapping keeps both vectors' storage, so a steady frame allocates nothing here.
+    Retired().swap(Queue());
+    Queue().clear();
+}
+const std::vector<Graphics::Queued>& Graphics::LastRendered() {
+    return Retired();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Draws queued from code for the current frame (crowds, snow, effects without renderers): each
 // is drawn by every camera whose culling mask has its layer, then dropped at the end of the frame.
-// The material and property block must live until the frame is rendered.
+// The material and property block must live until the frame is rendered. The draws of the last
+// rendered frame are kept aside (not dereferenced) so that the same frame can be drawn again, as
+// a screenshot of what was presented does; the next rendered frame replaces them.
 #include "engine/render/DrawItem.h"
 #include "engine/render/scene/Mesh.h"
 
@@ -30,6 +32,9 @@ public:
     };
     static const std::vector<Queued>& Pending();
     static void ClearPending();
+    // The frame's draws are done: they become the last rendered ones and the queue empties.
+    static void RetirePending();
+    static const std::vector<Queued>& LastRendered();
 };
 
 }  // namespace engine

@@ -64,6 +64,19 @@ void SubmitRenderer(RenderDevice& d, const MeshRenderer& r, std::span<const glm:
     }
 }
 
+// The scene frame whose queued draws were rendered last.
+struct Rendered {
+    const Scene* scene = nullptr;
+    uint64_t frame = 0;
+};
+Rendered& LastRendered() {
+    static Rendered r;
+    return r;
+}
+
+void Render(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
+            const std::function<void()>& overlay, bool again);
+
 }  // namespace
 
 void SceneRenderer::Add(Camera* c) {
@@ -98,7 +111,23 @@ const std::vector<Camera*>& SceneRenderer::Cameras() {
 
 void SceneRenderer::RenderFrame(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
                                 const std::function<void()>& overlay) {
+    Render(context, scene, screenSize, overlay, false);
+}
+
+void SceneRenderer::RedrawFrame(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
+                                const std::function<void()>& overlay) {
+    Render(context, scene, screenSize, overlay, true);
+}
+
+namespace {
+
+void Render(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
+            const std::function<void()>& overlay, bool again) {
     RenderDevice& d = context.Device();
+    const uint64_t frame = scene.GetTime().frameCount;
+    // Drawing the same scene frame again: its queued draws, taken off the queue when it was
+    // rendered, are drawn again. A frame run since may have freed what they point to.
+    const bool redraw = again && LastRendered().scene == &scene && LastRendered().frame == frame;
     const RenderSettings& settings = RenderSettings::Get();
     d.SetTime(static_cast<float>(scene.GetTime().timeSinceLevelLoad));
     d.SetFog(settings.ToFog());
@@ -143,12 +172,21 @@ void SceneRenderer::RenderFrame(RenderContext& context, const Scene& scene, glm:
             if (OnMask(cam->cullingMask, r->GetObject().layer))
                 SubmitRenderer(d, *r, r->jointMatrices);
         }
+        if (redraw) {
+            for (const Graphics::Queued& q : Graphics::LastRendered()) {
+                if (OnMask(cam->cullingMask, q.layer)) d.Submit(q.item);
+            }
+        }
         for (const Graphics::Queued& q : Graphics::Pending()) {
             if (OnMask(cam->cullingMask, q.layer)) d.Submit(q.item);
         }
         d.Render(view);
     }
-    Graphics::ClearPending();
+    // A redraw leaves what was queued since for the frame that follows.
+    if (!redraw) {
+        Graphics::RetirePending();
+        LastRendered() = {&scene, frame};
+    }
     if (overlay) {
         RenderView view;
         view.size = screenSize;
@@ -160,5 +198,7 @@ void SceneRenderer::RenderFrame(RenderContext& context, const Scene& scene, glm:
     }
     d.EndFrame();
 }
+
+}  // namespace
 
 }  // namespace engine

@@ -23,6 +23,11 @@ public:
     // `overlay` draws screen-space content (submitting overlay draws) before the overlay view.
     static void RenderFrame(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
                             const std::function<void()>& overlay = {});
+    // Draws the frame last rendered again, its queued draws included (they were dropped from the
+    // queue when it was rendered): what a screenshot of the presented frame must show. When the
+    // scene has run a frame since, only what is queued now is drawn.
+    static void RedrawFrame(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
+                            const std::function<void()>& overlay = {});
 
     static void Add(Camera* c);
     static void Remove(Camera* c);

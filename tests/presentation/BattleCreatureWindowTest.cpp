@@ -1,0 +1,204 @@
+// Creatures of the battle in a real window under Xvfb (Mesa's software renderer), set up as the
+// battle sets them up: the creature object on the "Creature" layer with its "Model" child holding
+// the kind's CreatureLook and BakedAnimationRenderer on the battle's creature material, carried
+// by a movement group, seen by the battle's camera through the battle's fog, presented by the
+// program's presenter and read back from its screenshot as a player's picture is. The kinds are
+// drawn with one instanced call each, whatever their number.
+#include <dlfcn.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/AssetCatalogue.h"
+#include "engine/core/ContentFS.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Services.h"
+#include "engine/platform/WindowedPresenter.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/gles/GlesDevice.h"
+#include "engine/render/scene/Camera.h"
+#include "engine/render/scene/Light.h"
+#include "engine/render/scene/RenderAssets.h"
+#include "engine/render/scene/RenderContext.h"
+#include "engine/ui/UiSystem.h"
+#include "game/presentation/BakedAnimationRenderer.h"
+#include "game/presentation/CreatureLook.h"
+#include "game/presentation/PresentationCaches.h"
+
+namespace game::testing {
+namespace {
+
+constexpr int kCreatureLayer = 8;  // the battle's "Creature" layer
+
+class BattleCreatureWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        std::string error;
+        engine::WindowDesc desc;
+        desc.vsync = false;
+        desc.title = "Bulwark battle creatures test";
+        presenter = engine::WindowedPresenter::Create(desc, &ui, &error);
+        ASSERT_TRUE(presenter) << error;
+        engine::RegisterRenderLoaders(catalogue);
+        engine::Services::Get().assets = &catalogue;
+        scene.AddSystem(&ui);
+        // The battle's main view and its dusk.
+        engine::GameObject* eye = scene.CreateObject("MainCamera");
+        eye->tag = "MainCamera";
+        eye->GetTransform().SetPosition({0.0f, 5.5f, -10.0f});
+        eye->GetTransform().SetLocalEulerAngles({16.0f, 0.0f, 0.0f});
+        camera = eye->AddComponent<engine::Camera>();
+        camera->fieldOfView = 55.0f;
+        camera->farClipPlane = 400.0f;
+        camera->backgroundColor = {0.33f, 0.29f, 0.36f, 1.0f};
+        engine::GameObject* sun = scene.CreateObject("Sun");
+        sun->GetTransform().LookAt({0.3f, -1.0f, 0.6f});
+        sun->AddComponent<engine::Light>();
+        engine::RenderSettings& settings = engine::RenderSettings::Get();
+        settings.fog = true;
+        settings.fogColor = {0.33f, 0.29f, 0.36f, 1.0f};
+        settings.fogStartDistance = 14.0f;
+        settings.fogEndDistance = 95.0f;
+        group = scene.CreateObject("movementGrp_Normal");
+        group->GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+    }
+    void TearDown() override {
+        scene.Clear();
+        ClearPresentationCaches();
+        engine::Services::Get().assets = nullptr;
+        engine::RenderSettings::Get() = engine::RenderSettings{};
+        presenter.reset();
+    }
+
+    // A creature of `kind` as its template builds it, placed at `at` in the world under the
+    // movement group and facing the wall (-z), as a running creature is.
+    engine::GameObject* Creature(const std::string& kind, glm::vec3 at, float attackPos = 1.6f,
+                                 float length = 1.2f) {
+        engine::GameObject* creature = scene.CreateObject(kind, group);
+        creature->layer = kCreatureLayer;
+        creature->SetActive(false);
+        creature->GetTransform().SetPosition(at);
+        creature->GetTransform().SetLocalEulerAngles({0.0f, -180.0f, 0.0f});
+        engine::GameObject* body = scene.CreateObject("Model", creature);
+        auto* look = body->AddComponent<CreatureLook>();
+        look->model = "models/creatures/" + kind + ".glb";
+        look->length = length;
+        look->startTime = 0.4f;
+        look->timeOffset = 0.3f;
+        look->attackPos = attackPos;
+        auto* renderer = body->AddComponent<BakedAnimationRenderer>();
+        renderer->material = catalogue.Resolve("materials/battle/Creature.material", "material");
+        EXPECT_TRUE(renderer->material);
+        creature->SetActive(true);
+        return creature;
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            presenter->PumpEvents();
+            engine::Input::Get().BeginFrame();
+            scene.Frame(1.0f / 60.0f);
+            presenter->Present(scene);
+        }
+    }
+    engine::Bitmap Screenshot(const std::string& name) {
+        std::string error;
+        const std::string file =
+            (std::filesystem::temp_directory_path() /
+             ("bulwark-battle-creatures-" + std::to_string(::getpid()) + "-" + name + ".png"))
+                .string();
+        EXPECT_TRUE(presenter->Screenshot(file, &error)) << error;
+        engine::Bitmap image = engine::Bitmap::Load(file, &error);
+        EXPECT_FALSE(image.Empty()) << error;
+        std::filesystem::remove(file);
+        return image;
+    }
+    // Pixels of a box round the screen point of `world` that differ between the two pictures.
+    int Changed(const engine::Bitmap& a, const engine::Bitmap& b, glm::vec3 world, int half) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        const int cx = static_cast<int>(p.x);
+        const int cy = a.height - 1 - static_cast<int>(p.y);
+        int changed = 0;
+        for (int y = std::max(0, cy - half); y < std::min(a.height, cy + half); ++y) {
+            for (int x = std::max(0, cx - half); x < std::min(a.width, cx + half); ++x) {
+                const glm::ivec4 d = glm::ivec4(a.At(x, y)) - glm::ivec4(b.At(x, y));
+                changed += std::abs(d.r) + std::abs(d.g) + std::abs(d.b) > 30;
+            }
+        }
+        return changed;
+    }
+
+    engine::UiSystem ui;
+    std::unique_ptr<engine::WindowedPresenter> presenter;
+    engine::ContentFS content{BULWARK_SHIPPED_CONTENT};
+    engine::AssetCatalogue catalogue{content};
+    engine::Scene scene;
+    engine::Camera* camera = nullptr;
+    engine::GameObject* group = nullptr;
+};
+
+TEST_F(BattleCreatureWindowTest, ACreatureBeforeTheWallShowsInThePresentedPicture) {
+    struct Case {
+        const char* kind;
+        glm::vec3 at;     // world position (the group stands at z = 4)
+        float attackPos;  // below this z the creature plays its attack
+        const char* what;
+    };
+    const Case cases[] = {
+        {"M_Zombie_01", {0.0f, 0.0f, 14.0f}, 1.6f, "running up the middle"},
+        {"F_Zombie_01", {-3.0f, 0.0f, 24.0f}, 1.6f, "running in the fog"},
+        {"M_Zombie_01", {2.5f, 0.0f, 3.0f}, 6.0f, "attacking at the wall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.what);
+        Frames(3);
+        const engine::Bitmap before = Screenshot("before");
+        engine::GameObject* creature = Creature(c.kind, c.at, c.attackPos);
+        Frames(3);
+        const engine::Bitmap after = Screenshot("after");
+        ASSERT_EQ(before.width, after.width);
+        // The body's middle, about a metre up: a zombie there covers a good part of a small box.
+        EXPECT_GT(Changed(before, after, c.at + glm::vec3(0.0f, 0.9f, 0.0f), 6), 20)
+            << "the creature changes the picture where it stands";
+        EXPECT_EQ(Changed(before, after, c.at + glm::vec3(0.0f, 6.0f, 0.0f), 6), 0)
+            << "and nothing well above it";
+        scene.Destroy(creature);
+        Frames(1);
+    }
+}
+
+TEST_F(BattleCreatureWindowTest, DrawCallsStayWithTheKindsNotTheCreatures) {
+    // Two kinds in a block before the wall: 10 of them, then 400 of the same kinds.
+    Frames(2);
+    const uint32_t empty = presenter->Device().Stats().drawCalls;
+    std::vector<engine::GameObject*> creatures;
+    auto fill = [&](int n) {
+        for (int i = static_cast<int>(creatures.size()); i < n; ++i) {
+            const float x = static_cast<float>(i % 20) - 9.5f;
+            const float z = 8.0f + 1.2f * static_cast<float>(i / 20);
+            creatures.push_back(Creature(i % 2 == 0 ? "M_Zombie_01" : "F_Zombie_01", {x, 0.0f, z}));
+        }
+        Frames(3);
+        return presenter->Device().Stats();
+    };
+    const engine::FrameStats few = fill(10);
+    const engine::FrameStats many = fill(400);
+    std::printf(
+        "battle creatures, windowed: no creatures %u draws; 10 creatures %u draws, %llu "
+        "instances; 400 creatures %u draws, %llu instances\n",
+        empty, few.drawCalls, static_cast<unsigned long long>(few.instances), many.drawCalls,
+        static_cast<unsigned long long>(many.instances));
+    EXPECT_EQ(few.drawCalls, empty + 2) << "one call per kind";
+    EXPECT_EQ(many.drawCalls, few.drawCalls);
+    EXPECT_EQ(many.instances - few.instances, 390u);
+}
+
+}  // namespace
+}  // namespace game::testing
