@@ -3,6 +3,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "game/battle/GameBattleManager.h"
+#include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
 #include "game/data/TableValues.h"
 #include "game/presentation/GlobalShaderValues.h"
@@ -28,6 +29,8 @@ void ElectricFenceSkillManager::Initialize() {
     gameBattleManager->electricFenceActive = true;
     gameBattleManager->electricFenceDamage = *damage;
     gameBattleManager->ElectricFenceToggleEventInvoke();
+    if (ObjectPooler* p = ObjectPooler::Instance())
+        p->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Electric_Zap", 1.0f, 0.0f, 0.0f, true);
     duration = static_cast<float>(*seconds);
     SetGlobalShaderFloat("_ElectricFenceActive", 1.0f);
     StartRoutine(TurnOffLater(duration));
