@@ -109,6 +109,7 @@ void MortarSpawn::FireShell() {
     auto z1 = static_cast<float>(random.Range(6, 30));
     projectile->Activate({x1, 0.0f, z1}, 500, 1.0f);
     projectile->InitializeValues(damage, scale, spreadDistance);
+    pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Mortar_Launch", 0.6f, 0.0f, 0.0f, false);
     ++shellsFired;
 }
 
