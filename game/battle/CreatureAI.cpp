@@ -8,6 +8,7 @@
 #include "game/battle/CreatureController.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/battle/UIDisplay.h"
+#include "game/core/ObjectPooler.h"
 #include "game/presentation/CreatureLook.h"
 #include "game/presentation/SceneLookup.h"
 
@@ -109,6 +110,9 @@ void CreatureAI::Update() {
 void CreatureAI::ElectricDamage(double now) {
     if (gameBattleManager && gameBattleManager->electricFenceActive && controller) {
         controller->GetDamaged(gameBattleManager->electricFenceDamage);
+        if (ObjectPooler* p = ObjectPooler::Instance())
+            p->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Creature, "Electric_Zap", 0.4f, 0.0f,
+                                   0.1f, false);
     }
     electricNext_ = now + 1.0;
 }
