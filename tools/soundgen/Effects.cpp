@@ -371,12 +371,20 @@ LoudnessTarget TargetFor(LoudnessGroup group) {
             return {-20.0f, -3.0f, 0.4};
         case LoudnessGroup::Effect:
             return {-16.0f, -1.0f, 0.4};
+        case LoudnessGroup::Explosion:
+            return {-10.0f, -1.0f, 0.4};
         case LoudnessGroup::Voice:
             return {-16.0f, -1.0f, 0.4};
         case LoudnessGroup::Music:
             return {-18.0f, -1.0f, 1e9};
+        case LoudnessGroup::BattleMusic:
+            return {-24.0f, -1.0f, 1e9};
     }
     return {-16.0f, -1.0f, 0.4};
+}
+
+LoudnessGroup MusicGroupFor(const std::string& track) {
+    return track == "BG_InBattle_Audio" ? LoudnessGroup::BattleMusic : LoudnessGroup::Music;
 }
 
 std::vector<Recipe> EffectRecipes() {
@@ -407,9 +415,9 @@ std::vector<Recipe> EffectRecipes() {
         {"Reload_SniperRifle", G::Effect, ReloadSniper},
         {"Reload_LightMachinegun", G::Effect, ReloadLmg},
         {"Reload_HeavyWeapon", G::Effect, ReloadHeavy},
-        {"Explosion_01", G::Effect, [] { return Explosion(85, 30, 2.2, 1.0f, 400); }},
-        {"Explosion_02", G::Effect, [] { return Explosion(110, 38, 1.8, 2.0f, 401); }},
-        {"Explosion_Corrosive", G::Effect, Corrosive},
+        {"Explosion_01", G::Explosion, [] { return Explosion(85, 30, 2.2, 1.0f, 400); }},
+        {"Explosion_02", G::Explosion, [] { return Explosion(110, 38, 1.8, 2.0f, 401); }},
+        {"Explosion_Corrosive", G::Explosion, Corrosive},
         {"Zombie_Shout_01", G::Effect,
          [] {
              return Growl(1.3, 115, 95, {700, 1150, 2600}, 0.35f, 500);

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         for (const TrackInfo& t : MusicTracks()) {
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), t.name) == wanted.end())
                 continue;
-            if (!Finish(RenderTrack(t.name), LoudnessGroup::Music,
+            if (!Finish(RenderTrack(t.name), MusicGroupFor(t.name),
                         fs::path(argv[2]) / (t.name + ".wav")))
                 return 1;
         }
