@@ -1,5 +1,6 @@
 #include "game/battle/CreatureAI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Binder.h"
@@ -56,6 +57,7 @@ void CreatureAI::OnAddedToPool(float startTimeValue, float timeOffsetValue, int 
         look_->hueShift = hueShift;
         look_->attackPos = attackPosition;
         look_->electric = 0.0f;
+        look_->deathTime = 0.0f;
         animationLength = look_->length;
     }
 }
@@ -150,6 +152,7 @@ void CreatureAI::OnStateTransition(AIState, AIState to) {
                 StopRoutine(dieRoutine_);
                 dieRoutine_ = 0;
             }
+            if (look_) look_->deathTime = 0.0f;  // spawned again: it runs, no longer lies dead
             if (collider_) collider_->SyncNow();
             break;
         }
@@ -167,7 +170,12 @@ void CreatureAI::OnStateTransition(AIState, AIState to) {
             if (controller) controller->isDead = true;
             GoldDisplay();
             if (controller && controller->aiType == AIType::Corrosive) CorrosiveExplosion();
-            if (look_) look_->electric = 0.0f;
+            if (look_) {
+                look_->electric = 0.0f;
+                // Its renderer plays the death clip once from now and keeps it lying there.
+                look_->deathTime =
+                    std::max(static_cast<float>(GetScene().GetTime().timeSinceLevelLoad), 1e-3f);
+            }
             t.SetRotation(Heading(GameRandom().Range(-210.0f, -150.0f)));
             if (collider_) collider_->SetEnabled(false);
             if (gameBattleManager && gameBattleManager->stoppedGrp) {

@@ -159,6 +159,7 @@ void BakedAnimationRenderer::InstanceValues(glm::vec4& look, glm::vec4& attack) 
         if (!block.Has("_HueShift")) look.z = static_cast<float>(values->hueShift);
         if (!block.Has("_Electric")) look.w = values->electric;
         if (!block.Has("_AttackPos")) attack.x = values->attackPos;
+        if (!block.Has("_DeathTime")) attack.y = values->deathTime;
     }
 }
 

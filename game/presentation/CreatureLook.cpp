@@ -12,6 +12,7 @@ void CreatureLook::Bind(engine::Binder& b) {
     b.Field("_HueShift", hueShift);
     b.Field("_AttackPos", attackPos);
     b.Field("_Electric", electric);
+    b.Field("_DeathTime", deathTime);
 }
 
 }  // namespace game

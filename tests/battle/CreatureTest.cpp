@@ -6,6 +6,7 @@
 #include "game/battle/CreatureController.h"
 #include "game/battle/UIDisplay.h"
 #include "game/core/ObjectPooler.h"
+#include "game/presentation/CreatureLook.h"
 #include "tests/battle/BattleFixture.h"
 
 namespace game {
@@ -148,6 +149,26 @@ TEST_F(CreatureTest, ADeathAwardsGoldShowsItAndSinks) {
     Seconds(1.5f);
     EXPECT_NEAR(creature->GetTransform().Position().y, fell.y - 0.05f, 1e-4f);
     EXPECT_EQ(creature->Parent(), battle->stoppedGrp);
+}
+
+TEST_F(CreatureTest, ADeadCreaturePlaysItsDeathFromItsFallUntilItRunsAgain) {
+    Begin();
+    auto* look = creature->GetComponentInChildren<CreatureLook>(true);
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->deathTime, 0.0f) << "a running creature is alive to its renderer";
+    Seconds(0.5f);
+    controller->hp = 0;
+    Frames(1);
+    ASSERT_EQ(ai->currentState, AIState::Die);
+    const float fell = look->deathTime;
+    EXPECT_NEAR(fell, Now(), 1.0 / 30.0) << "its death clip starts as it falls";
+    Seconds(1.0f);
+    EXPECT_EQ(look->deathTime, fell) << "and is not restarted while it lies there";
+    // Taken from the pool again: the spawn forces Run.
+    controller->hp = 100;
+    ai->SetNextState(AIState::Run);
+    ai->OnStateTransition(AIState::Die, AIState::Run);
+    EXPECT_EQ(look->deathTime, 0.0f);
 }
 
 // The tutorial's in-battle step, as the battle reads it.

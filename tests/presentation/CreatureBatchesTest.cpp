@@ -253,12 +253,13 @@ TEST_F(CreatureBatchesTest, ValuesKeptOnACreatureLookCountWhereTheBlockSetsNone)
     EXPECT_EQ((*records)[0].attack, glm::vec4(3.5f, 0, 0, 0));
     // Fields are read every frame; a property block value wins over the field.
     look->electric = 1.0f;
+    look->deathTime = 7.5f;
     r->GetPropertyBlock().SetFloat("_AttackPos", 9.0f);
     Frame();
     records = CreatureBatches::LastRecords(r->mesh.get(), r->sharedMaterial.get());
     ASSERT_TRUE(records);
     EXPECT_EQ((*records)[0].look.w, 1.0f);
-    EXPECT_EQ((*records)[0].attack.x, 9.0f);
+    EXPECT_EQ((*records)[0].attack, glm::vec4(9.0f, 7.5f, 0, 0)) << "the fall it plays from";
 }
 
 TEST_F(CreatureBatchesTest, ACreatureTemplateNeedsOnlyTheLookAndTheRenderer) {
