@@ -7,6 +7,11 @@
 
 namespace audiocheck {
 
+namespace {
+// How long after a start the mix is measured to hear the clip.
+constexpr double kHeard = 0.3;
+}  // namespace
+
 double ToDb(double linear) {
     return linear > 1e-6 ? 20.0 * std::log10(linear) : -120.0;
 }
@@ -54,6 +59,18 @@ double PeakDb(const engine::SoundClip& mix, double from, double length) {
     for (size_t i = a * ch; i < b * ch; ++i)
         peak = std::max(peak, SampleAbs(mix, i));
     return ToDb(peak);
+}
+
+double RmsDb(const engine::SoundClip& mix, double from, double length) {
+    const size_t ch = static_cast<size_t>(std::max(mix.channels, 1));
+    const size_t frames = mix.Frames();
+    const size_t a = std::min(frames, static_cast<size_t>(std::max(from, 0.0) * mix.sampleRate));
+    const size_t b = std::min(frames, a + static_cast<size_t>(length * mix.sampleRate));
+    if (b <= a) return -120.0;
+    double sum = 0.0;
+    for (size_t i = a * ch; i < b * ch; ++i)
+        sum += static_cast<double>(mix.samples[i]) * mix.samples[i];
+    return ToDb(std::sqrt(sum / static_cast<double>((b - a) * ch)));
 }
 
 Report Analyse(const engine::SoundClip& mix, const std::vector<ClipStart>& starts) {
@@ -153,11 +170,12 @@ std::vector<std::string> Check(const engine::SoundClip& mix, const std::vector<C
     for (const auto& [prefix, db] : expect.audibleDb) {
         for (const ClipStart& s : starts) {
             if (!StartsWith(s.clip, prefix)) continue;
-            if (s.time + 0.1 > mix.Length()) continue;  // cut off by the end of the recording
-            const double peak = PeakDb(mix, s.time, 0.1);
-            if (peak < db) {
-                std::snprintf(line, sizeof line, "%s at %.3f s peaks at %.1f dBFS, under %.1f",
-                              s.clip.c_str(), s.time, peak, db);
+            if (s.time + kHeard > mix.Length()) continue;  // cut off by the end of the recording
+            const double level = RmsDb(mix, s.time, kHeard);
+            if (level < db) {
+                std::snprintf(line, sizeof line,
+                              "%s at %.3f s is at %.1f dBFS over its first %.1f s, under %.1f",
+                              s.clip.c_str(), s.time, level, kHeard, db);
                 faults.push_back(line);
             }
         }

@@ -38,14 +38,17 @@ double ToDb(double linear);
 Report Analyse(const engine::SoundClip& mix, const std::vector<ClipStart>& starts);
 // The peak of the mix within [from, from + length) seconds, in dBFS.
 double PeakDb(const engine::SoundClip& mix, double from, double length);
+// The RMS of the mix within [from, from + length) seconds, in dBFS.
+double RmsDb(const engine::SoundClip& mix, double from, double length);
 std::string Format(const Report& report);
 
 // What a battle must sound like; each failed rule is one line of the result.
 struct Expectations {
     std::string music;       // the clip that must play under everything
     double floorDb = -40.0;  // every second from the music's start on stays above this
-    std::map<std::string, int> minStarts;     // clip name prefix -> starts at least
-    std::map<std::string, double> audibleDb;  // prefix -> the peak just after each start
+    std::map<std::string, int> minStarts;  // clip name prefix -> starts at least
+    // prefix -> the mix's RMS over the 0.3 s after each start must reach this
+    std::map<std::string, double> audibleDb;
     long maxFullScale = 0;
 };
 std::vector<std::string> Check(const engine::SoundClip& mix, const std::vector<ClipStart>& starts,

@@ -50,7 +50,7 @@ TEST_P(MixCheckTest, RulesFindWhatIsWrong) {
     e.music = "Music";
     e.floorDb = -30.0;
     e.minStarts["Shot_"] = 1;
-    e.audibleDb["Shot_"] = -12.0;
+    e.audibleDb["Shot_"] = -15.0;
     const auto faults = Check(Mix(c.bed, c.burst, c.thirdSecond), c.starts, e);
     ASSERT_EQ(faults.size(), c.faults) << (faults.empty() ? "" : faults[0]);
     if (c.faults > 0) {
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"silent_second", 0.1f, 0.5f, 0.0f, kGood, 1, "second 3"},
         CheckCase{"no_music", 0.1f, 0.5f, 0.1f, {{"Shot_Rifle", 0.5f, 1.0}}, 1, "never started"},
         CheckCase{"no_shot", 0.1f, 0.5f, 0.1f, {{"Music", 1.0f, 0.0}}, 1, "0 starts of Shot_"},
-        CheckCase{"shot_not_heard", 0.1f, 0.1f, 0.1f, kGood, 1, "peaks at"},
+        CheckCase{"shot_not_heard", 0.1f, 0.1f, 0.1f, kGood, 1, "over its first"},
         CheckCase{"full_scale", 0.1f, 1.0f, 0.1f, kGood, 1, "full scale"}),
     [](const auto& info) { return std::string(info.param.name); });
 
