@@ -41,21 +41,44 @@ void ObjectPooler::Bind(engine::Binder& b) {
 
 void ObjectPooler::Start() {
     poolDictionary.clear();
+    sources_.clear();
     for (const Pool& pool : pools) {
         if (poolDictionary.count(pool.tag)) {
             engine::Log::Error("two pools have the tag " + std::string(NameOf(pool.tag)));
             poolsValid_ = false;
             continue;
         }
+        Source source{pool.prefab, {}, false, 0.0f};
         PoolQueue queue;
         for (int32_t i = 0; pool.prefab && i < pool.size; ++i) {
-            engine::GameObject* o = Make(*pool.prefab, &GetObject());
+            engine::GameObject* o = MakePooled(source);
             if (!o) break;
-            o->SetActive(false);
             queue.push_back(o);
         }
         poolDictionary[pool.tag] = std::move(queue);
+        sources_[pool.tag] = std::move(source);
     }
+}
+
+engine::GameObject* ObjectPooler::MakePooled(const Source& source) {
+    if (!source.prefab) return nullptr;
+    engine::GameObject* parent = source.parent.Get();
+    if (!parent || parent->IsDestroyed()) parent = &GetObject();
+    engine::GameObject* o = Make(*source.prefab, parent);
+    if (!o) return nullptr;
+    if (source.creature) {
+        engine::Random& random = *engine::Services::Get().random;
+        float r = random.Range(0.0f, 1.0f);
+        auto t = static_cast<float>(GetScene().GetTime().timeSinceLevelLoad);
+        int hue = random.Range(-50, 50);
+        for (const auto& c : o->Components()) {
+            if (auto* p = dynamic_cast<IPooledCreature*>(c.get())) {
+                p->OnAddedToPool(t, r, hue, source.attackRange);
+            }
+        }
+    }
+    o->SetActive(false);
+    return o;
 }
 
 void ObjectPooler::Update() {
@@ -71,17 +94,33 @@ engine::GameObject* ObjectPooler::TakeFront(ObjectTag tag) {
         engine::Log::Warning("Pool with tag" + std::string(NameOf(tag)) + "doesnt exist");
         return nullptr;
     }
-    return it->second.Rotate();
+    PoolQueue& queue = it->second;
+    if (engine::GameObject* o = queue.Rotate()) return o;
+    // The front object was destroyed elsewhere: a fresh one takes its place.
+    auto source = sources_.find(tag);
+    engine::GameObject* fresh = source != sources_.end() ? MakePooled(source->second) : nullptr;
+    if (!fresh) {
+        engine::Log::Warning("Pool with tag " + std::string(NameOf(tag)) +
+                             ": an object was destroyed and cannot be made again");
+        return nullptr;
+    }
+    queue.ReplaceBack(fresh);
+    return fresh;
+}
+
+void ObjectPooler::Restart(engine::GameObject& o, const glm::vec3& position,
+                           const glm::quat& rotation, float scale) {
+    o.SetActive(false);
+    o.SetActive(true);
+    o.GetTransform().SetPositionAndRotation(position, rotation);
+    o.GetTransform().SetLocalScale(glm::vec3(scale));
 }
 
 engine::GameObject* ObjectPooler::SpawnFromPool(ObjectTag tag, const glm::vec3& position,
                                                 const glm::quat& rotation, float scale) {
     engine::GameObject* o = TakeFront(tag);
     if (!o) return nullptr;
-    o->SetActive(false);
-    o->SetActive(true);
-    o->GetTransform().SetPositionAndRotation(position, rotation);
-    o->GetTransform().SetLocalScale(glm::vec3(scale));
+    Restart(*o, position, rotation, scale);
     CallSpawn(*o);
     return o;
 }
@@ -93,10 +132,7 @@ engine::GameObject* ObjectPooler::SpawnFromPoolExplosionEffect(ObjectTag tag,
                                                                int damage, bool isCameraShake) {
     engine::GameObject* o = TakeFront(tag);
     if (!o) return nullptr;
-    o->SetActive(false);
-    o->SetActive(true);
-    o->GetTransform().SetPositionAndRotation(position, rotation);
-    o->GetTransform().SetLocalScale(glm::vec3(scale));
+    Restart(*o, position, rotation, scale);
     for (const auto& c : o->Components()) {
         if (auto* p = dynamic_cast<IPooledObject_ExplosionEffect*>(c.get())) {
             p->OnObjectSpawn(damage, attackRange, isCameraShake);
@@ -115,27 +151,21 @@ void ObjectPooler::AddPool_Creature(ObjectTag objectTag, const engine::Asset& pr
                                     engine::GameObject* parent, float attackRange) {
     if (poolDictionary.count(objectTag)) return;
     engine::Log::Debug("AddPool_Creature: " + std::string(NameOf(objectTag)));
+    Source source{std::make_shared<const engine::Asset>(prefab), engine::Ref(parent), true,
+                  attackRange};
     PoolQueue queue;
-    engine::Random& random = *engine::Services::Get().random;
     for (int i = 0; i < size; ++i) {
-        engine::GameObject* o = Make(prefab, parent);
+        engine::GameObject* o = MakePooled(source);
         if (!o) break;
-        float r = random.Range(0.0f, 1.0f);
-        auto t = static_cast<float>(GetScene().GetTime().timeSinceLevelLoad);
-        int hue = random.Range(-50, 50);
-        for (const auto& c : o->Components()) {
-            if (auto* p = dynamic_cast<IPooledCreature*>(c.get())) {
-                p->OnAddedToPool(t, r, hue, attackRange);
-            }
-        }
         queue.push_back(o);
-        o->SetActive(false);
     }
     poolDictionary[objectTag] = std::move(queue);
+    sources_[objectTag] = std::move(source);
 }
 
 void ObjectPooler::ClearPool(ObjectTag objectTag) {
     poolDictionary.erase(objectTag);
+    sources_.erase(objectTag);
 }
 
 void ObjectPooler::DeactivateAllObjectsInPool() {

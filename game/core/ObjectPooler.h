@@ -3,6 +3,10 @@
 // projectiles, floating texts, engineers, chat rows and a wave's creatures. A spawn takes the
 // oldest object of the pool, restarts it and puts it at the back, so a pool of N objects reuses
 // each one every N spawns. All sound is played through the sound-player pools.
+//
+// A pooled object that was destroyed behind the pool's back (with its parent, or with its scene)
+// is not handed out: when the spawn reaches its place, a fresh one is made from the pool's
+// template in that place, so the pool keeps its size.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -87,11 +91,22 @@ public:
     bool PoolsValid() const { return poolsValid_; }
 
 private:
+    // What a pool's objects are made from, to make one again in the place of one destroyed.
+    struct Source {
+        std::shared_ptr<const engine::Asset> prefab;
+        engine::Ref<engine::GameObject> parent;  // the pooler itself when empty or gone
+        bool creature = false;
+        float attackRange = 0.0f;
+    };
     engine::GameObject* TakeFront(ObjectTag tag);
+    engine::GameObject* MakePooled(const Source& source);
+    static void Restart(engine::GameObject& o, const glm::vec3& position, const glm::quat& rotation,
+                        float scale);
     enum class Throttle { OneShotOnly, EveryTag };
     engine::GameObject* PlaySound(ObjectTag tag, std::string_view clip, float volume,
                                   float timeOffset, float minTimePassed, bool force, float& timer,
                                   Throttle throttle);
+    std::map<ObjectTag, Source> sources_;
     bool poolsValid_ = true;
 };
 

@@ -1,4 +1,7 @@
-// Pools: oldest-first reuse, the sound throttles and creature pools that are never rebuilt.
+// Pools: oldest-first reuse, the sound throttles, creature pools that are never rebuilt, and
+// pooled objects destroyed behind the pool's back, which are made again in their place.
+#include <algorithm>
+
 #include "engine/core/Audio.h"
 #include "engine/core/Log.h"
 #include "game/core/ObjectPooler.h"
@@ -78,6 +81,87 @@ TEST_F(ObjectPoolerTest, PlayingStateAndPositionAdvanceWithTime) {
     EXPECT_NEAR(source->Time(), 0.75, 1e-3);
     Frames(20);  // past the one-second clip
     EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(ObjectPoolerTest, ObjectsDestroyedElsewhereAreMadeAgainInTheirPlace) {
+    auto prefab = catalogue->LoadFile("templates/pool/SoundPlayer.json", "template");
+    ASSERT_TRUE(prefab);
+    struct Case {
+        const char* what;
+        bool destroyParent;  // else the pooled objects themselves
+        bool endFrame;       // the destroyed objects are deleted before the next spawn
+    };
+    const Case cases[] = {
+        {"parent destroyed, frame ended", true, true},
+        {"parent destroyed, same frame", true, false},
+        {"objects destroyed, frame ended", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* group = scene->CreateObject("Group", &pooler->GetObject());
+        engine::Ref<engine::GameObject> groupRef(group);
+        pooler->AddPool_Creature(ObjectTag::M_Zombie_01, *prefab, 3, group, 1.0f);
+        const PoolQueue& pool = pooler->poolDictionary[ObjectTag::M_Zombie_01];
+        std::vector<engine::GameObject*> first(pool.begin(), pool.end());
+        ASSERT_EQ(first.size(), 3u);
+        EXPECT_EQ(pooler->SpawnFromPool(ObjectTag::M_Zombie_01, {}, {}, 1), first[0]);
+        if (c.destroyParent) {
+            scene->Destroy(group);
+        } else {
+            for (engine::GameObject* o : first)
+                scene->Destroy(o);
+        }
+        if (c.endFrame) Frames(1);
+        EXPECT_EQ(pool.LiveCount(), 0u);
+
+        // Three spawns give three fresh objects; the fourth turns the ring to the first of them.
+        std::vector<engine::GameObject*> got;
+        for (int i = 0; i < 4; ++i) {
+            engine::GameObject* o = pooler->SpawnFromPool(ObjectTag::M_Zombie_01, {}, {}, 1);
+            ASSERT_TRUE(o);
+            EXPECT_FALSE(o->IsDestroyed());
+            EXPECT_TRUE(o->ActiveInHierarchy());
+            EXPECT_TRUE(o->GetComponent<engine::AudioSource>());
+            got.push_back(o);
+        }
+        for (engine::GameObject* old : first) {
+            EXPECT_EQ(std::count(got.begin(), got.end(), old), 0) << "a destroyed object came back";
+        }
+        EXPECT_NE(got[0], got[1]);
+        EXPECT_NE(got[1], got[2]);
+        EXPECT_NE(got[0], got[2]);
+        EXPECT_EQ(got[3], got[0]);
+        EXPECT_EQ(pool.size(), 3u);
+        EXPECT_EQ(pool.LiveCount(), 3u);
+        // With the parent gone, the fresh ones stay with the pooler; else they join the parent.
+        engine::GameObject* home = c.destroyParent ? &pooler->GetObject() : groupRef.Get();
+        ASSERT_TRUE(home);
+        EXPECT_EQ(got[0]->Parent(), home);
+
+        pooler->ClearPool(ObjectTag::M_Zombie_01);
+        for (engine::GameObject* o : got)
+            scene->Destroy(o);
+        if (engine::GameObject* still = groupRef.Get()) scene->Destroy(still);
+        Frames(1);
+    }
+}
+
+TEST_F(ObjectPoolerTest, PoolsOfTheListRemakeTheirDestroyedSoundPlayers) {
+    const PoolQueue& voices = pooler->poolDictionary[ObjectTag::OneShot_Audio_Voice];
+    const size_t size = voices.size();
+    ASSERT_GT(size, 0u);
+    engine::GameObject* doomed = voices.front();
+    ASSERT_TRUE(doomed);
+    scene->Destroy(doomed);
+    Frames(1);
+    engine::GameObject* o =
+        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Voice, "Click_Audio", 1, 0, 0, true);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->Parent(), &pooler->GetObject());
+    EXPECT_TRUE(o->GetComponent<engine::AudioSource>()->IsPlaying());
+    EXPECT_EQ(voices.size(), size);
+    EXPECT_EQ(voices.LiveCount(), size);
+    EXPECT_EQ(voices.back(), o);
 }
 
 }  // namespace
