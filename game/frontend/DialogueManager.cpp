@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/TutorialManager.h"
@@ -51,6 +52,7 @@ void DialogueManager::Bind(engine::Binder& b) {
     b.Field("automaticClose", automaticClose);
     b.Field("tutorialNextState", tutorialNextState);
     b.Field("playTypingSound", playTypingSound);
+    b.Field("closeOnBattleExit", closeOnBattleExit);
     b.Field("fontAssetName", fontAssetName);
     b.Field("fullText", fullText);
 }
@@ -59,7 +61,26 @@ void DialogueManager::Start() {
     if (LanguageManager* languages = LanguageManager::Instance())
         languageMode = languages->languageMode;
     if (nextButton) nextButton->onClick.Subscribe(this, &DialogueManager::NextButton_Clicked);
+    if (closeOnBattleExit) {
+        if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+            scenes->frontLineExitEvent.Subscribe(this, &DialogueManager::BattleExited);
+            listensToBattleExit_ = true;
+        }
+    }
     StartRoutine(Play());
+}
+
+void DialogueManager::OnDestroy() {
+    if (!listensToBattleExit_) return;
+    listensToBattleExit_ = false;
+    if (GameSceneManager* scenes = GameSceneManager::m_Instance.Get())
+        scenes->frontLineExitEvent.Unsubscribe(this, &DialogueManager::BattleExited);
+}
+
+void DialogueManager::BattleExited() {
+    if (closed_) return;
+    engine::Log::Debug("the dialogue " + GetObject().name + " ends with the battle");
+    Close();
 }
 
 void DialogueManager::NextButton_Clicked() {

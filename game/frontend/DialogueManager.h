@@ -38,6 +38,10 @@ public:
     bool automaticClose = false;
     TutorialState tutorialNextState = TutorialState::None;
     bool playTypingSound = true;
+    // A dialogue of the battle scene: leaving the battle for the front-line menu ends it as if its
+    // pages had run out (the tutorial moves on), so it does not follow the player to other
+    // screens.
+    bool closeOnBattleExit = false;
     LanguageManager::LanguageMode languageMode = LanguageManager::LanguageMode::English;
     LanguageFontAssetData fontData;
     std::string fontAssetName;
@@ -45,6 +49,7 @@ public:
 
     void Bind(engine::Binder& b) override;
     void Start() override;
+    void OnDestroy() override;
 
     void NextButton_Clicked();
 
@@ -64,9 +69,11 @@ private:
     void ApplyPortrait(const CutscenePage& page);
     // Moves the tutorial on (once) and removes the dialogue.
     void Close();
+    void BattleExited();
 
     size_t page_ = 0;
     bool closed_ = false;
+    bool listensToBattleExit_ = false;
     int typingSounds_ = 0;
     float lastPageTime_ = 0.0f;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/AddressableManager.h"
+#include "game/core/GameSceneManager.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/DialogueManager.h"
 #include "game/frontend/TutorialManager.h"
@@ -189,6 +190,38 @@ TEST_F(DialogueManagerTest, AfterTheLastPageItClosesItselfOnlyWhenToldTo) {
             scene->Destroy(&d->GetObject());
             Frames(1);
         }
+    }
+}
+
+// A dialogue of the battle ends when the battle is left for the front-line menu (moving the
+// tutorial on as its end would), so it does not follow the player; one that is not marked, or a
+// notification after it has ended, changes nothing.
+TEST_F(DialogueManagerTest, ABattleDialogueEndsWhenTheBattleIsLeft) {
+    TutorialManager& tutorial = Tutorial();
+    GameSceneManager* scenes = GameSceneManager::Instance();
+    ASSERT_TRUE(scenes);
+    for (bool closeOnBattleExit : {true, false}) {
+        SCOPED_TRACE(closeOnBattleExit);
+        tutorial.currentState = TS::Tutorial_DefensiveWall_Enter_2;
+        DialogueManager* d = Make({Page("Tutorial_DefensiveWall_Enter_2_Text_1", 30.0f)}, true,
+                                  TS::Tutorial_DefensiveWall_Enter_2_2);
+        d->closeOnBattleExit = closeOnBattleExit;
+        engine::Ref<DialogueManager> alive(d);
+        Frames(5);
+        scenes->FrontLineExitEventTrigger();
+        Frames(2);
+        EXPECT_EQ(!alive, closeOnBattleExit);
+        EXPECT_EQ(tutorial.currentState, closeOnBattleExit ? TS::Tutorial_DefensiveWall_Enter_2_2
+                                                           : TS::Tutorial_DefensiveWall_Enter_2);
+        if (alive) {
+            scene->Destroy(&d->GetObject());
+            Frames(1);
+        }
+        // Nothing listens any more once the dialogue is gone.
+        tutorial.currentState = TS::Tutorial_DefensiveWall_Enter_2;
+        scenes->FrontLineExitEventTrigger();
+        Frames(1);
+        EXPECT_EQ(tutorial.currentState, TS::Tutorial_DefensiveWall_Enter_2);
     }
 }
 
