@@ -12,6 +12,7 @@
 #include "game/battle/DefensiveWallEnvironment.h"
 #include "game/battle/DetectionManager.h"
 #include "game/battle/Effect_Explosion.h"
+#include "game/battle/Effect_Motion.h"
 #include "game/battle/Effect_Projectile.h"
 #include "game/battle/ElectricFenceSkill.h"
 #include "game/battle/Engineer.h"
@@ -55,6 +56,7 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<Effect_Explosion>("Effect_Explosion");
     ComponentRegistry::Register<Effect_Delay>("Effect_Delay");
     ComponentRegistry::Register<Effect_Destroy>("Effect_Destroy");
+    ComponentRegistry::Register<Effect_Motion>("Effect_Motion");
     ComponentRegistry::Register<UIDisplay>("UIDisplay");
     ComponentRegistry::Register<UICreatureDisplay>("UICreatureDisplay");
     ComponentRegistry::Register<DefensiveWallEnvironment>("DefensiveWallEnvironment");

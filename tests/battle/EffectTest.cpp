@@ -1,9 +1,11 @@
 // Projectiles on their height curve, explosions that hurt once what lies in their radius and
 // shake a near camera, floating texts, health bars, and the small timing effects.
+#include "engine/render/scene/MeshRenderer.h"
 #include "game/battle/Barrier.h"
 #include "game/battle/CreatureAI.h"
 #include "game/battle/CreatureController.h"
 #include "game/battle/Effect_Explosion.h"
+#include "game/battle/Effect_Motion.h"
 #include "game/battle/Effect_Projectile.h"
 #include "game/battle/UIDisplay.h"
 #include "game/core/ObjectPooler.h"
@@ -156,6 +158,57 @@ TEST_F(EffectTest, ShortLivedEffectsHideThemselves) {
         EXPECT_TRUE(o->ActiveSelf()) << NameOf(c.tag);
         Seconds(c.shownFor);
         EXPECT_FALSE(o->ActiveSelf()) << NameOf(c.tag);
+    }
+}
+
+TEST_F(EffectTest, AnEffectPieceGrowsShrinksFliesLandsAndStartsOverWhenShownAgain) {
+    // A chunk of debris thrown up and out from 1 m over the ground, after a 0.1 s delay, living
+    // 1 s: it grows from 0.5 to 1.5 in the first 0.2 s of its life and shrinks away after 0.8.
+    ASSERT_TRUE(ToBattle());
+    engine::GameObject* piece = scene->CreateObject("Debris");
+    piece->SetActive(false);
+    piece->GetTransform().SetPosition({0, 1, 0});
+    auto* renderer = piece->AddComponent<engine::MeshRenderer>();
+    auto* motion = piece->AddComponent<Effect_Motion>();
+    motion->delay = 0.1f;
+    motion->lifetime = 1.0f;
+    motion->startScale = glm::vec3(0.5f);
+    motion->endScale = glm::vec3(1.5f);
+    motion->growTime = 0.2f;
+    motion->fadeFrom = 0.8f;
+    motion->fadeScale = 0.0f;
+    motion->velocity = {3, 3, 0};
+    motion->gravity = 10.0f;
+    motion->ground = true;
+    struct Moment {
+        int frame;  // frames of 1/60 s since it was shown
+        bool shown;
+        float scale;
+        float x, y;
+    };
+    // Age a = frame / 60 - 0.1; in the air x = 3 a, y = 1 + 3 a - 5 a^2, so it comes down in
+    // the frame of a = 0.85 (x = 2.55) and lies there.
+    const Moment moments[] = {
+        {3, false, 0.5f, 0.0f, 1.0f},     // still waiting
+        {12, true, 1.375f, 0.3f, 1.25f},  // a = 0.1: half way through its growth, eased out
+        {36, true, 1.5f, 1.5f, 1.25f},    // a = 0.5: full grown, coming down
+        {60, true, 1.125f, 2.55f, 0.0f},  // a = 0.9: on the ground, shrinking
+        {72, false, 0.5f, 0.0f, 1.0f},    // its life is over
+    };
+    for (int round = 0; round < 2; ++round) {
+        piece->SetActive(true);
+        int frame = 0;
+        for (const Moment& m : moments) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", frame " + std::to_string(m.frame));
+            Frames(m.frame - frame);
+            frame = m.frame;
+            EXPECT_EQ(renderer->Enabled(), m.shown);
+            const glm::vec3 at = piece->GetTransform().Position();
+            EXPECT_NEAR(at.x, m.x, 0.02f);
+            EXPECT_NEAR(at.y, m.y, 0.02f);
+            EXPECT_NEAR(piece->GetTransform().LocalScale().x, m.scale, 0.02f);
+        }
+        piece->SetActive(false);  // back to the pool
     }
 }
 

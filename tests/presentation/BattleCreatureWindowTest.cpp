@@ -3,7 +3,9 @@
 // the kind's CreatureLook and BakedAnimationRenderer on the battle's creature material, carried
 // by a movement group, seen by the battle's camera through the battle's fog, presented by the
 // program's presenter and read back from its screenshot as a player's picture is. The kinds are
-// drawn with one instanced call each, whatever their number.
+// drawn with one instanced call each, whatever their number. The battle's explosion, from its
+// pool template, flashes, burns, smokes and clears in the same picture. With BULWARK_SHOTS set
+// to a folder, the pictures are kept there to be looked at.
 #include <dlfcn.h>
 #include <unistd.h>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/core/Template.h"
 #include "engine/platform/WindowedPresenter.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/gles/GlesDevice.h"
@@ -26,6 +29,8 @@
 #include "engine/render/scene/RenderAssets.h"
 #include "engine/render/scene/RenderContext.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/Effect_Explosion.h"
+#include "game/battle/RegisterComponents.h"
 #include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CreatureLook.h"
 #include "game/presentation/PresentationCaches.h"
@@ -117,8 +122,27 @@ protected:
         EXPECT_TRUE(presenter->Screenshot(file, &error)) << error;
         engine::Bitmap image = engine::Bitmap::Load(file, &error);
         EXPECT_FALSE(image.Empty()) << error;
+        if (const char* keep = std::getenv("BULWARK_SHOTS")) {
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         std::filesystem::remove(file);
         return image;
+    }
+    // The mean colour of a box round the screen point of `world`.
+    glm::vec3 Mean(const engine::Bitmap& image, glm::vec3 world, int half) {
+        const glm::vec3 p = camera->WorldToScreenPoint(world);
+        const int cx = static_cast<int>(p.x);
+        const int cy = image.height - 1 - static_cast<int>(p.y);
+        glm::vec3 sum(0.0f);
+        int n = 0;
+        for (int y = std::max(0, cy - half); y < std::min(image.height, cy + half); ++y) {
+            for (int x = std::max(0, cx - half); x < std::min(image.width, cx + half); ++x) {
+                sum += glm::vec3(image.At(x, y));
+                ++n;
+            }
+        }
+        return n ? sum / static_cast<float>(n) : sum;
     }
     // Pixels of a box round the screen point of `world` that differ between the two pictures.
     int Changed(const engine::Bitmap& a, const engine::Bitmap& b, glm::vec3 world, int half) {
@@ -198,6 +222,55 @@ TEST_F(BattleCreatureWindowTest, DrawCallsStayWithTheKindsNotTheCreatures) {
     EXPECT_EQ(few.drawCalls, empty + 2) << "one call per kind";
     EXPECT_EQ(many.drawCalls, few.drawCalls);
     EXPECT_EQ(many.instances - few.instances, 390u);
+}
+
+TEST_F(BattleCreatureWindowTest, AnExplosionFlashesBurnsSmokesAndClears) {
+    engine::RegisterRenderComponents();
+    RegisterBattleComponents();
+    catalogue.RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
+    auto asset = catalogue.Resolve("templates/battle/pool/Effect_Explosion_Big.json", "template");
+    ASSERT_TRUE(asset);
+    std::string error;
+    engine::GameObject* explosion =
+        engine::InstantiateTemplate(scene, *asset, nullptr, catalogue, &error);
+    ASSERT_TRUE(explosion) << error;
+    explosion->GetComponent<Effect_Explosion>()->effectSound.clear();  // no sound pool here
+    const glm::vec3 at(0.0f, 0.0f, 8.0f);
+    explosion->GetTransform().SetPosition(at);
+    Frames(2);
+    const engine::Bitmap before = Screenshot("explosion_before");
+    const glm::vec3 ground = Mean(before, at + glm::vec3(0, 0.8f, 0), 12);
+    explosion->SetActive(true);
+    struct Moment {
+        float at;  // seconds after it went off
+        const char* what;
+    };
+    const Moment moments[] = {{0.05f, "flash"}, {0.3f, "fire"}, {1.5f, "smoke"}, {3.3f, "gone"}};
+    float now = 0.0f;
+    std::vector<engine::Bitmap> pictures;
+    for (const Moment& m : moments) {
+        Frames(std::max(1, static_cast<int>((m.at - now) * 60.0f + 0.5f)));
+        now = m.at;
+        pictures.push_back(Screenshot(std::string("explosion_") + m.what));
+    }
+    const glm::vec3 flash = Mean(pictures[0], at + glm::vec3(0, 0.8f, 0), 12);
+    const glm::vec3 fire = Mean(pictures[1], at + glm::vec3(0, 0.9f, 0), 30);
+    const glm::vec3 smoke = Mean(pictures[2], at + glm::vec3(0, 2.0f, 0), 12);
+    const auto light = [](glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; };
+    EXPECT_GT(light(flash), light(ground) + 90.0f) << "a white-hot flash";
+    EXPECT_GT(fire.r, fire.b + 40.0f) << "then fire, warm round its white-hot heart";
+    EXPECT_GT(light(fire), light(ground) + 60.0f) << "and bright";
+    EXPECT_LT(std::abs(smoke.r - smoke.b), 40.0f) << "then smoke, grey";
+    EXPECT_GT(Changed(before, pictures[2], at + glm::vec3(0, 2.0f, 0), 12), 100)
+        << "rising over where it went off";
+    EXPECT_EQ(Changed(before, pictures[3], at + glm::vec3(0, 1.0f, 0), 40), 0)
+        << "and nothing left once it is over";
+    // The pool takes it again: it goes off again from its start.
+    explosion->SetActive(false);
+    explosion->SetActive(true);
+    Frames(3);
+    const glm::vec3 again = Mean(Screenshot("explosion_again"), at + glm::vec3(0, 0.8f, 0), 12);
+    EXPECT_GT(light(again), light(ground) + 90.0f) << "a pooled explosion flashes each time";
 }
 
 }  // namespace
