@@ -11,6 +11,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include "Effects.h"
 #include "ExpectedContent.h"
 
 namespace contenttest {
@@ -76,7 +77,10 @@ TEST_P(AudioClip, DecodesWithItsLayoutLengthAndLevel) {
             EXPECT_EQ(rate, 44100);
             EXPECT_GE(seconds, 45.0);
             EXPECT_LE(seconds, 90.0);
-            EXPECT_NEAR(rmsDb, -18.0, 1.5) << "music is levelled to -18 dBFS RMS";
+            // Levelled by the generator to its track's target (the battle's music sits lower,
+            // under the fighting).
+            EXPECT_NEAR(rmsDb, soundgen::TargetFor(soundgen::MusicGroupFor(c.name)).rmsDb, 1.5)
+                << c.name << " is not at its music level";
             break;
     }
     EXPECT_GT(peak, 0.2) << c.name << " is nearly silent";
