@@ -396,9 +396,23 @@ void RenderDevice::Render(const RenderView& view) {
                 if (a.mesh != b.mesh) return a.mesh.id < b.mesh.id;
                 if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
                 return a.sequence < b.sequence;
-            case RenderPass::Transparent:
+            case RenderPass::Transparent: {
+                // Blended draws go back to front. Additive ones come after them, grouped by
+                // material and mesh like opaque draws: a sum does not depend on its order, and
+                // grouped they merge, so many fires and flashes of one kind stay one call.
+                const bool addA = ma.state.blend == BlendMode::Additive;
+                const bool addB = mb.state.blend == BlendMode::Additive;
+                if (addA != addB) return addB;
+                if (addA) {
+                    if (ma.program != mb.program) return ma.program.id < mb.program.id;
+                    if (ma.Id() != mb.Id()) return ma.Id() < mb.Id();
+                    if (a.mesh != b.mesh) return a.mesh.id < b.mesh.id;
+                    if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+                    return a.sequence < b.sequence;
+                }
                 if (a.viewDistance != b.viewDistance) return a.viewDistance > b.viewDistance;
                 return a.sequence < b.sequence;
+            }
             case RenderPass::Overlay:
                 return a.sequence < b.sequence;
         }

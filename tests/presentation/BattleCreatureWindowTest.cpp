@@ -105,6 +105,29 @@ protected:
         return creature;
     }
 
+    // The battle's components and pool templates, as the program registers them.
+    void UseBattleTemplates() {
+        engine::RegisterRenderComponents();
+        RegisterBattleComponents();
+        catalogue.RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
+    }
+    // The battle's big explosion from its pool template, gone off at `at`.
+    engine::GameObject* Explosion(glm::vec3 at) {
+        auto asset =
+            catalogue.Resolve("templates/battle/pool/Effect_Explosion_Big.json", "template");
+        EXPECT_TRUE(asset);
+        if (!asset) return nullptr;
+        std::string error;
+        engine::GameObject* explosion =
+            engine::InstantiateTemplate(scene, *asset, nullptr, catalogue, &error);
+        EXPECT_TRUE(explosion) << error;
+        if (!explosion) return nullptr;
+        explosion->GetComponent<Effect_Explosion>()->effectSound.clear();  // no sound pool here
+        explosion->GetTransform().SetPosition(at);
+        explosion->SetActive(true);
+        return explosion;
+    }
+
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             presenter->PumpEvents();
@@ -198,36 +221,43 @@ TEST_F(BattleCreatureWindowTest, ACreatureBeforeTheWallShowsInThePresentedPictur
     }
 }
 
-TEST_F(BattleCreatureWindowTest, DrawCallsStayWithTheKindsNotTheCreatures) {
-    // Two kinds in a block before the wall: 10 of them, then 400 of the same kinds.
+TEST_F(BattleCreatureWindowTest, DrawCallsStayWithTheKindsNotTheCreaturesOrTheEffects) {
+    // Two creature kinds in a block before the wall and explosions going off among them: 10
+    // creatures and one explosion, then 400 creatures of the same kinds and six explosions.
+    UseBattleTemplates();
     Frames(2);
     const uint32_t empty = presenter->Device().Stats().drawCalls;
     std::vector<engine::GameObject*> creatures;
-    auto fill = [&](int n) {
+    std::vector<engine::GameObject*> explosions;
+    auto fill = [&](int n, int blasts) {
         for (int i = static_cast<int>(creatures.size()); i < n; ++i) {
             const float x = static_cast<float>(i % 20) - 9.5f;
             const float z = 8.0f + 1.2f * static_cast<float>(i / 20);
             creatures.push_back(Creature(i % 2 == 0 ? "M_Zombie_01" : "F_Zombie_01", {x, 0.0f, z}));
         }
-        Frames(3);
+        for (engine::GameObject* e : explosions)
+            scene.Destroy(e);
+        explosions.clear();
+        for (int i = 0; i < blasts; ++i) {
+            explosions.push_back(Explosion({-7.5f + 3.0f * static_cast<float>(i), 0.0f,
+                                            10.0f + 4.0f * static_cast<float>(i % 3)}));
+        }
+        Frames(30);  // the explosions' fire, smoke and debris all showing
         return presenter->Device().Stats();
     };
-    const engine::FrameStats few = fill(10);
-    const engine::FrameStats many = fill(400);
+    const engine::FrameStats few = fill(10, 1);
+    const engine::FrameStats many = fill(400, 6);
     std::printf(
-        "battle creatures, windowed: no creatures %u draws; 10 creatures %u draws, %llu "
-        "instances; 400 creatures %u draws, %llu instances\n",
+        "battle, windowed: nothing %u draws; 10 creatures and 1 explosion %u draws, %llu "
+        "instances; 400 creatures and 6 explosions %u draws, %llu instances\n",
         empty, few.drawCalls, static_cast<unsigned long long>(few.instances), many.drawCalls,
         static_cast<unsigned long long>(many.instances));
-    EXPECT_EQ(few.drawCalls, empty + 2) << "one call per kind";
     EXPECT_EQ(many.drawCalls, few.drawCalls);
-    EXPECT_EQ(many.instances - few.instances, 390u);
+    EXPECT_GE(many.instances - few.instances, 390u + 5u * 10u) << "yet all of them drawn";
 }
 
 TEST_F(BattleCreatureWindowTest, AnExplosionFlashesBurnsSmokesAndClears) {
-    engine::RegisterRenderComponents();
-    RegisterBattleComponents();
-    catalogue.RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
+    UseBattleTemplates();
     auto asset = catalogue.Resolve("templates/battle/pool/Effect_Explosion_Big.json", "template");
     ASSERT_TRUE(asset);
     std::string error;

@@ -130,6 +130,32 @@ TEST_F(HeadlessDeviceTest, PassesRunOpaqueThenTransparentFarToNearThenOverlayInO
     EXPECT_EQ(device.Stats().drawCalls, 5u);
 }
 
+TEST_F(HeadlessDeviceTest, AdditiveDrawsOfOneMaterialMergeWhateverStandsBetweenThem) {
+    // Fires and smoke of several explosions at staggered distances: the smoke (blended) keeps
+    // far to near; the fire (additive) is one call however its pieces interleave with it.
+    Material smoke(programs.lit, "Smoke"), fire(programs.unlit, "Fire");
+    smoke.pass = fire.pass = RenderPass::Transparent;
+    smoke.state.blend = BlendMode::Alpha;
+    fire.state.blend = BlendMode::Additive;
+    Material nearSmoke(programs.lit, "NearSmoke");
+    nearSmoke.pass = RenderPass::Transparent;
+    nearSmoke.state.blend = BlendMode::Alpha;
+    RenderFrame([&] {
+        for (int i = 0; i < 6; ++i) {
+            const float z = -10.0f * static_cast<float>(i);
+            device.Submit(Plain(fire, {0, 0, z}));
+            device.Submit(Plain(i == 0 ? nearSmoke : smoke, {0, 0, z + 0.5f}));
+        }
+    });
+    const auto& list = device.LastDrawList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].materialId, smoke.Id()) << "the far smoke first";
+    EXPECT_EQ(list[0].merged, 5u);
+    EXPECT_EQ(list[1].materialId, nearSmoke.Id()) << "then the near";
+    EXPECT_EQ(list[2].materialId, fire.Id()) << "the fire over them, in one call";
+    EXPECT_EQ(list[2].instances, 6u);
+}
+
 TEST_F(HeadlessDeviceTest, InstancedAndIndirectDrawsAreOneCallEach) {
     Material crowd(programs.crowd, "Crowd");
     std::vector<glm::mat4> mats(300, glm::mat4(1.0f));
