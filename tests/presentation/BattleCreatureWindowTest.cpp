@@ -111,10 +111,10 @@ protected:
         RegisterBattleComponents();
         catalogue.RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
     }
-    // The battle's big explosion from its pool template, gone off at `at`.
-    engine::GameObject* Explosion(glm::vec3 at) {
-        auto asset =
-            catalogue.Resolve("templates/battle/pool/Effect_Explosion_Big.json", "template");
+    // An explosion of the battle from its pool template (the big one unless named), gone off
+    // at `at`.
+    engine::GameObject* Explosion(glm::vec3 at, const std::string& kind = "Effect_Explosion_Big") {
+        auto asset = catalogue.Resolve("templates/battle/pool/" + kind + ".json", "template");
         EXPECT_TRUE(asset);
         if (!asset) return nullptr;
         std::string error;
@@ -301,6 +301,31 @@ TEST_F(BattleCreatureWindowTest, AnExplosionFlashesBurnsSmokesAndClears) {
     Frames(3);
     const glm::vec3 again = Mean(Screenshot("explosion_again"), at + glm::vec3(0, 0.8f, 0), 12);
     EXPECT_GT(light(again), light(ground) + 90.0f) << "a pooled explosion flashes each time";
+}
+
+TEST_F(BattleCreatureWindowTest, EveryExplosionGoesOffAgainEachTimeThePoolTakesIt) {
+    UseBattleTemplates();
+    const glm::vec3 at(0.0f, 0.0f, 8.0f);
+    Frames(2);
+    const glm::vec3 ground = Mean(Screenshot("pool_before"), at + glm::vec3(0, 0.6f, 0), 12);
+    const auto light = [](glm::vec3 c) { return (c.r + c.g + c.b) / 3.0f; };
+    for (const char* kind : {"Effect_Explosion_Big", "Effect_CorrosiveExplosion"}) {
+        SCOPED_TRACE(kind);
+        engine::GameObject* explosion = Explosion(at, kind);
+        ASSERT_TRUE(explosion);
+        for (int spawn = 0; spawn < 2; ++spawn) {
+            Frames(3);
+            const glm::vec3 burst =
+                Mean(Screenshot(std::string(kind) + "_" + std::to_string(spawn)),
+                     at + glm::vec3(0, 0.6f, 0), 12);
+            EXPECT_GT(light(burst), light(ground) + 60.0f) << "taken " << spawn + 1 << " times";
+            Frames(200);  // over, back to the pool
+            explosion->SetActive(false);
+            explosion->SetActive(true);
+        }
+        scene.Destroy(explosion);
+        Frames(1);
+    }
 }
 
 }  // namespace
