@@ -23,8 +23,8 @@ UiPainter::~UiPainter() {
     batch_.reset();
     for (TextureHandle t : pages_)
         device_->Destroy(t);
-    for (auto& [sprite, t] : sprites_)
-        device_->Destroy(t);
+    for (auto& [id, entry] : sprites_)
+        device_->Destroy(entry.texture);
     device_->Destroy(programs_.sprite);
     device_->Destroy(programs_.text);
 }
@@ -32,7 +32,19 @@ UiPainter::~UiPainter() {
 void UiPainter::Begin() {
     quads_ = 0;
     recorded_.clear();
+    DropFreedSprites();
     if (batch_) batch_->Begin();
+}
+
+void UiPainter::DropFreedSprites() {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second.alive.expired()) {
+            if (device_) device_->Destroy(it->second.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void UiPainter::Quad(TextureHandle texture, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0,
@@ -81,13 +93,13 @@ void UiPainter::Submit() {
 
 TextureHandle UiPainter::TextureFor(const Sprite& sprite) {
     if (!device_ || sprite.image.Empty()) return {};
-    auto it = sprites_.find(&sprite);
-    if (it != sprites_.end()) return it->second;
+    auto it = sprites_.find(sprite.identity.Id());
+    if (it != sprites_.end()) return it->second.texture;
     Bitmap flipped = sprite.image;
     flipped.FlipVertically();  // v = 0 at the image's bottom, as every texture of ours
     TextureDesc desc{flipped.width, flipped.height, TextureFormat::RGBA8};
     TextureHandle t = device_->CreateTexture(desc, flipped.pixels.data());
-    sprites_.emplace(&sprite, t);
+    sprites_.emplace(sprite.identity.Id(), SpriteTexture{t, sprite.identity.Token()});
     return t;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Draws interface quads through the renderer's sprite batch and keeps the textures of sprites
 // and glyph atlas pages. Without a device (headless) it only counts what would be drawn.
+// A sprite's texture is kept by the sprite's identity (never by its address, which a later sprite
+// may take) and dropped at the first frame after the sprite is destroyed.
 #include <memory>
 #include <unordered_map>
 
@@ -26,7 +28,10 @@ public:
     // Hands the batch to the device as overlay draws.
     void Submit();
 
+    // The texture of `sprite`, made on first use (none without a device or for an empty image).
     TextureHandle TextureFor(const Sprite& sprite);
+    // Sprite textures held now (destroyed sprites' ones go at the next Begin).
+    size_t SpriteTextureCount() const { return sprites_.size(); }
     // Keeps the corners of every quad of the frame (tests check the geometry this way).
     struct Recorded {
         glm::vec2 pos[4];
@@ -41,6 +46,13 @@ public:
 
 private:
     void SyncAtlas();
+    // Destroys the textures of sprites that no longer exist.
+    void DropFreedSprites();
+
+    struct SpriteTexture {
+        TextureHandle texture;
+        std::weak_ptr<const void> alive;  // the sprite's identity token
+    };
 
     RenderDevice* device_;
     std::unique_ptr<SpriteBatch> batch_;
@@ -48,7 +60,7 @@ private:
     GlyphAtlas atlas_{1024};
     std::vector<TextureHandle> pages_;
     std::vector<uint64_t> pageVersions_;
-    std::unordered_map<const Sprite*, TextureHandle> sprites_;
+    std::unordered_map<uint64_t, SpriteTexture> sprites_;  // by SpriteIdentity::Id
     size_t quads_ = 0;
     bool recording_ = false;
     std::vector<Recorded> recorded_;
