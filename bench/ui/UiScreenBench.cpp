@@ -5,7 +5,8 @@
 // The battle's interface: a bar of buttons in canvas groups (as the skill and top bars are) and N
 // creature health bars with a name and a difficulty on world-space canvases over a field seen
 // by the battle camera, with the draw's heap allocations counted per frame, without a device
-// (the interface's own work) and with the headless device (adding the sprite batch's upload).
+// (the interface's own work) and with the headless device (adding the sprite batch's upload and
+// the device's sorting and executing of the overlay draws).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -111,11 +112,17 @@ void BM_BattleInterfaceFrame(benchmark::State& state) {
         Widget(scene, bar, {0, 62}, {100, 40})->AddComponent<engine::Text>()->text = "Easy";
         Widget(scene, bar, {100, 62}, {120, 40})->AddComponent<engine::Text>()->text = "Walker";
     }
+    engine::RenderView overlay;
+    overlay.size = {540, 960};
     auto frame = [&] {
         engine::Input::Get().BeginFrame();
         if (state.range(1)) device.BeginFrame();
         scene.Frame(1.0f / 60.0f);
-        ui.Draw();  // the overlay draws wait on the device; the next BeginFrame drops them
+        ui.Draw();
+        if (state.range(1)) {
+            device.Render(overlay);  // sorts and executes the overlay draws, as in the window
+            device.EndFrame();
+        }
     };
     for (int i = 0; i < 5; ++i)
         frame();
@@ -129,7 +136,7 @@ void BM_BattleInterfaceFrame(benchmark::State& state) {
         static_cast<double>(game::bench::AllocationCount() - before) / static_cast<double>(frames);
     state.counters["bars_shown"] = static_cast<double>(ui.LastWorldCanvasCount());
     state.counters["quads"] = static_cast<double>(ui.LastQuadCount());
-    state.counters["draws"] = static_cast<double>(device.PendingDraws());
+    state.counters["draws"] = static_cast<double>(device.Stats().drawCalls);
 }
 BENCHMARK(BM_BattleInterfaceFrame)
     ->Args({0, 0})

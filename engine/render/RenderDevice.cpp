@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <regex>
 
@@ -164,8 +165,7 @@ bool RenderDevice::UpdateMesh(MeshHandle handle, const RenderMesh& source, std::
     }
     RenderMesh scratch;
     const RenderMesh& mesh = WithoutBaseVertices(source, scratch);
-    DoDestroyMesh(handle.id);
-    if (!DoCreateMesh(handle.id, mesh, error)) {
+    if (!DoUpdateMesh(handle.id, mesh, error)) {
         meshes_.erase(it);
         return false;
     }
@@ -174,6 +174,11 @@ bool RenderDevice::UpdateMesh(MeshHandle handle, const RenderMesh& source, std::
     for (size_t i = 0; i < mesh.SubMeshCount(); ++i)
         it->second.subMeshes.push_back(mesh.GetSubMesh(i));
     return true;
+}
+
+bool RenderDevice::DoUpdateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) {
+    DoDestroyMesh(id);
+    return DoCreateMesh(id, mesh, error);
 }
 
 void RenderDevice::Destroy(MeshHandle mesh) {
@@ -382,9 +387,13 @@ void RenderDevice::Render(const RenderView& view) {
 
     for (DrawItem& d : pending_) {
         d.viewDistance = glm::length(glm::vec3(d.model[3]) - ctx.cameraPosition);
+        if (std::isnan(d.viewDistance)) d.viewDistance = 0.0f;  // keeps the order strict
     }
     auto passOf = [](const DrawItem& d) { return static_cast<int>(d.material->pass); };
-    std::stable_sort(pending_.begin(), pending_.end(), [&](const DrawItem& a, const DrawItem& b) {
+    // Every case ends on the submission sequence, unique in a frame, so the order is total and
+    // a plain sort gives what a stable one would, without the buffer a stable sort allocates
+    // each frame.
+    std::sort(pending_.begin(), pending_.end(), [&](const DrawItem& a, const DrawItem& b) {
         if (passOf(a) != passOf(b)) return passOf(a) < passOf(b);
         const Material& ma = *a.material;
         const Material& mb = *b.material;

@@ -143,6 +143,9 @@ protected:
                                         std::string* error) = 0;
     virtual void DoDestroyProgram(uint32_t id) = 0;
     virtual bool DoCreateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) = 0;
+    // New contents for a live mesh. By default it is destroyed and made again; a backend that
+    // can stream into the mesh's buffers (a mesh rebuilt every frame) keeps them instead.
+    virtual bool DoUpdateMesh(uint32_t id, const RenderMesh& mesh, std::string* error);
     virtual void DoDestroyMesh(uint32_t id) = 0;
     virtual bool DoCreateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) = 0;
     virtual bool DoUpdateTexture(uint32_t id, const TextureDesc& desc, int x, int y, int w, int h,

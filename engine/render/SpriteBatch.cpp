@@ -1,5 +1,9 @@
 #include "engine/render/SpriteBatch.h"
 
+#include <iterator>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
 SpriteBatch::SpriteBatch(RenderDevice& device, ProgramHandle sprite, ProgramHandle text)
@@ -10,17 +14,21 @@ SpriteBatch::SpriteBatch(RenderDevice& device, ProgramHandle sprite, ProgramHand
     desc.filter = TextureFilter::Nearest;
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = device_.CreateTexture(desc, white);
+    frame_.name = "SpriteBatch";
 }
 
 SpriteBatch::~SpriteBatch() {
-    for (MeshHandle m : meshes_)
-        device_.Destroy(m);
+    device_.Destroy(mesh_);
     device_.Destroy(white_);
 }
 
 void SpriteBatch::Begin() {
     runs_.clear();
     quads_ = 0;
+    frame_.positions.clear();
+    frame_.uvs.clear();
+    frame_.colors.clear();
+    frame_.indices.clear();
 }
 
 void SpriteBatch::AddQuad(TextureHandle texture, QuadKind kind, glm::vec2 p0, glm::vec2 p1,
@@ -33,18 +41,20 @@ void SpriteBatch::AddQuad(TextureHandle texture, QuadKind kind, glm::vec2 p0, gl
 void SpriteBatch::AddQuad(TextureHandle texture, QuadKind kind, const glm::vec2 (&pos)[4],
                           const glm::vec2 (&uv)[4], Color color) {
     if (!texture) texture = white_;
+    const uint32_t start = static_cast<uint32_t>(frame_.indices.size());
     if (runs_.empty() || runs_.back().texture != texture || runs_.back().kind != kind) {
-        runs_.push_back(Run{texture, kind, RenderMesh{}});
-        runs_.back().mesh.name = "SpriteBatch";
+        runs_.push_back(Run{texture, kind, start, 0});
     }
-    RenderMesh& m = runs_.back().mesh;
+    RenderMesh& m = frame_;
     const uint32_t base = static_cast<uint32_t>(m.positions.size());
     for (int i = 0; i < 4; ++i) {
         m.positions.push_back({pos[i], 0.0f});
         m.uvs.push_back(uv[i]);
         m.colors.push_back(color);
     }
-    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    m.indices.insert(m.indices.end(), std::begin(quad), std::end(quad));
+    runs_.back().indexCount += 6;
     ++quads_;
 }
 
@@ -66,19 +76,27 @@ Material& SpriteBatch::MaterialFor(TextureHandle texture, QuadKind kind) {
 }
 
 void SpriteBatch::Submit() {
+    if (runs_.empty()) return;
+    frame_.subMeshes.resize(runs_.size());
+    for (size_t i = 0; i < runs_.size(); ++i)
+        frame_.subMeshes[i] = RenderSubMesh{runs_[i].indexStart, runs_[i].indexCount, 0};
+    std::string error;
+    if (!mesh_) {
+        mesh_ = device_.CreateMesh(frame_, &error);
+    } else if (!device_.UpdateMesh(mesh_, frame_, &error)) {
+        mesh_ = {};  // the device dropped it; the next frame makes it again
+    }
+    if (!mesh_) {
+        if (!failed_) Log::Error("interface: the overlay batch was not drawn: " + error);
+        failed_ = true;
+        return;
+    }
+    failed_ = false;
     for (size_t i = 0; i < runs_.size(); ++i) {
-        Run& run = runs_[i];
-        std::string error;
-        if (i >= meshes_.size()) {
-            MeshHandle h = device_.CreateMesh(run.mesh, &error);
-            if (!h) continue;
-            meshes_.push_back(h);
-        } else if (!device_.UpdateMesh(meshes_[i], run.mesh, &error)) {
-            continue;
-        }
         DrawItem item;
-        item.mesh = meshes_[i];
-        item.material = &MaterialFor(run.texture, run.kind);
+        item.mesh = mesh_;
+        item.subMesh = static_cast<uint32_t>(i);
+        item.material = &MaterialFor(runs_[i].texture, runs_[i].kind);
         device_.Submit(item);
     }
 }

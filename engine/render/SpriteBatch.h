@@ -2,6 +2,10 @@
 // Screen-space quads (interface images and glyphs) gathered for a frame and handed to the device
 // as overlay draws: consecutive quads with the same texture and kind become one draw call.
 // Positions are pixels with the origin at the top left; order of adding is order of drawing.
+//
+// All quads of a frame go into one mesh kept between frames, each run a sub-mesh of it; its
+// vertex lists and runs keep their capacity and the device streams the mesh into the same
+// buffers, so a screen that runs steadily allocates nothing per frame here.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,7 +45,8 @@ private:
     struct Run {
         TextureHandle texture;
         QuadKind kind;
-        RenderMesh mesh;
+        uint32_t indexStart;
+        uint32_t indexCount;
     };
     Material& MaterialFor(TextureHandle texture, QuadKind kind);
 
@@ -51,7 +56,9 @@ private:
     TextureHandle white_;
     std::vector<Run> runs_;
     size_t quads_ = 0;
-    std::vector<MeshHandle> meshes_;  // reused frame to frame, one per run
+    RenderMesh frame_;     // every quad of the frame; sub-mesh i is run i
+    MeshHandle mesh_;      // the device's copy of it, updated in place frame to frame
+    bool failed_ = false;  // the device refused the last frame's mesh (reported once)
     std::map<std::pair<uint32_t, int>, std::unique_ptr<Material>> materials_;
 };
 

@@ -1,6 +1,7 @@
 // A screen that only runs (no widget added or changed) must not touch the heap from frame to
 // frame: buttons check their canvas groups and tint themselves every frame, the layout is walked
-// every frame and, in the battle, hundreds of world-space bars and texts are placed and drawn.
+// every frame and, in the battle, hundreds of world-space bars and texts are placed and drawn,
+// and the overlay batch streams into the device's mesh.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/render/HeadlessDevice.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,11 +27,19 @@ GameObject* Widget(Scene& scene, GameObject* parent, glm::vec2 anchor, glm::vec2
     return o;
 }
 
-TEST(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
+// Without a device: layout, hit tests, text layout and quads. With the headless device: also
+// the sprite batch's runs and mesh, its upload and the device's sorting of the overlay draws.
+class UiSteadyStateTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
     Input::Get().screenSize = {540.0f, 960.0f};
+    HeadlessDevice device;
+    const bool withDevice = GetParam();
     Scene scene;
-    UiSystem ui(nullptr);  // everything but the device: layout, hit tests, text layout, quads
+    UiSystem ui(withDevice ? &device : nullptr);
     scene.AddSystem(&ui);
+    RenderView overlay;
+    overlay.size = {540, 960};
     GameObject* eye = scene.CreateObject("Main Camera");
     eye->tag = "MainCamera";
     eye->GetTransform().SetPosition({0, 8, -12});
@@ -83,13 +93,21 @@ TEST(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
             e.position = tapAt;
             Input::Get().Push(e);
         }
+        if (withDevice) device.BeginFrame();
         scene.Frame(1.0f / 60.0f);
         ui.Raycast(tapAt);
         ui.Draw();
+        if (withDevice) {
+            device.Render(overlay);
+            device.EndFrame();
+        }
     };
     for (int i = 0; i < 8; ++i)
         frame(i);
     ASSERT_GT(ui.LastWorldCanvasCount(), 100u);
+    if (withDevice) {
+        ASSERT_GT(device.Stats().drawCalls, 10u) << "the overlay was drawn";
+    }
 
     const long before = testing::AllocationCount();
     for (int i = 0; i < 120; ++i)
@@ -104,6 +122,11 @@ TEST(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
     scene.Clear();
     scene.RemoveSystem(&ui);
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, UiSteadyStateTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ThroughTheHeadlessDevice" : "WithoutADevice";
+                         });
 
 }  // namespace
 }  // namespace engine

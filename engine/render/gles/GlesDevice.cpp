@@ -1,6 +1,7 @@
 #include "engine/render/gles/GlesDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <variant>
 
@@ -332,50 +333,95 @@ void GlesDevice::DoDestroyProgram(uint32_t id) {
 
 // ---- meshes ----
 
+namespace {
+
+// One vertex stream of a mesh as it lies in the mesh's vertex buffer: streams follow each other.
+struct MeshStream {
+    const void* data;
+    size_t bytes;
+    GLuint location;
+    GLint components;
+    GLenum type;
+    bool integer;
+};
+constexpr size_t kMaxMeshStreams = 6;
+
+// The streams `mesh` has, in buffer order; gives how many.
+size_t MeshStreams(const RenderMesh& mesh, std::array<MeshStream, kMaxMeshStreams>& out) {
+    const size_t n = mesh.VertexCount();
+    size_t count = 0;
+    out[count++] = {
+        mesh.positions.data(), n * sizeof(glm::vec3), attrib::kPosition, 3, GL_FLOAT, false};
+    if (!mesh.normals.empty())
+        out[count++] = {
+            mesh.normals.data(), n * sizeof(glm::vec3), attrib::kNormal, 3, GL_FLOAT, false};
+    if (!mesh.colors.empty())
+        out[count++] = {
+            mesh.colors.data(), n * sizeof(glm::vec4), attrib::kColor, 4, GL_FLOAT, false};
+    if (!mesh.uvs.empty())
+        out[count++] = {mesh.uvs.data(), n * sizeof(glm::vec2), attrib::kUv, 2, GL_FLOAT, false};
+    if (!mesh.joints.empty()) {
+        out[count++] = {mesh.joints.data(), n * sizeof(glm::u16vec4),
+                        attrib::kJoints,    4,
+                        GL_UNSIGNED_SHORT,  true};
+        out[count++] = {
+            mesh.weights.data(), n * sizeof(glm::vec4), attrib::kWeights, 4, GL_FLOAT, false};
+    }
+    return count;
+}
+
+}  // namespace
+
 bool GlesDevice::DoCreateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) {
     Mesh m;
-    const size_t n = mesh.VertexCount();
-    m.hasNormals = !mesh.normals.empty();
-    m.hasColors = !mesh.colors.empty();
-    m.hasUvs = !mesh.uvs.empty();
-    m.hasSkin = !mesh.joints.empty();
-    struct Stream {
-        const void* data;
-        size_t bytes;
-        GLuint location;
-        GLint components;
-        GLenum type;
-        bool integer;
-    };
-    std::vector<Stream> streams = {
-        {mesh.positions.data(), n * sizeof(glm::vec3), attrib::kPosition, 3, GL_FLOAT, false}};
-    if (m.hasNormals)
-        streams.push_back(
-            {mesh.normals.data(), n * sizeof(glm::vec3), attrib::kNormal, 3, GL_FLOAT, false});
-    if (m.hasColors)
-        streams.push_back(
-            {mesh.colors.data(), n * sizeof(glm::vec4), attrib::kColor, 4, GL_FLOAT, false});
-    if (m.hasUvs)
-        streams.push_back(
-            {mesh.uvs.data(), n * sizeof(glm::vec2), attrib::kUv, 2, GL_FLOAT, false});
-    if (m.hasSkin) {
-        streams.push_back({mesh.joints.data(), n * sizeof(glm::u16vec4), attrib::kJoints, 4,
-                           GL_UNSIGNED_SHORT, true});
-        streams.push_back(
-            {mesh.weights.data(), n * sizeof(glm::vec4), attrib::kWeights, 4, GL_FLOAT, false});
-    }
-    size_t total = 0;
-    for (const Stream& s : streams)
-        total += s.bytes;
-
     gl_.GenVertexArrays(1, &m.vao);
-    gl_.BindVertexArray(m.vao);
     gl_.GenBuffers(1, &m.vbo);
+    gl_.GenBuffers(1, &m.ibo);
+    if (!UploadMesh(m, mesh, GL_STATIC_DRAW)) {
+        if (error) *error = "mesh '" + mesh.name + "': out of GPU memory";
+        gl_.DeleteVertexArrays(1, &m.vao);
+        gl_.DeleteBuffers(1, &m.vbo);
+        gl_.DeleteBuffers(1, &m.ibo);
+        return false;
+    }
+    meshes_[id] = m;
+    return true;
+}
+
+bool GlesDevice::DoUpdateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) {
+    auto it = meshes_.find(id);
+    if (it == meshes_.end()) return DoCreateMesh(id, mesh, error);
+    // Same vertex array and buffers; a mesh updated once is likely updated again, so its
+    // buffers become dynamic and only grow.
+    if (!UploadMesh(it->second, mesh, GL_DYNAMIC_DRAW)) {
+        if (error) *error = "mesh '" + mesh.name + "': out of GPU memory";
+        DoDestroyMesh(id);
+        return false;
+    }
+    return true;
+}
+
+bool GlesDevice::UploadMesh(Mesh& m, const RenderMesh& mesh, GLenum usage) {
+    std::array<MeshStream, kMaxMeshStreams> streams;
+    const size_t count = MeshStreams(mesh, streams);
+    size_t total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += streams[i].bytes;
+    const size_t indexBytes = mesh.indices.size() * 4;
+
+    gl_.BindVertexArray(m.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(total, 16)), nullptr,
-                   GL_STATIC_DRAW);
+    // Respecifying the store (at its size, or larger when it has to grow) lets the driver hand a
+    // fresh one while the GPU may still read last frame's.
+    m.vertexBytes = std::max({total, m.vertexBytes, size_t{16}});
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertexBytes), nullptr, usage);
+    for (GLuint location :
+         {attrib::kNormal, attrib::kColor, attrib::kUv, attrib::kJoints, attrib::kWeights}) {
+        gl_.DisableVertexAttribArray(location);  // streams the mesh has are enabled again below
+    }
     size_t offset = 0;
-    for (const Stream& s : streams) {
+    for (size_t i = 0; i < count; ++i) {
+        const MeshStream& s = streams[i];
         if (s.bytes) {
             gl_.BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset),
                               static_cast<GLsizeiptr>(s.bytes), s.data);
@@ -389,21 +435,19 @@ bool GlesDevice::DoCreateMesh(uint32_t id, const RenderMesh& mesh, std::string* 
         }
         offset += s.bytes;
     }
-    gl_.GenBuffers(1, &m.ibo);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(std::max<size_t>(mesh.indices.size() * 4, 4)),
-                   mesh.indices.empty() ? nullptr : mesh.indices.data(), GL_STATIC_DRAW);
-    gl_.BindVertexArray(0);
-    if (gl_.GetError() == GL_OUT_OF_MEMORY) {
-        if (error) *error = "mesh '" + mesh.name + "': out of GPU memory";
-        gl_.DeleteVertexArrays(1, &m.vao);
-        gl_.DeleteBuffers(1, &m.vbo);
-        gl_.DeleteBuffers(1, &m.ibo);
-        return false;
+    m.indexBytes = std::max({indexBytes, m.indexBytes, size_t{4}});
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indexBytes), nullptr, usage);
+    if (indexBytes) {
+        gl_.BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes),
+                          mesh.indices.data());
     }
-    meshes_[id] = m;
-    return true;
+    gl_.BindVertexArray(0);
+    m.hasNormals = !mesh.normals.empty();
+    m.hasColors = !mesh.colors.empty();
+    m.hasUvs = !mesh.uvs.empty();
+    m.hasSkin = !mesh.joints.empty();
+    return gl_.GetError() != GL_OUT_OF_MEMORY;
 }
 
 void GlesDevice::DoDestroyMesh(uint32_t id) {

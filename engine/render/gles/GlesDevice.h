@@ -34,6 +34,7 @@ protected:
                                 glm::uvec3* groupSize, std::string* error) override;
     void DoDestroyProgram(uint32_t id) override;
     bool DoCreateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) override;
+    bool DoUpdateMesh(uint32_t id, const RenderMesh& mesh, std::string* error) override;
     void DoDestroyMesh(uint32_t id) override;
     bool DoCreateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
     bool DoUpdateTexture(uint32_t id, const TextureDesc& desc, int x, int y, int w, int h,
@@ -94,6 +95,8 @@ private:
         GLuint vao = 0;
         GLuint vbo = 0;
         GLuint ibo = 0;
+        size_t vertexBytes = 0;  // sizes of the buffers' stores
+        size_t indexBytes = 0;
         bool hasNormals = false, hasColors = false, hasUvs = false, hasSkin = false;
     };
     struct Texture {
@@ -111,6 +114,9 @@ private:
         GLenum target = 0;
     };
 
+    // Fills the mesh's vertex array and buffers (already generated) with `mesh`; false when the
+    // GPU is out of memory.
+    bool UploadMesh(Mesh& m, const RenderMesh& mesh, GLenum usage);
     bool LinkProgram(Program& p, const std::vector<GLuint>& shaders, std::string* error);
     void Reflect(Program& p);
     void ApplyState(const RenderState& s);
