@@ -135,5 +135,64 @@ TEST(CooldownOverlay, IsFullAfterAUseHalfwayAtHalfTimeAndEmptyWhenReady) {
     }
 }
 
+TEST(TutorialSkills, OnlyTheFirstBattleLendsTheMortarAndAirstrikeAtTheirTutorialRow) {
+    using S = TutorialState;
+    struct Case {
+        BattleSkill skill;
+        TutorialState state;
+        const char* stored;
+        bool lent;
+        const char* levelUsed;
+    };
+    const Case cases[] = {
+        {BattleSkill::Mortar, S::Tutorial_DefensiveWall_Enter_2, "0", true, "20"},
+        {BattleSkill::Airstrike, S::Tutorial_DefensiveWall_Enter_2, "0", true, "20"},
+        {BattleSkill::Mortar, S::Tutorial_DefensiveWall_Enter_2, "3", true, "20"},
+        // Steps before and after the first battle, and a finished tutorial, lend nothing.
+        {BattleSkill::Mortar, S::Tutorial_DefensiveWall_Enter, "0", false, "0"},
+        {BattleSkill::Airstrike, S::Tutorial_DefensiveWall_InBattle_2, "0", false, "0"},
+        {BattleSkill::Airstrike, S::Tutorial_DefensiveWall_BattleEnded, "2", false, "2"},
+        {BattleSkill::Mortar, S::Tutorial_Finished, "0", false, "0"},
+        // The other skills are never lent.
+        {BattleSkill::ElectricFence, S::Tutorial_DefensiveWall_Enter_2, "0", false, "0"},
+        {BattleSkill::Grenade, S::Tutorial_DefensiveWall_Enter_2, "1", false, "1"},
+        {BattleSkill::Repair, S::Tutorial_DefensiveWall_Enter_2, "1", false, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(SkillTableName(c.skill)) + " at step " +
+                     std::to_string(static_cast<int>(c.state)) + ", stored " + c.stored);
+        EXPECT_EQ(TutorialLendsSkill(c.skill, c.state), c.lent);
+        EXPECT_EQ(SkillLevelUsed(c.skill, c.state, c.stored), c.levelUsed);
+    }
+}
+
+TEST(SkillCostTexts, ALentSkillSaysItIsFreeAndOneNotBoughtKeepsItsText) {
+    struct Case {
+        const char* stored;
+        bool lent;
+        SkillCostShown shown;
+    };
+    const Case cases[] = {
+        {"0", false, SkillCostShown::Unchanged},
+        {"0", true, SkillCostShown::Free},
+        {"1", false, SkillCostShown::Price},
+        {"1", true, SkillCostShown::Price},
+        {"20", true, SkillCostShown::Price},
+        // Not a number: the price is looked up (and fails there with the table's error).
+        {"x", false, SkillCostShown::Price},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + (c.lent ? " lent" : ""));
+        EXPECT_EQ(CostShown(c.stored, c.lent), c.shown);
+    }
+    struct Word {
+        const char* word;
+        const char* text;
+    };
+    for (Word w : {Word{"Free", "Free"}, Word{"무료", "무료"}, Word{"", "0G"}}) {
+        EXPECT_EQ(FreeCostText(w.word), w.text) << w.word;
+    }
+}
+
 }  // namespace
 }  // namespace game

@@ -2,6 +2,7 @@
 // the wave's end, automatic presses and the tutorial's battle.
 #include "engine/ui/Image.h"
 #include "game/battle/ui/InBattleMenuCanvas.h"
+#include "game/battle/ui/TutorialLink.h"
 #include "game/data/DataManager.h"
 #include "tests/preparation/FrontlineFixture.h"
 
@@ -152,6 +153,66 @@ TEST_F(SkillBarTest, TheTutorialsBattleUsesTheMortarAndAirstrikeAtRowTwentyForNo
     EXPECT_FLOAT_EQ(bar->mortarButtonCooltime, std::stof(row20->cooldown));
     // The fence has no such exception.
     EXPECT_TRUE(bar->electricFenceLock->ActiveSelf());
+}
+
+// What the mortar and airstrike cost texts say in a battle entered at a tutorial step.
+struct CostTextCase {
+    TutorialState stored;
+    const char* mortar;
+    const char* airstrike;
+};
+
+class SkillBarCostTextTest : public SkillBarTest,
+                             public ::testing::WithParamInterface<CostTextCase> {};
+
+TEST_P(SkillBarCostTextTest, SayTheTutorialsSkillsAreFreeAndTheOthersShowPriceOrDash) {
+    const CostTextCase& c = GetParam();
+    SetSaved("TutorialIndex", std::to_string(static_cast<int>(c.stored)));
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(TextOf(bar->mortarSkillCost), c.mortar);
+    EXPECT_EQ(TextOf(bar->airstrikeSkillCost), c.airstrike);
+    EXPECT_EQ(TextOf(bar->electricFenceSkillCost), "-");
+    EXPECT_EQ(TextOf(bar->grenadeSkillCost), "10G");
+    // A resource update reads the prices again and keeps the same texts.
+    battle->ResourceUpdateEvent_Invoke();
+    EXPECT_EQ(TextOf(bar->mortarSkillCost), c.mortar);
+    EXPECT_EQ(TextOf(bar->airstrikeSkillCost), c.airstrike);
+    EXPECT_EQ(bar->mortarSkillCost_Amount, 0);
+    EXPECT_EQ(bar->airstrikeSkillCost_Amount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(TutorialSteps, SkillBarCostTextTest,
+                         ::testing::Values(
+                             // The first battle: lent, used for nothing, and the player reads that.
+                             CostTextCase{TutorialState::Tutorial_DefensiveWall_Enter, "Free",
+                                          "Free"},
+                             // Any other battle: not bought, so the dash beside the lock.
+                             CostTextCase{TutorialState::Tutorial_Finished, "-", "-"},
+                             CostTextCase{TutorialState::Tutorial_Welcome, "-", "-"}));
+
+TEST_F(SkillBarTest, TheTutorialsLentSkillsChargeNothingWhenPressed) {
+    SetSaved("TutorialIndex",
+             std::to_string(static_cast<int>(TutorialState::Tutorial_DefensiveWall_Enter)));
+    SetSaved("GoldCoin", "0");
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    StartWave();
+    // The skill step lights and frees them.
+    TutorialLink::MoveTo(TutorialState::Tutorial_DefensiveWall_InBattle_2);
+    ASSERT_EQ(TutorialLink::Current(), TutorialState::Tutorial_DefensiveWall_InBattle_2);
+    ASSERT_TRUE(bar->mortarButton->IsInteractable());
+    for (engine::Button* button : {bar->mortarButton, bar->airstrikeButton}) {
+        uint64_t since = engine::Log::NextIndex();
+        Press(button);
+        EXPECT_TRUE(LoggedSince(since, "SkillUsed"));
+        EXPECT_EQ(battle->goldGained, 0);
+    }
+    EXPECT_FALSE(bar->SkillReady(BattleSkill::Mortar));
+    EXPECT_FALSE(bar->SkillReady(BattleSkill::Airstrike));
+    EXPECT_EQ(TextOf(bar->mortarSkillCost), "Free");
 }
 
 }  // namespace

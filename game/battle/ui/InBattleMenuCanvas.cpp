@@ -120,6 +120,7 @@ GameBattleManager* InBattleMenuCanvas::Battle() const {
 }
 
 void InBattleMenuCanvas::Start() {
+    stateAtStart_ = TutorialLink::Current();
     dataManager = DataManager::Instance();
     SkillCostUpdate();
     gameBattleManager = GameBattleManager::Current();
@@ -172,12 +173,11 @@ void InBattleMenuCanvas::Start() {
     TutorialLink::Subscribe(TutorialState::Tutorial_DefensiveWall_BattleEnded, this,
                             &InBattleMenuCanvas::Tutorial_DefensiveWall_BattleEnded);
 
-    // The tutorial's battle uses the mortar and the airstrike at their row 20.
-    bool tutorialBattle = TutorialLink::Current() == TutorialState::Tutorial_DefensiveWall_Enter_2;
+    // The tutorial's battle lends the mortar and the airstrike at their tutorial row.
     if (dataManager) {
         for (BattleSkill skill : {BattleSkill::Airstrike, BattleSkill::Mortar}) {
-            SetUpCooldown(skill, tutorialBattle ? std::string("20")
-                                                : dataManager->ReadUserData(SkillLevelKey(skill)));
+            SetUpCooldown(skill, SkillLevelUsed(skill, stateAtStart_,
+                                                dataManager->ReadUserData(SkillLevelKey(skill))));
         }
     }
 }
@@ -244,14 +244,24 @@ void InBattleMenuCanvas::SkillCostUpdate() {
     for (BattleSkill skill : {BattleSkill::Grenade, BattleSkill::Repair, BattleSkill::Mortar,
                               BattleSkill::Airstrike, BattleSkill::ElectricFence}) {
         std::string level = dataManager->ReadUserData(SkillLevelKey(skill));
-        if (level == "0") continue;
+        Slot& s = SlotOf(skill);
+        SkillCostShown shown = CostShown(level, SkillLent(skill));
+        if (shown == SkillCostShown::Unchanged) continue;
+        if (shown == SkillCostShown::Free) {
+            // Lent by the tutorial: nothing is charged, and the player sees that.
+            *s.costAmount = 0;
+            std::string word;
+            if (LanguageManager* language = LanguageManager::Instance())
+                word = language->GetName("Free");
+            if (*s.costText) (*s.costText)->text = FreeCostText(word);
+            continue;
+        }
         std::string error;
         auto price = SkillPrice(*dataManager, skill, level, units, error);
         if (!price) {
             engine::Log::Error("the skill bar keeps the old price: " + error);
             continue;
         }
-        Slot& s = SlotOf(skill);
         *s.costAmount = *price;
         if (*s.costText) (*s.costText)->text = SkillCostText(*price);
     }

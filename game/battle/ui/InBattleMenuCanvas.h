@@ -131,6 +131,8 @@ public:
     void Tutorial_DefensiveWall_BattleEnded();
 
     bool SkillReady(BattleSkill skill) const;
+    // Whether the tutorial's battle lends the skill (used for nothing at its tutorial row).
+    bool SkillLent(BattleSkill skill) const { return TutorialLendsSkill(skill, stateAtStart_); }
 
 private:
     // One skill's widgets and state, pointing into the fields above.
@@ -158,6 +160,8 @@ private:
     engine::Ref<engine::Component> battleRef_;
     bool subscribed_ = false;
     bool tutorialSubscribed_ = false;
+    // The tutorial's step when the bar started: it decides which skills the battle lends.
+    TutorialState stateAtStart_ = TutorialState::Tutorial_Finished;
 };
 
 }  // namespace game

@@ -161,4 +161,23 @@ std::string SkillCostText(int32_t price) {
     return std::to_string(price) + "G";
 }
 
+bool TutorialLendsSkill(BattleSkill skill, TutorialState stateAtStart) {
+    return (skill == BattleSkill::Mortar || skill == BattleSkill::Airstrike) &&
+           stateAtStart == TutorialState::Tutorial_DefensiveWall_Enter_2;
+}
+
+std::string SkillLevelUsed(BattleSkill skill, TutorialState stateAtStart,
+                           std::string_view storedLevel) {
+    return std::string(TutorialLendsSkill(skill, stateAtStart) ? tutorialSkillLevel : storedLevel);
+}
+
+SkillCostShown CostShown(std::string_view storedLevel, bool lent) {
+    if (storedLevel != "0") return SkillCostShown::Price;
+    return lent ? SkillCostShown::Free : SkillCostShown::Unchanged;
+}
+
+std::string FreeCostText(std::string_view word) {
+    return word.empty() ? SkillCostText(0) : std::string(word);
+}
+
 }  // namespace game

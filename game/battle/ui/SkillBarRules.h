@@ -47,4 +47,21 @@ bool CooldownOver(float counter, float cooldown);
 // The cost text: the price followed by "G".
 std::string SkillCostText(int32_t price);
 
+// The tutorial's first battle lends the mortar and the airstrike: when the bar starts at
+// Tutorial_DefensiveWall_Enter_2 they work at table row `tutorialSkillLevel` whatever is stored.
+inline constexpr std::string_view tutorialSkillLevel = "20";
+bool TutorialLendsSkill(BattleSkill skill, TutorialState stateAtStart);
+// The table level the bar sets a skill up with.
+std::string SkillLevelUsed(BattleSkill skill, TutorialState stateAtStart,
+                           std::string_view storedLevel);
+
+// What a skill's cost text shows after a price update. A skill not bought keeps its text (the
+// bar's "-" beside the lock) and costs 0; a lent skill is not bought either, so it is used for
+// nothing and says so; a bought one shows its price.
+enum class SkillCostShown { Unchanged, Free, Price };
+SkillCostShown CostShown(std::string_view storedLevel, bool lent);
+// The text of a skill used for nothing: the language's word, or the price 0 when the language
+// table has none.
+std::string FreeCostText(std::string_view word);
+
 }  // namespace game
