@@ -1,25 +1,73 @@
 #include "game/frontend/TutorialGlowButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Binder.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 
 namespace game {
 
 void TutorialGlowButton::Bind(engine::Binder& b) {
     b.Field("image", image);
     b.Field("speed", speed);
+    b.Field("fitToButton", fitToButton);
+    b.Field("margin", margin);
+    b.Field("sliceBorder", sliceBorder);
 }
 
 void TutorialGlowButton::Awake() {
     if (!image) image = GetComponent<engine::Image>();
+    if (fitToButton) FitToButton();
+    if (sliceBorder > 0.0f) SlicePicture();
     if (image) {
         originalColor = image->color;
         image->color.a = 0.0f;
     }
     startScale = GetTransform().LocalScale();
+}
+
+void TutorialGlowButton::FitToButton() {
+    auto* rect = GetComponent<engine::RectTransform>();
+    const engine::GameObject* button = GetObject().Parent();
+    if (!rect || !button || !button->GetComponent<engine::RectTransform>()) {
+        engine::Log::Warning("the tutorial glow " + GetObject().Path() +
+                             " has no button rectangle to fit; it keeps its own");
+        return;
+    }
+    // Centred on the button, its size the button's and the margin on each side; the pulse
+    // scales it about that centre.
+    rect->SetStretch(glm::vec2(-margin), glm::vec2(-margin));
+}
+
+void TutorialGlowButton::SlicePicture() {
+    if (!image) return;
+    const engine::Sprite* picture = image->GetSprite();
+    if (!picture) return;  // no picture (or not decoded, headless): nothing to slice
+    if (picture->border != glm::vec4(0.0f)) {  // the picture brings its own border
+        image->type = engine::ImageType::Sliced;
+        return;
+    }
+    if (std::shared_ptr<const engine::Sprite> sliced = Sliced(picture, sliceBorder)) {
+        image->SetSprite(std::move(sliced));
+        image->type = engine::ImageType::Sliced;
+    }
+}
+
+std::shared_ptr<const engine::Sprite> TutorialGlowButton::Sliced(const engine::Sprite* picture,
+                                                                 float border) {
+    if (!picture || picture->image.Empty()) return nullptr;
+    // A border wider than half the picture would cross itself: keep it inside.
+    const float half =
+        0.5f * static_cast<float>(std::min(picture->image.width, picture->image.height));
+    const float b = std::clamp(border, 0.0f, half);
+    auto sliced = std::make_shared<engine::Sprite>(*picture);
+    sliced->border = glm::vec4(b);
+    return sliced;
 }
 
 float TutorialGlowButton::AlphaAt(float t) {

@@ -1,6 +1,9 @@
 // Interface pieces: white glyphs that the interface tints, nine-slice frames, flags,
 // the developer badge and the title logo.
+#include <algorithm>
 #include <cmath>
+
+#include <glm/common.hpp>
 
 #include "Letters.h"
 #include "Sprites.h"
@@ -47,6 +50,36 @@ Canvas Glow(int w, int h) {
         float d = glm::length((p - vec2(w, h) * 0.5f) / (vec2(w, h) * 0.5f));
         float a = std::max(0.0f, 1.0f - d);
         return Color{1, 1, 1, a * a * (3 - 2 * a)};
+    });
+    return c;
+}
+
+// The tutorial's glow frame, drawn nine-sliced around a button (slice border kGlowBorder on every
+// side; the glow's template sets the same border and a margin of kGlowEdge): a bright rounded
+// line kGlowEdge in from the outer edge, where the button's own edge lies, a soft halo outside it
+// and a short fade inside it, over a faint fill, so it reads on a button of any shape.
+constexpr float kGlowBorder = 48.0f;
+constexpr float kGlowEdge = 28.0f;
+
+Canvas GlowFrame(int w, int h) {
+    Canvas c(w, h);
+    const vec2 coreMin(kGlowBorder), coreMax(w - kGlowBorder, h - kGlowBorder);
+    c.PaintAll([&](vec2 p) {
+        // Distance in from the outer edge of the rounded frame (corner radius = the border).
+        const vec2 q = glm::max(glm::max(coreMin - p, p - coreMax), vec2(0.0f));
+        const float in = kGlowBorder - glm::length(q);
+        if (in <= 0.0f) return Color{1, 1, 1, 0};
+        const float fromEdge = std::abs(in - kGlowEdge);
+        const float line = std::clamp(1.0f - (fromEdge - 2.0f) / 3.0f, 0.0f, 1.0f);
+        float halo;
+        if (in < kGlowEdge) {
+            const float t = in / kGlowEdge;
+            halo = 0.75f * t * t;
+        } else {
+            const float t = std::min((in - kGlowEdge) / (kGlowBorder - kGlowEdge), 1.0f);
+            halo = 0.75f + (0.12f - 0.75f) * std::sqrt(t);
+        }
+        return Color{1, 1, 1, std::max(line, halo)};
     });
     return c;
 }
@@ -271,6 +304,7 @@ std::vector<SpriteJob> UiSprites() {
     std::vector<SpriteJob> jobs;
     jobs.push_back(Job("Lock", Lock));
     jobs.push_back(Job("Glow", 256, 256, Glow));
+    jobs.push_back(Job("GlowFrame", 128, 128, GlowFrame));
     jobs.push_back(Job("Button", 256, 128, Button));
     jobs.push_back(Job("Panel", 256, 256, Panel));
     jobs.push_back(Job("Bar", 256, 64, Bar));
