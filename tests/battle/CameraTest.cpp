@@ -1,8 +1,14 @@
 // The wall scene's camera: viewpoints in two lists, "Static" viewpoints without sway, the sway
-// starting from its middle, and the one-finger offset inside its box.
+// starting from its middle, the one-finger offset inside its box, and every shipped viewpoint
+// framing the horde and the wall on a phone's portrait screen.
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/render/scene/Light.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "game/battle/DefensiveWallEnvironment.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraPosOffset.h"
@@ -93,6 +99,104 @@ TEST_F(CameraTest, TheOffsetFollowsADragInsideItsBoxAndNotWhilePaused) {
     scene->GetTime().timeScale = 0.0f;
     drag({200, 400}, {100, 100}, 20);
     EXPECT_EQ(offset->GetTransform().LocalPosition(), p);
+}
+
+// The part of a portrait screen (0..1 from the bottom left) that the battle's bars leave free:
+// the skill bar covers the lowest fifth, the top bar and the wave's title the top eighth.
+constexpr glm::vec2 kScreen{540.0f, 960.0f};
+constexpr float kFreeBottom = 0.25f;
+constexpr float kFreeTop = 0.86f;
+
+bool InFreeBand(const glm::vec3& v) {
+    return v.z > 0.0f && v.x >= 0.0f && v.x <= 1.0f && v.y >= kFreeBottom && v.y <= kFreeTop;
+}
+
+// The world bounds of every mesh under an object (the wall).
+engine::MeshBounds WorldBounds(engine::GameObject& root) {
+    std::vector<engine::MeshRenderer*> renderers;
+    root.GetComponentsInChildren(renderers);
+    engine::MeshBounds b{glm::vec3(std::numeric_limits<float>::max()),
+                         glm::vec3(std::numeric_limits<float>::lowest())};
+    for (engine::MeshRenderer* r : renderers) {
+        if (!r->mesh) continue;
+        const glm::mat4& m = r->GetTransform().LocalToWorld();
+        for (const glm::vec3& p : r->mesh->Data().positions) {
+            glm::vec3 w(m * glm::vec4(p, 1.0f));
+            b.min = glm::min(b.min, w);
+            b.max = glm::max(b.max, w);
+        }
+    }
+    return b;
+}
+
+struct ViewpointCase {
+    const char* list;  // which button's list
+    bool second;
+};
+
+TEST_F(CameraTest, EveryShippedViewpointFramesTheHordeAndTheWallAtEverySwayAngle) {
+    ASSERT_TRUE(ToBattle());
+    Frames(1);
+    DefensiveWallEnvironment* env = Environment();
+    ASSERT_TRUE(env);
+    ASSERT_TRUE(battle->creatureSpawnCenterPoint);
+    ASSERT_TRUE(battle->barrier);
+    auto* sway = env->cameraObject->GetComponentInChildren<CameraController>(true);
+    auto* camera = env->cameraObject->GetComponentInChildren<engine::Camera>(true);
+    ASSERT_TRUE(sway && camera);
+    const glm::vec3 horde = battle->creatureSpawnCenterPoint->GetTransform().Position();
+    const engine::MeshBounds wall = WorldBounds(*battle->barrier);
+    ASSERT_LT(wall.min.x, wall.max.x) << "the wall has no mesh";
+    const float wallZ = wall.Center().z;
+    // The horde's first and last rows as well as its centre.
+    std::vector<engine::GameObject*>& spawns = battle->creatureSpawnPoints;
+    ASSERT_FALSE(spawns.empty());
+    float nearZ = horde.z, farZ = horde.z;
+    for (engine::GameObject* s : spawns) {
+        nearZ = std::min(nearZ, s->GetTransform().Position().z);
+        farZ = std::max(farZ, s->GetTransform().Position().z);
+    }
+    const std::vector<glm::vec3> hordePoints = {
+        {horde.x, 0.0f, nearZ}, horde, {horde.x, 0.0f, farZ}};
+
+    const ViewpointCase cases[] = {{"first", false}, {"second", true}};
+    for (const ViewpointCase& c : cases) {
+        const std::vector<engine::GameObject*>& points =
+            c.second ? env->cameraTransformPoints_2 : env->cameraTransformPoints;
+        ASSERT_FALSE(points.empty()) << c.list;
+        for (size_t i = 0; i < points.size(); ++i) {
+            c.second ? env->SetNextCameraTransform_2() : env->SetNextCameraTransform();
+            const int32_t index =
+                c.second ? env->cameraTransformIndex_2 : env->cameraTransformIndex;
+            const std::string name = points[static_cast<size_t>(index)]->name;
+            // A held ("Static") view keeps whatever angle the sway had, so every angle counts.
+            for (float angle : {-sway->angle_y, 0.0f, sway->angle_y}) {
+                sway->GetTransform().SetLocalEulerAngles({0.0f, angle, 0.0f});
+                engine::RenderCamera rc = camera->ToRenderCamera();
+                SCOPED_TRACE(std::string(c.list) + " list, " + name + ", sway " +
+                             std::to_string(angle));
+                for (const glm::vec3& p : hordePoints) {
+                    glm::vec3 v = rc.WorldToViewport(p, kScreen);
+                    EXPECT_TRUE(InFreeBand(v))
+                        << "the horde at z " << p.z << " shows at (" << v.x << ", " << v.y << ")";
+                }
+                // The stretch of the wall whose top and foot both show between the bars.
+                float visible = 0.0f;
+                float topY = 0.0f;
+                for (float x = wall.min.x; x <= wall.max.x; x += 0.5f) {
+                    glm::vec3 top = rc.WorldToViewport({x, wall.max.y, wallZ}, kScreen);
+                    glm::vec3 foot = rc.WorldToViewport({x, 0.0f, wallZ}, kScreen);
+                    if (InFreeBand(top) && InFreeBand(foot)) {
+                        visible += 0.5f;
+                        topY = top.y;
+                    }
+                }
+                EXPECT_GE(visible, 3.0f) << "only " << visible << " units of the wall show";
+                // The horde stands beyond the wall: higher on the screen than its top.
+                EXPECT_GT(rc.WorldToViewport(horde, kScreen).y, topY + 0.1f);
+            }
+        }
+    }
 }
 
 }  // namespace
