@@ -1,6 +1,12 @@
 #include "engine/platform/SdlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Locale.h"
@@ -8,6 +14,32 @@
 namespace engine {
 
 namespace {
+
+// The graphics driver's libraries, and the desktop libraries SDL opens itself (D-Bus, the X
+// extensions), stay loaded until the process ends. Closing SDL unloads them, and allocations
+// they never free then show in a leak report as coming from an unknown module, which no
+// suppression can name; kept loaded, they are reported under their own library names. Only
+// libraries already loaded are touched.
+void KeepGraphicsDriverLoaded() {
+    // Names first: the loader's lock is held while the list is walked, so no dlopen in there.
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const char* name = info->dlpi_name;
+            if (name == nullptr || name[0] == '\0') return 0;
+            for (const char* part :
+                 {"_dri.so", "mesa", "gallium", "LLVM", "glapi", "dbus", "libX", "xkb"}) {
+                if (std::strstr(name, part) != nullptr) {
+                    static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+                    break;
+                }
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names)
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 Key KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -85,6 +117,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
         return nullptr;  // the destructor closes the window and SDL
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    KeepGraphicsDriverLoaded();
     SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
     SDL_StopTextInput();
     Log::Debug("window: " + std::to_string(desc.width) + "x" + std::to_string(desc.height) + ", " +
