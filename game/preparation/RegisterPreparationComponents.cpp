@@ -19,7 +19,6 @@
 #include "game/preparation/RenderTargetImage.h"
 #include "game/preparation/UIEquipDisplay.h"
 #include "game/preparation/UIRankDisplay.h"
-#include "game/preparation/WorldPointLabel.h"
 #include "game/settlement/HireRewardCanvas.h"
 #if __has_include("game/preparation/DefenceWallMenuCanvas.h")
 #include "game/preparation/DefenceWallMenuCanvas.h"
@@ -40,7 +39,6 @@ void RegisterPreparationComponents() {
     ComponentRegistry::Register<EquipmentElement>("EquipmentElement");
     ComponentRegistry::Register<UIEquipDisplay>("UIEquipDisplay");
     ComponentRegistry::Register<UIRankDisplay>("UIRankDisplay");
-    ComponentRegistry::Register<WorldPointLabel>("WorldPointLabel");
     ComponentRegistry::Register<AssignRenderTexture>("AssignRenderTexture");
     ComponentRegistry::Register<RenderTargetImage>("RenderTargetImage");
     ComponentRegistry::Register<InBattleMenuCanvas>("InBattleMenuCanvas");
