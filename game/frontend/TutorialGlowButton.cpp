@@ -18,6 +18,7 @@ void TutorialGlowButton::Bind(engine::Binder& b) {
     b.Field("fitToButton", fitToButton);
     b.Field("margin", margin);
     b.Field("sliceBorder", sliceBorder);
+    b.Field("brightness", brightness);
 }
 
 void TutorialGlowButton::Awake() {
@@ -39,9 +40,14 @@ void TutorialGlowButton::FitToButton() {
                              " has no button rectangle to fit; it keeps its own");
         return;
     }
-    // Centred on the button, its size the button's and the margin on each side; the pulse
-    // scales it about that centre.
-    rect->SetStretch(glm::vec2(-margin), glm::vec2(-margin));
+    // Centred on the button and sized so that at the pulse's brightest (1.2 times its resting
+    // size) it is the button with the margin on each side; dimmer, it stands further out.
+    const float rest = 1.0f / kBrightestScale;
+    rect->anchorMin = glm::vec2(0.5f - 0.5f * rest);
+    rect->anchorMax = glm::vec2(0.5f + 0.5f * rest);
+    rect->pivot = glm::vec2(0.5f);
+    rect->anchoredPosition = glm::vec2(0.0f);
+    rect->sizeDelta = glm::vec2(2.0f * margin * rest);
 }
 
 void TutorialGlowButton::SlicePicture() {
@@ -84,8 +90,9 @@ void TutorialGlowButton::ActivateDeActivate(bool on) {
     if (on) {
         if (!GetObject().ActiveInHierarchy()) GetObject().SetActive(true);
         animation_ = StartRoutine(Pulse());
-    } else if (image) {
-        image->color = glm::vec4(glm::vec3(originalColor), 0.0f);
+    } else {
+        brightness = 0.0f;
+        if (image) image->color = glm::vec4(glm::vec3(originalColor), 0.0f);
     }
 }
 
@@ -93,6 +100,7 @@ engine::Routine TutorialGlowButton::Pulse() {
     float t = 0.0f;
     while (true) {
         const float alpha = AlphaAt(t);
+        brightness = alpha;
         if (image) image->color = glm::vec4(glm::vec3(originalColor), alpha);
         GetTransform().SetLocalScale((2.0f - alpha) * startScale);
         co_await engine::NextFrame{};

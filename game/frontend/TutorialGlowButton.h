@@ -3,11 +3,13 @@
 // the opacity ping-pongs between 0 and 0.8 and the glow shrinks as it brightens (twice its size
 // when invisible, 1.2 times at its brightest). Off, the image is fully transparent at once.
 //
-// A glow that fits its button (`fitToButton`) stretches over the button's rectangle plus
-// `margin` canvas units on every side, so it takes the button's shape whether the button is a
-// square skill or a wide bar. Its picture is a frame drawn nine-sliced: with `sliceBorder` set
-// (image pixels on every side) the frame's corners and edges keep their thickness and only its
-// middle stretches, so the bright edge reads as clearly on a wide button as on a square one.
+// A glow that fits its button (`fitToButton`) takes the button's shape, whether the button is a
+// square skill or a wide bar: at its brightest it covers the button and `margin` canvas units
+// on every side (at rest, unscaled, that rectangle divided by the brightest scale), and as it
+// fades it grows away from the button and comes back onto it. Its picture is a frame drawn
+// nine-sliced: with `sliceBorder` set (image pixels on every side) the frame's corners and edges
+// keep their thickness and only its middle stretches, so the bright edge reads as clearly on a wide
+// button as on a square one.
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -28,11 +30,16 @@ public:
     glm::vec3 startScale{1.0f};
     float speed = 1.0f;
     bool fitToButton = false;
-    float margin = 0.0f;       // canvas units around the button, when fitting it
+    float margin = 0.0f;       // canvas units around the button at the brightest, when fitting
     float sliceBorder = 0.0f;  // image pixels; 0 draws the picture as it is
+    // The pulse's opacity now (0 while off). Written by the pulse; screen scripts read it to
+    // take a still at the glow's brightest.
+    float brightness = 0.0f;
 
     // One swing of the opacity, in units of the pulse clock.
     static constexpr float kPingPongLength = 0.8f;
+    // The glow's scale at its brightest, times its start scale.
+    static constexpr float kBrightestScale = 2.0f - kPingPongLength;
 
     void Bind(engine::Binder& b) override;
     // Fits the button, slices the picture, remembers the image's colour and the object's scale,

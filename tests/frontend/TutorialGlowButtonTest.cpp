@@ -136,25 +136,35 @@ TEST_F(FittedGlowTest, TakesItsButtonsShapeWithTheMarginOnEverySideAndPulsesAbou
         TutorialGlowButton* glow = GlowOn(c.size, c.at, c.margin);
         const engine::UiRect button =
             RectOf(glow->GetObject().Parent()->GetComponent<engine::RectTransform>());
+        const glm::vec2 hug = (c.size + 2.0f * c.margin) * pixels;  // the button and margins
+        const float aspect = hug.x / hug.y;
+        // Resting (switched off, unscaled): that rectangle over the brightest scale, centred.
         engine::UiRect r = RectOf(glow);
-        // Resting (switched off): the button's rectangle grown by the margin on each side.
-        EXPECT_NEAR(r.min.x, button.min.x - c.margin * pixels, 0.01f);
-        EXPECT_NEAR(r.max.x, button.max.x + c.margin * pixels, 0.01f);
-        EXPECT_NEAR(r.min.y, button.min.y - c.margin * pixels, 0.01f);
-        EXPECT_NEAR(r.max.y, button.max.y + c.margin * pixels, 0.01f);
-        const float aspect = (c.size.x + 2.0f * c.margin) / (c.size.y + 2.0f * c.margin);
-        EXPECT_NEAR(r.Size().x / r.Size().y, aspect, 1e-3f);
-        // Pulsing: (2 - alpha) times that rectangle, about the button's centre, same shape.
+        EXPECT_NEAR(r.Center().x, button.Center().x, 0.01f);
+        EXPECT_NEAR(r.Center().y, button.Center().y, 0.01f);
+        EXPECT_NEAR(r.Size().x, hug.x / 1.2f, 0.05f);
+        EXPECT_NEAR(r.Size().y, hug.y / 1.2f, 0.05f);
+        // Pulsing: (2 - alpha) times the resting rectangle about the button's centre, same shape.
         glow->ActivateDeActivate(true);
         for (int frame = 0; frame < 40; frame += 13) {
             Frames(13);
             const float alpha = glow->GetComponent<engine::Image>()->color.a;
+            EXPECT_FLOAT_EQ(glow->brightness, alpha);
             r = RectOf(glow);
             EXPECT_NEAR(r.Center().x, button.Center().x, 0.01f);
             EXPECT_NEAR(r.Center().y, button.Center().y, 0.01f);
-            EXPECT_NEAR(r.Size().x, (2.0f - alpha) * (c.size.x + 2.0f * c.margin) * pixels, 0.05f);
+            EXPECT_NEAR(r.Size().x, (2.0f - alpha) / 1.2f * hug.x, 0.05f);
             EXPECT_NEAR(r.Size().x / r.Size().y, aspect, 1e-3f);
         }
+        // At the brightest (0.8 s in) it is the button with the margin on every side.
+        glow->ActivateDeActivate(true);
+        Frames(48);
+        ASSERT_NEAR(glow->brightness, 0.8f, 1e-3f);
+        r = RectOf(glow);
+        EXPECT_NEAR(r.min.x, button.min.x - c.margin * pixels, 0.05f);
+        EXPECT_NEAR(r.max.x, button.max.x + c.margin * pixels, 0.05f);
+        EXPECT_NEAR(r.min.y, button.min.y - c.margin * pixels, 0.05f);
+        EXPECT_NEAR(r.max.y, button.max.y + c.margin * pixels, 0.05f);
         glow->ActivateDeActivate(false);
     }
 }
