@@ -162,6 +162,10 @@ struct CostTextCase {
     const char* airstrike;
 };
 
+void PrintTo(const CostTextCase& c, std::ostream* os) {
+    *os << engine::NameOf(c.stored);
+}
+
 class SkillBarCostTextTest : public SkillBarTest,
                              public ::testing::WithParamInterface<CostTextCase> {};
 
@@ -190,7 +194,10 @@ INSTANTIATE_TEST_SUITE_P(TutorialSteps, SkillBarCostTextTest,
                                           "Free"},
                              // Any other battle: not bought, so the dash beside the lock.
                              CostTextCase{TutorialState::Tutorial_Finished, "-", "-"},
-                             CostTextCase{TutorialState::Tutorial_Welcome, "-", "-"}));
+                             CostTextCase{TutorialState::Tutorial_Welcome, "-", "-"}),
+                         [](const ::testing::TestParamInfo<CostTextCase>& info) {
+                             return std::string(engine::NameOf(info.param.stored));
+                         });
 
 TEST_F(SkillBarTest, TheTutorialsLentSkillsChargeNothingWhenPressed) {
     SetSaved("TutorialIndex",
