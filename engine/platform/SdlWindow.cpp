@@ -20,6 +20,8 @@ namespace {
 // they never free then show in a leak report as coming from an unknown module, which no
 // suppression can name; kept loaded, they are reported under their own library names. Only
 // libraries already loaded are touched.
+constexpr int kVideoStartAttempts = 8;
+
 void KeepGraphicsDriverLoaded() {
     // Names first: the loader's lock is held while the list is walked, so no dlopen in there.
     std::vector<std::string> names;
@@ -82,9 +84,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDesc& desc, std::string
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = std::string("window: SDL video failed to start: ") + SDL_GetError();
-        return nullptr;
+    // The display can refuse a connection for a moment on a busy machine (seen with a virtual X
+    // server opened a second time in one process): try again briefly before giving up.
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) break;
+        const std::string why = SDL_GetError();
+        if (attempt == kVideoStartAttempts) {
+            if (error) *error = "window: SDL video failed to start: " + why;
+            return nullptr;
+        }
+        Log::Warning("window: SDL video did not start (" + why + "), trying again");
+        SDL_Delay(250);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
