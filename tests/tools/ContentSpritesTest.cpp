@@ -45,7 +45,7 @@ TEST_P(SpriteFile, DecodesAtItsSize) {
             colours.insert(px[i * 4] << 16 | px[i * 4 + 1] << 8 | px[i * 4 + 2]);
     // Tint masks are one colour by design.
     static const std::set<std::string> masks = {"ui/Circle", "ui/CooldownMask", "ui/Glow",
-                                                "effects/Shadow"};
+                                                "ui/GlowFrame", "effects/Shadow"};
     if (!masks.count(s.path)) {
         EXPECT_GE(colours.size(), 2u) << s.path;
     }

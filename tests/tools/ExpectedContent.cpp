@@ -140,6 +140,7 @@ const std::vector<SpriteSpec>& Sprites() {
               "Chat",    "Ranking",     "Map",       "Back",   "DeveloperBadge", "Flag_KOREA",
               "Flag_US", "Flag_RUSSIA", "Flag_OTHER"})
             s.push_back({std::string("ui/") + u, 256, 256, false});
+        s.push_back({"ui/GlowFrame", 128, 128, false});
         s.push_back({"ui/Button", 256, 128, false});
         s.push_back({"ui/Bar", 256, 64, false});
         for (const char* p : {"Portrait_Commander", "Portrait_Engineer", "Portrait_Refugee"})
