@@ -1,11 +1,13 @@
 #pragma once
 // Base of the game's screens, popups, bars and list rows: stock sounds, button switching (which
 // the tutorial drives) and the sell-glow pulse of the resource rows. It keeps no game state.
+#include <initializer_list>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
-class Button;
 class Image;
 }  // namespace engine
 
@@ -40,6 +42,26 @@ public:
     bool SellGlowRunning() const;
 
 protected:
+    // A screen's button and the handler its click calls.
+    template <class Screen>
+    struct ButtonHandler {
+        engine::Button* button;
+        void (Screen::*handler)();
+    };
+    // Subscribes (on) or unsubscribes the screen's handlers to their buttons' clicks together;
+    // a button the template leaves unset is passed over.
+    template <class Screen>
+    static void ConnectButtons(Screen* screen, std::initializer_list<ButtonHandler<Screen>> buttons,
+                               bool on) {
+        for (const ButtonHandler<Screen>& b : buttons) {
+            if (!b.button) continue;
+            if (on)
+                b.button->onClick.Subscribe(screen, b.handler);
+            else
+                b.button->onClick.Unsubscribe(screen, b.handler);
+        }
+    }
+
     // Children of a row use their own root; screens share the pulse through this handle.
     engine::RoutineId sellGlowRoutine = 0;
 

@@ -31,23 +31,15 @@ void CommunicationCanvas::Bind(engine::Binder& b) {
 }
 
 void CommunicationCanvas::Connect(bool on) {
-    struct Wire {
-        engine::Button* button;
-        void (CommunicationCanvas::*handler)();
-    };
-    const Wire wires[] = {
-        {chatWindowButton, &CommunicationCanvas::ChatWindowButtonClicked},
-        {rankButton, &CommunicationCanvas::RankButtonClicked},
-        {closeButton, &CommunicationCanvas::CloseButtonClicked},
-        {shareButton, &CommunicationCanvas::Share},
-    };
-    for (const Wire& w : wires) {
-        if (!w.button) continue;
-        if (on)
-            w.button->onClick.Subscribe(this, w.handler);
-        else
-            w.button->onClick.Unsubscribe(this, w.handler);
-    }
+    ConnectButtons<CommunicationCanvas>(
+        this,
+        {
+            {chatWindowButton, &CommunicationCanvas::ChatWindowButtonClicked},
+            {rankButton, &CommunicationCanvas::RankButtonClicked},
+            {closeButton, &CommunicationCanvas::CloseButtonClicked},
+            {shareButton, &CommunicationCanvas::Share},
+        },
+        on);
 }
 
 void CommunicationCanvas::Start() {

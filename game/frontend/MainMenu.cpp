@@ -35,23 +35,18 @@ void MainMenu::Bind(engine::Binder& b) {
 }
 
 void MainMenu::Start() {
-    struct Connection {
-        engine::Button* button;
-        void (MainMenu::*handler)();
-    };
-    const Connection connections[] = {
-        {communicationButton, &MainMenu::CommunicationButton_Clicked},
-        {frontlineButton, &MainMenu::FrontlineButton_Clicked},
-        {mineButton, &MainMenu::MineButton_Clicked},
-        {farmButton, &MainMenu::FarmButton_Clicked},
-        {residentialButton, &MainMenu::ResidentialButton_Clicked},
-        {barrackButton, &MainMenu::BarrackButton_Clicked},
-        {worldmapButton, &MainMenu::WorldmapButton_Clicked},
-        {backButton, &MainMenu::BackButton_Clicked},
-    };
-    for (const Connection& c : connections) {
-        if (c.button) c.button->onClick.Subscribe(this, c.handler);
-    }
+    ConnectButtons<MainMenu>(this,
+                             {
+                                 {communicationButton, &MainMenu::CommunicationButton_Clicked},
+                                 {frontlineButton, &MainMenu::FrontlineButton_Clicked},
+                                 {mineButton, &MainMenu::MineButton_Clicked},
+                                 {farmButton, &MainMenu::FarmButton_Clicked},
+                                 {residentialButton, &MainMenu::ResidentialButton_Clicked},
+                                 {barrackButton, &MainMenu::BarrackButton_Clicked},
+                                 {worldmapButton, &MainMenu::WorldmapButton_Clicked},
+                                 {backButton, &MainMenu::BackButton_Clicked},
+                             },
+                             true);
 
 #ifdef BULWARK_HAS_ACCOUNTS
     if (FirebaseManager* accounts = FirebaseManager::Instance()) {

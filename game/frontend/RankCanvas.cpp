@@ -28,25 +28,16 @@ void RankCanvas::Bind(engine::Binder& b) {
 }
 
 void RankCanvas::Connect(bool on) {
-    struct Wire {
-        engine::Button* button;
-        void (RankCanvas::*handler)();
-    };
-    const Wire wires[] = {
-        {closeButton, &RankCanvas::CloseButtonClicked},
-        {populationButton, &RankCanvas::PopulationButtonClicked},
-        {goldCoinButton, &RankCanvas::GoldCoinButtonClicked},
-        {foodButton, &RankCanvas::FoodButtonClicked},
-        {gemButton, &RankCanvas::GemButtonClicked},
-        {waveLevelButton, &RankCanvas::WaveLevelButtonClicked},
-    };
-    for (const Wire& w : wires) {
-        if (!w.button) continue;
-        if (on)
-            w.button->onClick.Subscribe(this, w.handler);
-        else
-            w.button->onClick.Unsubscribe(this, w.handler);
-    }
+    ConnectButtons<RankCanvas>(this,
+                               {
+                                   {closeButton, &RankCanvas::CloseButtonClicked},
+                                   {populationButton, &RankCanvas::PopulationButtonClicked},
+                                   {goldCoinButton, &RankCanvas::GoldCoinButtonClicked},
+                                   {foodButton, &RankCanvas::FoodButtonClicked},
+                                   {gemButton, &RankCanvas::GemButtonClicked},
+                                   {waveLevelButton, &RankCanvas::WaveLevelButtonClicked},
+                               },
+                               on);
 }
 
 void RankCanvas::Start() {
