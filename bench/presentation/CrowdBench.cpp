@@ -3,7 +3,6 @@
 // instanced call per kind), the same with one call per creature, the same figures as skinned
 // meshes drawn one by one (each posed on the CPU every frame), and one sphere crowd of 3 200 in
 // one indirect call; and the cost of baking a clip. Run through tests/render/xvfb-run.sh.
-#include <dlfcn.h>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -51,7 +50,6 @@ struct Gpu {
 
 Gpu* Get() {
     static Gpu* gpu = [] {
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         auto* g = new Gpu;
         std::string error;
         engine::WindowDesc desc;

@@ -6,7 +6,6 @@
 // drawn with one instanced call each, whatever their number. The battle's explosion, from its
 // pool template, flashes, burns, smokes and clears in the same picture. With BULWARK_SHOTS set
 // to a folder, the pictures are kept there to be looked at.
-#include <dlfcn.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +43,6 @@ class BattleCreatureWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         std::string error;
         engine::WindowDesc desc;
         desc.vsync = false;

@@ -1,7 +1,6 @@
 // The crowd paths on OpenGL ES under a virtual display with Mesa's software renderer: the shader
 // assets compile, the compute bake writes exactly what the CPU reference computes, and a baked
 // figure drawn by the crowd program stands in the pose of its phase.
-#include <dlfcn.h>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -37,7 +36,6 @@ class CrowdWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY")) return;
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         gpu = new Gpu;
         std::string error;
         engine::WindowDesc desc;

@@ -6,7 +6,6 @@
 //
 //   bulwark-gallery --out docs/gallery            (under Xvfb: tests/render/xvfb-run.sh ...)
 //   bulwark-gallery --headless
-#include <dlfcn.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -57,9 +56,6 @@ int main(int argc, char** argv) {
 #ifdef BULWARK_GALLERY_WINDOWED
     std::unique_ptr<engine::SdlWindow> window;
     if (!headless) {
-        // Mesa unloads its driver at exit; pinning it keeps the driver's own leaks attributable
-        // to it (tests/render/lsan-driver.supp lists driver libraries only).
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         engine::WindowDesc desc;
         desc.title = "Bulwark gallery";
         desc.width = options.crowdWidth;

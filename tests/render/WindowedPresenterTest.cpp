@@ -2,7 +2,6 @@
 // canvas with a button and a text, presented in the window; a real mouse click from xdotool
 // reaches the button through SDL, the input events and the interface; the screenshot shows the
 // scene and the interface where they belong.
-#include <dlfcn.h>
 #include <cstdlib>
 #include <filesystem>
 
@@ -29,7 +28,6 @@ namespace {
 
 TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     UiSystem ui;
     std::string error;
     WindowDesc desc;

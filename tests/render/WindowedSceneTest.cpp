@@ -1,7 +1,6 @@
 // The real window and GLES renderer under a virtual display with Mesa's software renderer: a lit
 // scene with an instanced crowd (indirect draw), a baked-animation crowd, a skinned figure, fog
 // and overlay text, checked on the screenshot for colours in the regions where things should be.
-#include <dlfcn.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -44,9 +43,6 @@ class WindowedSceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
-        // Mesa unloads its driver at exit; pinning it keeps the driver's own leaks attributable
-        // (lsan-driver.supp lists driver libraries only).
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         auto s = std::make_unique<Scene>();
         std::string error;
         WindowDesc desc;

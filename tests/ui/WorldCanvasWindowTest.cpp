@@ -1,7 +1,6 @@
 // World-space canvases in a real window under Xvfb: a bar hung over a cube's centre is drawn
 // over the 3D scene where the camera sees that point, and the pixels there go back to the cube
 // when the bar is hidden or its point moves behind the camera.
-#include <dlfcn.h>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@ namespace {
 
 TEST(WorldCanvasWindowTest, ABarOverACubeShowsWhereTheCameraSeesItsPoint) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     UiSystem ui;
     std::string error;
     WindowDesc desc;
