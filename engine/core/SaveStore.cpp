@@ -202,6 +202,24 @@ const std::map<std::string, std::string>& SaveStore::Values(std::string_view roo
 
 bool SaveStore::Commit(std::string_view root, std::string* error) {
     Document& doc = Load(root);
+    return WriteDocument(root, doc, doc.values, error);
+}
+
+bool SaveStore::CommitBatch(std::string_view root, const Batch& batch, std::string* error) {
+    Document& doc = Load(root);
+    // The new document is built beside the one readers see and takes its place only once it is
+    // on disk, so a refused write leaves every key of the batch as it was.
+    std::map<std::string, std::string> next = doc.values;
+    for (const auto& [key, value] : batch)
+        next[key] = value;
+    if (!WriteDocument(root, doc, next, error)) return false;
+    doc.values = std::move(next);
+    return true;
+}
+
+bool SaveStore::WriteDocument(std::string_view root, const Document& doc,
+                              const std::map<std::string, std::string>& values,
+                              std::string* error) {
     if (doc.blocked) {
         std::string why = "not writing " + DocumentPath(root).string() +
                           ": it could not be read and could not be kept aside";
@@ -210,7 +228,7 @@ bool SaveStore::Commit(std::string_view root, std::string* error) {
         return false;
     }
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : doc.values)
+    for (const auto& [k, v] : values)
         out[k] = v;
     std::string text = out.dump(1, '\t') + "\n";
 

@@ -8,11 +8,16 @@
 // aside as "<root>.json.broken-<time>" (never overwritten), and the last good copy is used
 // instead when there is one; an unreadable last good copy is kept aside the same way. When a
 // broken document cannot be moved aside, the store refuses to commit over it.
+//
+// CommitBatch writes several keys in that same one commit: a reader, in this process or after a
+// crash, sees every key of the batch or none of them.
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -30,6 +35,11 @@ public:
     void RemoveAll(std::string_view root);
     // Writes the root's document; false (with `error`) when the disk refused it.
     bool Commit(std::string_view root, std::string* error = nullptr);
+    // Key → value pairs written together; a later pair of the same key wins.
+    using Batch = std::vector<std::pair<std::string, std::string>>;
+    // Sets every pair and commits the root in one durable write. When the disk refuses it
+    // (false, with `error`), nothing of the batch is set: readers keep seeing the old values.
+    bool CommitBatch(std::string_view root, const Batch& batch, std::string* error = nullptr);
     const std::map<std::string, std::string>& Values(std::string_view root);
 
     // Forgets what was read, so the next access reads the files again.
@@ -43,6 +53,10 @@ private:
     };
     Document& Load(std::string_view root);
     static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file);
+    // Writes `values` as the root's document (temporary file, flush, rename; the old one kept
+    // as the last good copy).
+    bool WriteDocument(std::string_view root, const Document& doc,
+                       const std::map<std::string, std::string>& values, std::string* error);
     bool ReadDocument(const std::filesystem::path& path, std::map<std::string, std::string>& out,
                       std::string& error) const;
 

@@ -196,6 +196,15 @@ void DataManager::UpdateUserData(std::string_view key, std::string_view value) {
     store->Commit(userDataCategory);
 }
 
+bool DataManager::UpdateUserDataBatch(const engine::SaveStore::Batch& changes, std::string* error) {
+    engine::SaveStore* store = Store();
+    if (!store) {
+        if (error) *error = "no save store is set up";
+        return false;
+    }
+    return store->CommitBatch(userDataCategory, changes, error);
+}
+
 void DataManager::ResetUserData(const engine::Asset& defaults) {
     const auto* text = defaults.As<engine::TextAsset>();
     if (!text) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/AssetCatalogue.h"
+#include "engine/core/SaveStore.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
 #include "game/data/ConfigTables.h"
@@ -127,6 +128,10 @@ public:
         UpdateUserData(NameOf(key), value);
     }
     void UpdateUserData(std::string_view key, std::string_view value);
+    // Several keys in one durable commit: after a crash, and for every reader, either all of them
+    // hold their new values or none does. False (logged, with `error`) when the disk refused the
+    // commit; then no key of the batch has changed.
+    bool UpdateUserDataBatch(const engine::SaveStore::Batch& changes, std::string* error = nullptr);
 
     // Writes every line of a defaults asset over the store (maintenance only).
     void ResetUserData(const engine::Asset& defaults);

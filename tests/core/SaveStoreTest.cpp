@@ -83,6 +83,45 @@ TEST_F(SaveStoreTest, UnreadableDocumentsWithoutACopyStartEmpty) {
     }
 }
 
+TEST_F(SaveStoreTest, ABatchIsOneCommitAndTheCopyBeforeItHoldsNoneOfIt) {
+    {
+        engine::SaveStore store(dir);
+        store.Set("UserData", "GoldCoin", "500");
+        store.Set("UserData", "BarrierLevel", "1");
+        ASSERT_TRUE(store.Commit("UserData"));
+        std::string error;
+        ASSERT_TRUE(store.CommitBatch(
+            "UserData", {{"GoldCoin", "400"}, {"BarrierLevel", "2"}, {"GoldCoin", "350"}}, &error))
+            << error;
+        EXPECT_EQ(store.Get("UserData", "GoldCoin"), "350");  // the later pair of a key wins
+        EXPECT_EQ(store.Get("UserData", "BarrierLevel"), "2");
+    }
+    engine::SaveStore again(dir);
+    EXPECT_EQ(again.Get("UserData", "GoldCoin"), "350");
+    EXPECT_EQ(again.Get("UserData", "BarrierLevel"), "2");
+    // The last good copy is the document just before the batch: all of the old values.
+    std::filesystem::rename(dir / "UserData.json", dir / "UserData.json.gone");
+    engine::SaveStore fromCopy(dir);
+    EXPECT_EQ(fromCopy.Get("UserData", "GoldCoin"), "500");
+    EXPECT_EQ(fromCopy.Get("UserData", "BarrierLevel"), "1");
+}
+
+TEST_F(SaveStoreTest, ARefusedBatchChangesNothingForReadersOrOnDisk) {
+    engine::SaveStore store(dir);
+    store.Set("UserData", "GoldCoin", "500");
+    ASSERT_TRUE(store.Commit("UserData"));
+    // A folder where the temporary file must go: the write is refused by the disk.
+    std::filesystem::create_directories(dir / "UserData.json.tmp");
+    std::string error;
+    EXPECT_FALSE(store.CommitBatch("UserData", {{"GoldCoin", "0"}, {"Gem", "9"}}, &error));
+    EXPECT_NE(error.find("UserData.json.tmp"), std::string::npos) << error;
+    EXPECT_EQ(store.Get("UserData", "GoldCoin"), "500");
+    EXPECT_FALSE(store.HasKey("UserData", "Gem"));
+    engine::SaveStore again(dir);
+    EXPECT_EQ(again.Get("UserData", "GoldCoin"), "500");
+    EXPECT_FALSE(again.HasKey("UserData", "Gem"));
+}
+
 TEST_F(SaveStoreTest, HandEditedNumbersReadAsText) {
     Write("UserData.json", "{\"GoldCoin\": 42, \"Registered\": \"1\"}");
     engine::SaveStore store(dir);

@@ -173,6 +173,17 @@ TEST_F(UserDataWorld, EveryWriteIsOnDiskWhenItReturnsAndTheLastOneWins) {
     EXPECT_EQ(SavedDocument()["Gem"], "2");
 }
 
+TEST_F(UserDataWorld, ABatchOfKeysIsOnDiskTogetherWhenItReturns) {
+    DataManager m;
+    m.UpdateUserData(UserDataType::GoldCoin, "900");
+    ASSERT_TRUE(m.UpdateUserDataBatch({{"GoldCoin", "700"}, {"BarrierLevel", "3"}}));
+    EXPECT_EQ(m.ReadUserData(UserDataType::GoldCoin), "700");
+    Restart();
+    EXPECT_EQ(SavedDocument()["GoldCoin"], "700");
+    EXPECT_EQ(SavedDocument()["BarrierLevel"], "3");
+    EXPECT_EQ(m.ReadUserData(UserDataType::BarrierLevel), "3");
+}
+
 TEST_F(UserDataWorld, AMissingKeyIsAnErrorNamingIt) {
     DataManager m;
     EXPECT_EQ(m.ReadUserData("NoSuchKey"), "");
