@@ -2,9 +2,17 @@
 // Multicast notifications. Handlers run in subscription order. A raise calls exactly the handlers
 // subscribed when it began: subscribing or unsubscribing from inside a handler takes effect from
 // the next raise. Unsubscribing removes one equal handler (same owner and method, or same key).
+//
+// The handler list is kept in place and reused: in steady state (the same number of subscribers
+// coming and going every wave) subscribing, unsubscribing and raising allocate nothing. A member
+// handler is stored as its owner and method, never as a heap-held function object. Changes made
+// while a raise runs are marked or queued and settled when the outermost raise ends, so the list a
+// raise walks never moves under it. An event destroyed by one of its own handlers ends the raise.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -14,41 +22,104 @@ class Event {
 public:
     using Fn = std::function<void(Args...)>;
 
+    Event() = default;
+    Event(const Event& other) { CopyLiveFrom(other); }
+    Event& operator=(const Event& other) {
+        if (this != &other) {
+            Clear();
+            if (depth_ == 0) CopyLiveFrom(other);
+        }
+        return *this;
+    }
+    ~Event() {
+        if (destroyedFlag_) *destroyedFlag_ = true;
+    }
+
     // Member handler: equal when owner and method are equal.
     template <class T>
     void Subscribe(T* owner, void (T::*method)(Args...)) {
-        Add(Key{owner, MethodId(method)}, [owner, method](Args... a) { (owner->*method)(a...); });
+        using M = void (T::*)(Args...);
+        static_assert(sizeof(M) <= kMethodBytes, "member handler does not fit its slot");
+        Entry e;
+        e.key = Key{owner, MethodId(method)};
+        e.owner = owner;
+        std::memcpy(e.method, &method, sizeof(M));
+        e.invoke = &InvokeMember<T>;
+        Add(std::move(e));
     }
     template <class T>
     void Unsubscribe(T* owner, void (T::*method)(Args...)) {
         Remove(Key{owner, MethodId(method)});
     }
     // Free handler with an explicit key (any pointer that identifies the subscriber).
-    void Subscribe(const void* key, Fn fn) { Add(Key{key, 0}, std::move(fn)); }
+    void Subscribe(const void* key, Fn fn) {
+        Entry e;
+        e.key = Key{key, 0};
+        e.fn = std::move(fn);
+        e.invoke = &InvokeFree;
+        Add(std::move(e));
+    }
     void Unsubscribe(const void* key) { Remove(Key{key, 0}); }
 
     void Raise(Args... args) const {
-        if (!handlers_ || handlers_->empty()) return;
-        std::shared_ptr<const List> snapshot = handlers_;  // stays alive through mutation
-        for (const Entry& e : *snapshot)
-            e.fn(args...);
+        if (live_ == 0) return;
+        const uint64_t serial = ++serial_;
+        const size_t count = list_.size();
+        bool destroyed = false;
+        bool* const outer = destroyedFlag_;
+        destroyedFlag_ = &destroyed;
+        ++depth_;
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = list_[i];
+            // Removed before this raise began: skipped. Removed while it runs: still called.
+            if (e.removed && e.removedAt < serial) continue;
+            e.invoke(e, args...);
+            if (destroyed) {  // `this` is gone: touch nothing of it
+                if (outer) *outer = true;
+                return;
+            }
+        }
+        destroyedFlag_ = outer;
+        if (--depth_ == 0) Settle();
     }
-    // Raises only when someone listens; gives whether it did.
-    bool HasSubscribers() const { return handlers_ && !handlers_->empty(); }
-    size_t SubscriberCount() const { return handlers_ ? handlers_->size() : 0; }
-    void Clear() { handlers_.reset(); }
+    bool HasSubscribers() const { return live_ > 0; }
+    size_t SubscriberCount() const { return live_; }
+    void Clear() {
+        if (depth_ == 0) {
+            list_.clear();
+        } else {
+            for (Entry& e : list_)
+                MarkRemoved(e);
+        }
+        pending_.clear();
+        live_ = 0;
+    }
 
 private:
+    static constexpr size_t kMethodBytes = 2 * sizeof(void*);
+
     struct Key {
         const void* owner;
         uintptr_t method;
         bool operator==(const Key&) const = default;
     };
     struct Entry {
-        Key key;
+        Key key{};
+        void (*invoke)(const Entry&, Args...) = nullptr;
+        void* owner = nullptr;
+        alignas(void*) unsigned char method[kMethodBytes]{};
         Fn fn;
+        bool removed = false;
+        uint64_t removedAt = 0;  // the newest raise begun when it was removed
     };
-    using List = std::vector<Entry>;
+
+    template <class T>
+    static void InvokeMember(const Entry& e, Args... args) {
+        void (T::*method)(Args...);
+        std::memcpy(&method, e.method, sizeof(method));
+        (static_cast<T*>(e.owner)->*method)(args...);
+    }
+    static void InvokeFree(const Entry& e, Args... args) { e.fn(args...); }
 
     template <class M>
     static uintptr_t MethodId(M method) {
@@ -60,22 +131,55 @@ private:
         return h | 1;
     }
 
-    void Add(Key key, Fn fn) {
-        auto next = handlers_ ? std::make_shared<List>(*handlers_) : std::make_shared<List>();
-        next->push_back({key, std::move(fn)});
-        handlers_ = std::move(next);
+    void Add(Entry&& e) {
+        (depth_ == 0 ? list_ : pending_).push_back(std::move(e));
+        ++live_;
     }
     void Remove(Key key) {
-        if (!handlers_) return;
-        auto it = std::find_if(handlers_->begin(), handlers_->end(),
-                               [&](const Entry& e) { return e.key == key; });
-        if (it == handlers_->end()) return;
-        auto next = std::make_shared<List>(*handlers_);
-        next->erase(next->begin() + (it - handlers_->begin()));
-        handlers_ = std::move(next);
+        auto equal = [&](const Entry& e) { return !e.removed && e.key == key; };
+        auto it = std::find_if(list_.begin(), list_.end(), equal);
+        if (it != list_.end()) {
+            if (depth_ == 0)
+                list_.erase(it);
+            else
+                MarkRemoved(*it);
+            --live_;
+            return;
+        }
+        auto queued = std::find_if(pending_.begin(), pending_.end(), equal);
+        if (queued == pending_.end()) return;
+        pending_.erase(queued);
+        --live_;
+    }
+    void MarkRemoved(Entry& e) const {
+        if (e.removed) return;
+        e.removed = true;
+        e.removedAt = serial_;
+    }
+    // After the outermost raise: drop what was removed, append what was added, keep capacity.
+    void Settle() const {
+        list_.erase(
+            std::remove_if(list_.begin(), list_.end(), [](const Entry& e) { return e.removed; }),
+            list_.end());
+        for (Entry& e : pending_)
+            list_.push_back(std::move(e));
+        pending_.clear();
+    }
+    void CopyLiveFrom(const Event& other) {
+        for (const auto* from : {&other.list_, &other.pending_})
+            for (const Entry& e : *from)
+                if (!e.removed) {
+                    list_.push_back(e);
+                    ++live_;
+                }
     }
 
-    std::shared_ptr<const List> handlers_;
+    mutable std::vector<Entry> list_;
+    mutable std::vector<Entry> pending_;  // subscribed while a raise runs
+    size_t live_ = 0;
+    mutable uint64_t serial_ = 0;
+    mutable int depth_ = 0;
+    mutable bool* destroyedFlag_ = nullptr;  // set by the innermost running raise
 };
 
 }  // namespace engine

@@ -72,4 +72,35 @@ TEST(EventTest, HandlerMayUnsubscribeItselfWhileRunning) {
     EXPECT_FALSE(e.HasSubscribers());
 }
 
+TEST(EventTest, ANestedRaiseSeesWhatWasRemovedBeforeItBegan) {
+    engine::Event<int> e;
+    std::vector<int> log;
+    int first = 0, second = 0;
+    e.Subscribe(&first, [&](int depth) {
+        log.push_back(10 + depth);
+        if (depth == 0) {
+            e.Unsubscribe(&second);
+            e.Raise(1);  // begun after the removal: the second handler is not called
+        }
+    });
+    e.Subscribe(&second, [&](int depth) { log.push_back(20 + depth); });
+    e.Raise(0);
+    // The outer raise began before the removal, so it still calls the second handler.
+    EXPECT_EQ(log, (std::vector<int>{10, 11, 20}));
+    EXPECT_EQ(e.SubscriberCount(), 1u);
+}
+
+TEST(EventTest, AnEventDestroyedByItsHandlerEndsTheRaise) {
+    struct Owner {
+        engine::Event<> changed;
+    };
+    auto* owner = new Owner;
+    int later = 0;
+    int a = 0, b = 0;
+    owner->changed.Subscribe(&a, [&] { delete owner; });
+    owner->changed.Subscribe(&b, [&] { ++later; });
+    owner->changed.Raise();  // must not walk the freed list (the sanitizers catch it)
+    EXPECT_EQ(later, 0);
+}
+
 }  // namespace
