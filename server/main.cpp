@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/Log.hpp"
-#include "core/Service.hpp"
-#include "core/Settings.hpp"
+#include "server/core/Log.h"
+#include "server/core/Service.h"
+#include "server/core/Settings.h"
+#include "server/core/StorageBackends.h"
 
 int main(int argc, char** argv) {
     using namespace bulwark::service;
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     try {
         auto settings = ParseSettings(argc, argv);
         if (!settings) return 0;
-        Service service(*settings);
+        Service service(*settings, &OpenAnyStorage);
         service.Start();
         std::printf("bulwark-server listening on %s\n", service.Url().c_str());
         std::fflush(stdout);

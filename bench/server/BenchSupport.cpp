@@ -1,4 +1,4 @@
-#include "BenchSupport.hpp"
+#include "bench/server/BenchSupport.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "support/PostgresCluster.hpp"
+#include "tests/server/support/PostgresCluster.h"
 
 namespace bulwark::service::bench {
 

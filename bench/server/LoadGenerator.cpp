@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "BenchSupport.hpp"
+#include "bench/server/BenchSupport.h"
 
 using namespace bulwark::service;
 using namespace bulwark::service::bench;

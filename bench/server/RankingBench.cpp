@@ -8,9 +8,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "core/Json.hpp"
-#include "core/Rankings.hpp"
-#include "core/Storage.hpp"
+#include "server/core/Json.h"
+#include "server/core/Rankings.h"
+#include "server/core/Storage.h"
 
 namespace {
 

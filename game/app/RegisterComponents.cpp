@@ -28,7 +28,7 @@
 #define BULWARK_HAS_PREPARATION_COMPONENTS 1
 #endif
 #if __has_include("game/frontend/RegisterOnlineComponents.h") && \
-                  __has_include("client/ServiceClient.hpp")
+                  __has_include("server/client/ServiceClient.h")
 #include "game/frontend/RegisterOnlineComponents.h"
 #define BULWARK_HAS_ONLINE_COMPONENTS 1
 #endif

@@ -1,12 +1,11 @@
 #include "game/frontend/ChatCanvas.h"
 
 // Built only with the online service's client library (see game/CMakeLists.txt).
-#if __has_include("client/ServiceClient.hpp")
+#if __has_include("server/client/ServiceClient.h")
 
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
-#include "client/ServiceClient.hpp"
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -15,6 +14,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/frontend/ChatBoxElement.h"
 #include "game/frontend/FirebaseManager.h"
+#include "server/client/ServiceClient.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "game/frontend/FirebaseManager.h"
 
 // Built only with the online service's client library (see game/CMakeLists.txt).
-#if __has_include("client/ServiceClient.hpp")
+#if __has_include("server/client/ServiceClient.h")
 
 #include <cctype>
 #include <chrono>
@@ -9,9 +9,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "client/Credential.hpp"
-#include "client/EmbeddedService.hpp"
-#include "client/ServiceClient.hpp"
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,6 +17,9 @@
 #include "engine/core/Template.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/ScoreElement.h"
+#include "server/client/Credential.h"
+#include "server/client/EmbeddedService.h"
+#include "server/client/ServiceClient.h"
 
 namespace game {
 namespace {

@@ -10,7 +10,8 @@
 #include "game/frontend/NameRules.h"
 #include "game/frontend/TutorialManager.h"
 // The account service is part of builds that include the online service's client.
-#if __has_include("game/frontend/FirebaseManager.h") && __has_include("client/ServiceClient.hpp")
+#if __has_include("game/frontend/FirebaseManager.h") && \
+                  __has_include("server/client/ServiceClient.h")
 #include "game/frontend/FirebaseManager.h"
 #define BULWARK_HAS_ACCOUNTS 1
 #endif

@@ -1,11 +1,11 @@
-#include "client/Credential.hpp"
+#include "server/client/Credential.h"
 
 #include <stdexcept>
 
-#include "core/ApiError.hpp"
-#include "core/Crypto.hpp"
-#include "core/PrivateFile.hpp"
-#include "core/Validation.hpp"
+#include "server/core/ApiError.h"
+#include "server/core/Crypto.h"
+#include "server/core/PrivateFile.h"
+#include "server/core/Validation.h"
 
 namespace bulwark::service {
 

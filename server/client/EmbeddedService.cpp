@@ -1,8 +1,8 @@
-#include "client/EmbeddedService.hpp"
+#include "server/client/EmbeddedService.h"
 
 #include <filesystem>
 
-#include "core/Service.hpp"
+#include "server/core/Service.h"
 
 namespace bulwark::service {
 

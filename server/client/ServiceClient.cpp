@@ -1,4 +1,4 @@
-#include "client/ServiceClient.hpp"
+#include "server/client/ServiceClient.h"
 
 // Boost 1.74's awaitable.hpp needs <utility> before it.
 #include <utility>

@@ -1,11 +1,11 @@
-#include "core/Accounts.hpp"
+#include "server/core/Accounts.h"
 
 #include <chrono>
 #include <cmath>
 
-#include "core/ApiError.hpp"
-#include "core/Clock.hpp"
-#include "core/Validation.hpp"
+#include "server/core/ApiError.h"
+#include "server/core/Clock.h"
+#include "server/core/Validation.h"
 
 namespace bulwark::service {
 namespace {

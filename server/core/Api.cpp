@@ -1,9 +1,9 @@
-#include "core/Api.hpp"
+#include "server/core/Api.h"
 
-#include "core/DbPath.hpp"
-#include "core/Log.hpp"
-#include "core/PushKey.hpp"
-#include "core/Validation.hpp"
+#include "server/core/DbPath.h"
+#include "server/core/Log.h"
+#include "server/core/PushKey.h"
+#include "server/core/Validation.h"
 
 namespace bulwark::service {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/ApiError.hpp"
+#include "server/core/ApiError.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
-#include "core/ChildHub.hpp"
+#include "server/core/ChildHub.h"
 
 #include <stdexcept>
 
-#include "core/PushKey.hpp"
+#include "server/core/PushKey.h"
 
 namespace bulwark::service {
 

@@ -1,4 +1,4 @@
-#include "core/Crypto.hpp"
+#include "server/core/Crypto.h"
 
 #include <sodium.h>
 

@@ -1,9 +1,9 @@
-#include "core/DbPath.hpp"
+#include "server/core/DbPath.h"
 
 #include <charconv>
 #include <vector>
 
-#include "core/ApiError.hpp"
+#include "server/core/ApiError.h"
 
 namespace bulwark::service {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/HttpServer.hpp"
+#include "server/core/HttpServer.h"
 
 // Boost 1.74's awaitable.hpp needs <utility> before it.
 #include <utility>
@@ -20,7 +20,7 @@
 #include <deque>
 #include <unordered_map>
 
-#include "core/Log.hpp"
+#include "server/core/Log.h"
 
 namespace bulwark::service {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Log.hpp"
+#include "server/core/Log.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "core/PostgresStorage.hpp"
+#include "server/core/PostgresStorage.h"
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/Json.hpp"
-#include "core/Log.hpp"
-#include "core/PushKey.hpp"
+#include "server/core/Json.h"
+#include "server/core/Log.h"
+#include "server/core/PushKey.h"
 
 namespace bulwark::service {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/PrivateFile.hpp"
+#include "server/core/PrivateFile.h"
 
 #include <fcntl.h>
 #include <sodium.h>

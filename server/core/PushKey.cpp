@@ -1,4 +1,4 @@
-#include "core/PushKey.hpp"
+#include "server/core/PushKey.h"
 
 #include <array>
 #include <random>

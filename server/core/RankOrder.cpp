@@ -1,4 +1,4 @@
-#include "core/RankOrder.hpp"
+#include "server/core/RankOrder.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "core/Rankings.hpp"
+#include "server/core/Rankings.h"
 
 #include <algorithm>
 #include <mutex>
 #include <stdexcept>
 
-#include "core/DbPath.hpp"
-#include "core/Json.hpp"
+#include "server/core/DbPath.h"
+#include "server/core/Json.h"
 
 namespace bulwark::service {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/RateLimiter.hpp"
+#include "server/core/RateLimiter.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "core/SecretFile.hpp"
+#include "server/core/SecretFile.h"
 
 #include <sodium.h>
 
 #include <stdexcept>
 
-#include "core/PrivateFile.hpp"
+#include "server/core/PrivateFile.h"
 
 namespace bulwark::service {
 

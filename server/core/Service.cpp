@@ -1,24 +1,24 @@
-#include "core/Service.hpp"
+#include "server/core/Service.h"
 
-#include "core/Accounts.hpp"
-#include "core/Api.hpp"
-#include "core/ChildHub.hpp"
-#include "core/Clock.hpp"
-#include "core/Database.hpp"
-#include "core/HttpServer.hpp"
-#include "core/Log.hpp"
-#include "core/Rankings.hpp"
-#include "core/SecretFile.hpp"
-#include "core/Storage.hpp"
+#include "server/core/Accounts.h"
+#include "server/core/Api.h"
+#include "server/core/ChildHub.h"
+#include "server/core/Clock.h"
+#include "server/core/Database.h"
+#include "server/core/HttpServer.h"
+#include "server/core/Log.h"
+#include "server/core/Rankings.h"
+#include "server/core/SecretFile.h"
+#include "server/core/Storage.h"
 
 namespace bulwark::service {
 
 // Declared in the order they are built; destroyed in reverse.
 struct Service::Parts {
-    explicit Parts(Settings s) : settings(std::move(s)) {
+    Parts(Settings s, StorageOpener open) : settings(std::move(s)) {
         InitCrypto();
         secret = LoadOrCreateSecret(settings.secretFile);
-        storage = OpenStorage(settings.databaseUrl, settings.dbThreads);
+        storage = open(settings.databaseUrl, settings.dbThreads);
         // Listen first, then read: a profile written meanwhile is applied by version either way.
         storage->SetChangeListener([this](const ChildChange& change) {
             if (change.node == kUsersNode)
@@ -48,7 +48,8 @@ struct Service::Parts {
     std::unique_ptr<HttpServer> http;
 };
 
-Service::Service(Settings settings) : parts_(std::make_unique<Parts>(std::move(settings))) {}
+Service::Service(Settings settings, StorageOpener open)
+    : parts_(std::make_unique<Parts>(std::move(settings), open)) {}
 
 Service::~Service() {
     Stop();

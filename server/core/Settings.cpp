@@ -1,4 +1,4 @@
-#include "core/Settings.hpp"
+#include "server/core/Settings.h"
 
 #include <CLI/CLI.hpp>
 

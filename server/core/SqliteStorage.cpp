@@ -1,4 +1,4 @@
-#include "core/SqliteStorage.hpp"
+#include "server/core/SqliteStorage.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/PushKey.hpp"
+#include "server/core/PushKey.h"
 
 namespace bulwark::service {
 

@@ -1,7 +1,6 @@
-#include "core/Storage.hpp"
+#include "server/core/Storage.h"
 
-#include "core/PostgresStorage.hpp"
-#include "core/SqliteStorage.hpp"
+#include "server/core/SqliteStorage.h"
 
 namespace bulwark::service {
 
@@ -9,7 +8,7 @@ std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections) {
     if (url.rfind("sqlite:", 0) == 0)
         return std::make_unique<SqliteStorage>(url.substr(7), connections);
     if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-        return std::make_unique<PostgresStorage>(url, connections);
+        throw StorageError("this build opens SQLite databases only (sqlite:PATH)");
     throw StorageError("database URL must start with sqlite: or postgresql://");
 }
 

@@ -1,9 +1,9 @@
-#include "core/Validation.hpp"
+#include "server/core/Validation.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "core/ApiError.hpp"
+#include "server/core/ApiError.h"
 
 namespace bulwark::service {
 namespace {

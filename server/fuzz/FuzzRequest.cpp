@@ -1,11 +1,11 @@
-#include "fuzz/FuzzRequest.hpp"
+#include "server/fuzz/FuzzRequest.h"
 
 #include <string_view>
 
-#include "core/ApiError.hpp"
-#include "core/DbPath.hpp"
-#include "core/PushKey.hpp"
-#include "core/Validation.hpp"
+#include "server/core/ApiError.h"
+#include "server/core/DbPath.h"
+#include "server/core/PushKey.h"
+#include "server/core/Validation.h"
 
 namespace bulwark::service {
 

@@ -5,8 +5,6 @@
 #include <chrono>
 #include <thread>
 
-#include "client/Credential.hpp"
-#include "core/Settings.hpp"
 #include "engine/core/Audio.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
@@ -21,6 +19,8 @@
 #include "game/core/Fatal.h"
 #include "game/core/Singleton.h"
 #include "game/frontend/FirebaseManager.h"
+#include "server/client/Credential.h"
+#include "server/core/Settings.h"
 
 namespace online_test {
 namespace {

@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "client/ServiceClient.hpp"
-#include "core/Service.hpp"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/ContentFS.h"
 #include "engine/core/LocalClock.h"
@@ -19,6 +17,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/Scene.h"
+#include "server/client/ServiceClient.h"
+#include "server/core/Service.h"
 
 namespace engine {
 class Button;

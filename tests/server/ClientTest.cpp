@@ -7,10 +7,10 @@
 #include <fstream>
 #include <thread>
 
-#include "client/Credential.hpp"
-#include "client/EmbeddedService.hpp"
-#include "client/ServiceClient.hpp"
-#include "support/ServiceFixture.hpp"
+#include "server/client/Credential.h"
+#include "server/client/EmbeddedService.h"
+#include "server/client/ServiceClient.h"
+#include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
 namespace {

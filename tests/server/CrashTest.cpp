@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "support/ServerProcess.hpp"
-#include "support/ServiceFixture.hpp"
+#include "tests/server/support/ServerProcess.h"
+#include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "fuzz/FuzzRequest.hpp"
+#include "server/fuzz/FuzzRequest.h"
 
 namespace bulwark::service::test {
 namespace {

@@ -2,8 +2,8 @@
 // answers (429 with Retry-After) on both backends.
 #include <gtest/gtest.h>
 
-#include "core/RateLimiter.hpp"
-#include "support/ServiceFixture.hpp"
+#include "server/core/RateLimiter.h"
+#include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
 namespace {

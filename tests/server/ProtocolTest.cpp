@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "core/ApiError.hpp"
-#include "core/Database.hpp"
-#include "core/DbPath.hpp"
-#include "core/PushKey.hpp"
-#include "core/SecretFile.hpp"
-#include "core/Settings.hpp"
-#include "support/Backends.hpp"
+#include "server/core/ApiError.h"
+#include "server/core/Database.h"
+#include "server/core/DbPath.h"
+#include "server/core/PushKey.h"
+#include "server/core/SecretFile.h"
+#include "server/core/Settings.h"
+#include "tests/server/support/Backends.h"
 
 namespace bulwark::service::test {
 namespace {

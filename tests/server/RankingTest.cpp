@@ -7,8 +7,8 @@
 #include <map>
 #include <random>
 
-#include "core/Rankings.hpp"
-#include "support/ServiceFixture.hpp"
+#include "server/core/Rankings.h"
+#include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
 namespace {

@@ -1,8 +1,8 @@
 // Accounts, the cloud database and its access rules through the HTTP API, on both backends.
 #include <gtest/gtest.h>
 
-#include "core/Validation.hpp"
-#include "support/ServiceFixture.hpp"
+#include "server/core/Validation.h"
+#include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
 namespace {

@@ -6,10 +6,11 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/Json.hpp"
-#include "core/PushKey.hpp"
-#include "core/Storage.hpp"
-#include "support/Backends.hpp"
+#include "server/core/Json.h"
+#include "server/core/PushKey.h"
+#include "server/core/Storage.h"
+#include "server/core/StorageBackends.h"
+#include "tests/server/support/Backends.h"
 
 namespace bulwark::service::test {
 namespace {
@@ -18,11 +19,11 @@ class StorageTest : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         url_ = NewDatabaseUrl(GetParam(), folder_);
-        storage_ = OpenStorage(url_, 2);
+        storage_ = OpenAnyStorage(url_, 2);
     }
     void Reopen() {
         storage_.reset();
-        storage_ = OpenStorage(url_, 2);
+        storage_ = OpenAnyStorage(url_, 2);
     }
     AccountRecord Account(const std::string& id, const std::string& email) {
         return AccountRecord{id, email, email, "", "hash-" + id, 1};

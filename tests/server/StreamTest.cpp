@@ -7,8 +7,8 @@
 #include <set>
 #include <thread>
 
-#include "support/PostgresCluster.hpp"
-#include "support/ServiceFixture.hpp"
+#include "tests/server/support/PostgresCluster.h"
+#include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
 namespace {
@@ -203,8 +203,8 @@ BULWARK_ALL_BACKENDS(SlowStreamTest);
 TEST(SharedPostgresTest, InstancesShareChatSessionsAndRankings) {
     TempFolder folder;
     Settings settings = TestSettings(SharedPostgres().CreateDatabase(), folder);
-    Service first(settings);
-    Service second(settings);
+    Service first(settings, &OpenAnyStorage);
+    Service second(settings, &OpenAnyStorage);
     first.Start();
     second.Start();
     TestHttp a(first.Port()), b(second.Port());
@@ -237,8 +237,8 @@ TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
     TempFolder folder;
     std::string url = SharedPostgres().CreateDatabase();
     Settings settings = TestSettings(url, folder);
-    Service first(settings);
-    Service second(settings);
+    Service first(settings, &OpenAnyStorage);
+    Service second(settings, &OpenAnyStorage);
     first.Start();
     second.Start();
     TestHttp a(first.Port());

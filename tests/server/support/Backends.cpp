@@ -1,8 +1,8 @@
-#include "support/Backends.hpp"
+#include "tests/server/support/Backends.h"
 
 #include <cstdlib>
 
-#include "support/PostgresCluster.hpp"
+#include "tests/server/support/PostgresCluster.h"
 
 namespace bulwark::service::test {
 

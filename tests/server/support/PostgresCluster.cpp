@@ -1,4 +1,4 @@
-#include "support/PostgresCluster.hpp"
+#include "tests/server/support/PostgresCluster.h"
 
 #include <libpq-fe.h>
 #include <netinet/in.h>

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/PostgresCluster.hpp"
+#include "tests/server/support/PostgresCluster.h"
 
 int main(int argc, char** argv) {
     using bulwark::service::test::PostgresCluster;

@@ -1,4 +1,4 @@
-#include "support/ServerProcess.hpp"
+#include "tests/server/support/ServerProcess.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "support/TestHttp.hpp"
+#include "tests/server/support/TestHttp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "client/Credential.hpp"
+#include "server/client/Credential.h"
 
 namespace bulwark::service::test {
 namespace {

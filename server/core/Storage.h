@@ -107,7 +107,10 @@ public:
     virtual void SetResyncListener(ResyncListener) {}
 };
 
-// Opens "sqlite:PATH" (the folder is created) or "postgresql://..." with `connections` connections.
+// Opens "sqlite:PATH" (the folder is created) with `connections` reader connections. PostgreSQL
+// URLs are opened by OpenAnyStorage (StorageBackends.h), which links libpq.
 std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections);
+
+using StorageOpener = std::unique_ptr<Storage> (*)(const std::string& url, int connections);
 
 }  // namespace bulwark::service

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Storage.hpp"
+#include "server/core/Storage.h"
 
 namespace bulwark::service {
 

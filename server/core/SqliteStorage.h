@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Storage.hpp"
+#include "server/core/Storage.h"
 
 struct sqlite3;
 

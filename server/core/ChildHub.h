@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/Storage.hpp"
+#include "server/core/Storage.h"
 
 namespace bulwark::service {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Json.hpp"
+#include "server/core/Json.h"
 
 namespace bulwark::service {
 

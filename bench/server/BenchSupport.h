@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Json.hpp"
-#include "support/ServerProcess.hpp"
-#include "support/TestHttp.hpp"
+#include "server/core/Json.h"
+#include "tests/server/support/ServerProcess.h"
+#include "tests/server/support/TestHttp.h"
 
 namespace bulwark::service::bench {
 

@@ -8,11 +8,11 @@
 //   senderUserId and displayName of that player; they are never rewritten or removed.
 #include <string>
 
-#include "core/DbPath.hpp"
-#include "core/Json.hpp"
-#include "core/RateLimiter.hpp"
-#include "core/Settings.hpp"
-#include "core/Storage.hpp"
+#include "server/core/DbPath.h"
+#include "server/core/Json.h"
+#include "server/core/RateLimiter.h"
+#include "server/core/Settings.h"
+#include "server/core/Storage.h"
 
 namespace bulwark::service {
 

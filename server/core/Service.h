@@ -4,18 +4,20 @@
 #include <memory>
 #include <string>
 
-#include "core/Settings.hpp"
+#include "server/core/Settings.h"
+#include "server/core/Storage.h"
 
 namespace bulwark::service {
 
-class Storage;
 class Api;
 
 class Service {
 public:
     // Opens the storage, reads or creates the secret and builds the rankings; throws with a
     // readable message when any of it fails.
-    explicit Service(Settings settings);
+    // `open` opens the database URL of the settings: SQLite alone by default, both backends with
+    // OpenAnyStorage.
+    explicit Service(Settings settings, StorageOpener open = &OpenStorage);
     ~Service();
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;

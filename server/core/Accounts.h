@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/Crypto.hpp"
-#include "core/RateLimiter.hpp"
-#include "core/Settings.hpp"
-#include "core/Storage.hpp"
+#include "server/core/Crypto.h"
+#include "server/core/RateLimiter.h"
+#include "server/core/Settings.h"
+#include "server/core/Storage.h"
 
 namespace bulwark::service {
 

@@ -2,7 +2,7 @@
 // The service's secret key, kept in a file only its owner can read (created when missing).
 #include <string>
 
-#include "core/Crypto.hpp"
+#include "server/core/Crypto.h"
 
 namespace bulwark::service {
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/Api.hpp"
-#include "core/Settings.hpp"
+#include "server/core/Api.h"
+#include "server/core/Settings.h"
 
 namespace bulwark::service {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Json.hpp"
+#include "server/core/Json.h"
 
 namespace bulwark::service {
 

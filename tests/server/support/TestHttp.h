@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/Credential.hpp"  // NewCredential
-#include "core/Json.hpp"
+#include "server/client/Credential.h"  // NewCredential
+#include "server/core/Json.h"
 
 namespace bulwark::service::test {
 

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-#include "core/Service.hpp"
-#include "support/Backends.hpp"
-#include "support/TestHttp.hpp"
+#include "server/core/Service.h"
+#include "server/core/StorageBackends.h"
+#include "tests/server/support/Backends.h"
+#include "tests/server/support/TestHttp.h"
 
 namespace bulwark::service::test {
 
@@ -22,7 +23,7 @@ protected:
     virtual void Adjust(Settings&) {}
     void Restart() {
         service_.reset();
-        service_ = std::make_unique<Service>(settings_);
+        service_ = std::make_unique<Service>(settings_, &OpenAnyStorage);
         service_->Start();
         http_ = std::make_unique<TestHttp>(service_->Port());
     }

@@ -17,9 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/RankOrder.hpp"
-#include "core/Storage.hpp"
-#include "core/Validation.hpp"
+#include "server/core/RankOrder.h"
+#include "server/core/Storage.h"
+#include "server/core/Validation.h"
 
 namespace bulwark::service {
 

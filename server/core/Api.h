@@ -6,12 +6,12 @@
 #include <string>
 #include <variant>
 
-#include "core/Accounts.hpp"
-#include "core/ApiError.hpp"
-#include "core/ChildHub.hpp"
-#include "core/Database.hpp"
-#include "core/Rankings.hpp"
-#include "core/Settings.hpp"
+#include "server/core/Accounts.h"
+#include "server/core/ApiError.h"
+#include "server/core/ChildHub.h"
+#include "server/core/Database.h"
+#include "server/core/Rankings.h"
+#include "server/core/Settings.h"
 
 namespace bulwark::service {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Settings.hpp"
+#include "server/core/Settings.h"
 
 namespace bulwark::service::test {
 
