@@ -6,9 +6,8 @@
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
 #include "game/core/AddressableManager.h"
+#include "game/core/DataAccess.h"
 #include "game/core/ObjectPooler.h"
-#include "game/data/DataManager.h"
-#include "game/frontend/AdmobManager.h"
 
 namespace game {
 namespace {
@@ -38,9 +37,9 @@ using S = SceneState;
 using Slot = GameSceneManager::Slot;
 
 std::optional<int32_t> ReadInt(UserDataType key) {
-    DataManager* data = DataManager::Instance();
+    DataAccess* data = DataAccess::Get();
     if (!data) return std::nullopt;
-    return ParseStoredInt(NameOf(key), data->ReadUserData(key));
+    return data->ReadUserDataInt(key);
 }
 
 }  // namespace
@@ -242,13 +241,7 @@ bool GameSceneManager::RunTransition(SceneState next, SceneState current) {
                 frontLineExitEvent.Raise();
                 if (!Show(Slot::frontline_menu)) return false;
                 Destroy(Slot::frontline);
-                // Leaving the battle: an interstitial once the player is past level 10.
-                AdmobManager* ads = AdmobManager::Instance();
-                if (ads && ads->adType == 2) {
-                    auto level = ReadInt(UserDataType::NextLevel);
-                    if (!level) return false;
-                    if (*level > 10) ads->ShowInterstitialAd();
-                }
+                battleLeftEvent.Raise();
                 return true;
             }
             if (current == S::MainMenu) {
@@ -291,8 +284,8 @@ bool GameSceneManager::RunTransition(SceneState next, SceneState current) {
             if (waveEndVictoryEvent.HasSubscribers()) {
                 auto level = ReadInt(UserDataType::NextLevel);
                 if (!level) return false;
-                DataManager::Instance()->UpdateUserData(UserDataType::NextLevel,
-                                                        std::to_string(*level + 1));
+                DataAccess::Get()->UpdateUserData(UserDataType::NextLevel,
+                                                  std::to_string(*level + 1));
                 waveEndVictoryEvent.Raise();
             }
             return true;

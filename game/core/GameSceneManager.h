@@ -51,6 +51,9 @@ public:
     engine::Event<> waveEndEvent;
     engine::Event<> frontLineExitEvent;
     engine::Event<bool> returnFromEquipmentEvent;
+    // Raised once the battle scene is gone and the front-line menu shows in its place (the ad
+    // manager shows its interstitial then).
+    engine::Event<> battleLeftEvent;
 
     ObjectPooler* objectPooler = nullptr;
     AddressableManager* assetManager = nullptr;

@@ -3,8 +3,8 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "game/core/DataAccess.h"
 #include "game/core/LanguageManager.h"
-#include "game/data/DataManager.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ void Language::Bind(engine::Binder& b) {
 void Language::Start() {
     auto* text = GetComponent<engine::Text>();
     LanguageManager* languages = LanguageManager::Instance();
-    DataManager* data = DataManager::Instance();
+    DataAccess* data = DataAccess::Get();
     if (!text || !languages || !data) return;
     using LM = LanguageManager::LanguageMode;
 
@@ -26,7 +26,7 @@ void Language::Start() {
         text->fontName = appliedFont_;
         return;
     }
-    const LanguageData* row = data->languageDataMapping.Find(dataName);
+    const LanguageData* row = data->FindLanguage(dataName);
     if (!row) {
         engine::Log::Error("the language table has no key \"" + dataName + "\" (on " +
                            GetObject().Path() + ")");

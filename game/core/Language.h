@@ -13,8 +13,6 @@ class Text;
 
 namespace game {
 
-class DataManager;
-
 class Language : public engine::Component {
 public:
     enum class Mode : int32_t { Both, FontOnly, TextOnly };

@@ -3,7 +3,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
-#include "game/data/DataManager.h"
+#include "game/core/DataAccess.h"
 
 namespace game {
 namespace {
@@ -15,8 +15,8 @@ std::string_view Trim(std::string_view s) {
     return s.substr(a, b - a + 1);
 }
 
-const DataManager* Data(DataManager* cached) {
-    return cached ? cached : DataManager::Instance();
+const DataAccess* Data(DataAccess* cached) {
+    return cached ? cached : DataAccess::Get();
 }
 
 }  // namespace
@@ -39,12 +39,12 @@ void LanguageManager::Awake() {
 }
 
 void LanguageManager::Start() {
-    dataManager = DataManager::Instance();
+    dataManager = DataAccess::Get();
 }
 
 std::optional<std::string> LanguageManager::FindName(std::string_view dataName) const {
-    const DataManager* data = Data(dataManager);
-    const LanguageData* row = data ? data->languageDataMapping.Find(dataName) : nullptr;
+    const DataAccess* data = Data(dataManager);
+    const LanguageData* row = data ? data->FindLanguage(dataName) : nullptr;
     if (!row) {
         engine::Log::Error("the language table has no key \"" + std::string(dataName) + "\"");
         return std::nullopt;
@@ -69,9 +69,9 @@ std::string_view LanguageManager::FontRowOf(LanguageMode mode) {
 }
 
 std::string LanguageManager::FontOf(FontType type) const {
-    const DataManager* data = Data(dataManager);
+    const DataAccess* data = Data(dataManager);
     const LanguageFontAssetData* row =
-        data ? data->languageFontAssetDataMapping.Find(FontRowOf(languageMode)) : nullptr;
+        data ? data->FindLanguageFont(FontRowOf(languageMode)) : nullptr;
     if (!row) {
         engine::Log::Error("the language font table has no row \"" +
                            std::string(FontRowOf(languageMode)) + "\"");

@@ -11,13 +11,13 @@
 
 namespace game {
 
-class DataManager;
+class DataAccess;
 
 class LanguageManager : public Singleton<LanguageManager> {
 public:
     enum class LanguageMode : int32_t { English, Korean, Russian };
 
-    DataManager* dataManager = nullptr;
+    DataAccess* dataManager = nullptr;  // the data manager, as the core sees it
     bool forceLanguage = false;
     LanguageMode languageMode = LanguageMode::English;
 

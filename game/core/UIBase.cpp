@@ -8,8 +8,8 @@
 #include "engine/core/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/core/ButtonGlow.h"
 #include "game/core/ObjectPooler.h"
-#include "game/frontend/TutorialGlowButton.h"
 
 namespace game {
 
@@ -68,7 +68,7 @@ void UIBase::EnableDisableButton(engine::Button* button, bool isOn) {
 
 void UIBase::ActivateDeActivateButtonGlow(engine::Button* button, bool isOn) {
     if (!button) return;
-    if (auto* glow = button->GetObject().GetComponentInChildren<TutorialGlowButton>(true)) {
+    if (auto* glow = button->GetObject().GetComponentInChildren<ButtonGlow>(true)) {
         glow->ActivateDeActivate(isOn);
     }
 }

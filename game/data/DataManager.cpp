@@ -6,6 +6,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/TextAsset.h"
 #include "game/core/Fatal.h"
+#include "game/data/DataManagerAccess.h"
 #include "game/data/TableValues.h"
 
 namespace game {
@@ -91,6 +92,9 @@ std::shared_ptr<const engine::Asset>& DataManager::TableAsset(ConfigTable table)
 }
 
 void DataManager::OnEnable() {
+    // The core reaches the data through its DataAccess interface; a data manager made by hand
+    // (not through the program's registration) answers it as well.
+    InstallDataManagerAccess();
     Initialize();
 }
 void DataManager::Start() {

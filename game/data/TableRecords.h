@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/LanguageRecords.h"
+
 namespace game {
 
 // Weapon table, keyed by a WeaponName name.
@@ -220,24 +222,6 @@ struct ElectricFenceSkillData {
     std::string skillCost;        // integer
     std::string unlockCost_gold;  // integer
     std::string unlockCost_gem;   // integer
-};
-
-// Language table, keyed by a localisation key. The fields are declared Korean first; the
-// columns run English, Korean, Russian.
-struct LanguageData {
-    std::string dataName;
-    std::string korean;
-    std::string koreanFontAsset;
-    std::string english;
-    std::string englishFontAsset;
-    std::string russian;
-    std::string russianFontAsset;
-};
-
-// Language font table, keyed by a language name ("English", "Korean", "Russian").
-struct LanguageFontAssetData {
-    std::string defaultFont;
-    std::string titleFont;
 };
 
 }  // namespace game

@@ -15,9 +15,18 @@ public:
 
     void Bind(engine::Binder& b) override;
     void OnDestroy() override {}  // keeps the type alive when destroyed
+    // Listens to the scene flow for the interstitial while active.
+    void OnEnable() override;
+    void OnDisable() override;
 
     bool IsInterstitialReady() const { return adType == 2; }
     void ShowInterstitialAd();
+    // Leaving the battle for the front-line menu: an interstitial once the player is past level
+    // 10 (NextLevel 11 and above), with the ad type setting 2.
+    void BattleLeft();
+
+private:
+    bool listening_ = false;
 };
 
 }  // namespace game

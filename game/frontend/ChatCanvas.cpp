@@ -1,11 +1,11 @@
 #include "game/frontend/ChatCanvas.h"
 
 // Built only with the online service's client library (see game/CMakeLists.txt).
-#if __has_include("server/client/ServiceClient.h")
 
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "server/client/ServiceClient.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -14,7 +14,6 @@
 #include "game/core/ObjectPooler.h"
 #include "game/frontend/ChatBoxElement.h"
 #include "game/frontend/FirebaseManager.h"
-#include "server/client/ServiceClient.h"
 
 namespace game {
 namespace {
@@ -155,5 +154,3 @@ void ChatCanvas::CloseButtonClicked() {
 }
 
 }  // namespace game
-
-#endif

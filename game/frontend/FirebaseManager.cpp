@@ -1,7 +1,6 @@
 #include "game/frontend/FirebaseManager.h"
 
 // Built only with the online service's client library (see game/CMakeLists.txt).
-#if __has_include("server/client/ServiceClient.h")
 
 #include <cctype>
 #include <chrono>
@@ -9,6 +8,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "server/client/Credential.h"
+#include "server/client/EmbeddedService.h"
+#include "server/client/ServiceClient.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -17,9 +19,6 @@
 #include "engine/core/Template.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/ScoreElement.h"
-#include "server/client/Credential.h"
-#include "server/client/EmbeddedService.h"
-#include "server/client/ServiceClient.h"
 
 namespace game {
 namespace {
@@ -509,5 +508,3 @@ engine::Routine FirebaseManager::ScoreboardRoutine(std::string dataName,
 }
 
 }  // namespace game
-
-#endif

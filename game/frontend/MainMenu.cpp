@@ -6,13 +6,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameSceneManager.h"
 #include "game/data/DataManager.h"
-#include "game/frontend/TutorialManager.h"
-// The account service is part of builds that include the online service's client.
-#if __has_include("game/frontend/FirebaseManager.h") && \
-                  __has_include("server/client/ServiceClient.h")
 #include "game/frontend/FirebaseManager.h"
-#define BULWARK_HAS_ACCOUNTS 1
-#endif
+#include "game/frontend/TutorialManager.h"
 
 namespace game {
 
@@ -49,12 +44,10 @@ void MainMenu::Start() {
                              },
                              true);
 
-#ifdef BULWARK_HAS_ACCOUNTS
     if (FirebaseManager* accounts = FirebaseManager::Instance()) {
         accounts->registerSuccessEvent.Subscribe(this, &MainMenu::UpdateUserName);
         accounts_.Reset(accounts);
     }
-#endif
     nameRoutine_ = StartRoutine(NameDisplay());
     ShowResources();
 
@@ -76,11 +69,9 @@ void MainMenu::Start() {
 }
 
 void MainMenu::OnDestroy() {
-#ifdef BULWARK_HAS_ACCOUNTS
     if (auto* accounts = static_cast<FirebaseManager*>(accounts_.Get())) {
         accounts->registerSuccessEvent.Unsubscribe(this, &MainMenu::UpdateUserName);
     }
-#endif
     if (auto* tutorial = static_cast<TutorialManager*>(tutorial_.Get())) {
         tutorial->tutorial_Welcome.Unsubscribe(this, &MainMenu::Tutorial_Welcome);
         tutorial->tutorial_Welcome_Show_DefensiveWall.Unsubscribe(this,

@@ -7,14 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/LanguageManager.h"
 #include "game/data/DataManager.h"
+#include "game/frontend/FirebaseManager.h"
 #include "game/frontend/NameRules.h"
 #include "game/frontend/TutorialManager.h"
-// The account service is part of builds that include the online service's client.
-#if __has_include("game/frontend/FirebaseManager.h") && \
-                  __has_include("server/client/ServiceClient.h")
-#include "game/frontend/FirebaseManager.h"
-#define BULWARK_HAS_ACCOUNTS 1
-#endif
 
 namespace game {
 namespace {
@@ -37,17 +32,13 @@ void RegisterCanvas::Bind(engine::Binder& b) {
     b.Field("errorText", errorText);
     b.Field("idInput", idInput);
     b.Field("languageManager", languageManager);
-#ifdef BULWARK_HAS_ACCOUNTS
     b.Field("firebaseManager", firebaseManager);
-#endif
 }
 
 void RegisterCanvas::Start() {
     languageManager = LanguageManager::Instance();
-#ifdef BULWARK_HAS_ACCOUNTS
     firebaseManager = FirebaseManager::Instance();
     accounts_.Reset(firebaseManager);
-#endif
     if (registerButton)
         registerButton->onClick.Subscribe(this, &RegisterCanvas::RegisterButton_Clicked);
     if (closeButton) closeButton->onClick.Subscribe(this, &RegisterCanvas::Close);
@@ -56,7 +47,6 @@ void RegisterCanvas::Start() {
 }
 
 void RegisterCanvas::Subscribe(bool on) {
-#ifdef BULWARK_HAS_ACCOUNTS
     if (!accounts_ || subscribed_ == on) return;
     if (on) {
         firebaseManager->registerFailEvent.Subscribe(this, &RegisterCanvas::RegisterFailed);
@@ -66,9 +56,6 @@ void RegisterCanvas::Subscribe(bool on) {
         firebaseManager->registerSuccessEvent.Unsubscribe(this, &RegisterCanvas::RegisterSuccess);
     }
     subscribed_ = on;
-#else
-    (void)on;
-#endif
 }
 
 void RegisterCanvas::ShowMessage(std::string_view key) {
@@ -83,7 +70,6 @@ void RegisterCanvas::RegisterButton_Clicked() {
         ShowMessage(*refusal);
         return;
     }
-#ifdef BULWARK_HAS_ACCOUNTS
     if (firebaseManager) {
         if (errorText) errorText->text.clear();
         EnableDisableButton(registerButton, false);
@@ -91,8 +77,7 @@ void RegisterCanvas::RegisterButton_Clicked() {
         firebaseManager->Register(displayed);
         return;
     }
-#endif
-    engine::Log::Error("registration needs the account service, which this build lacks");
+    engine::Log::Error("registration needs the account service, and there is none");
     ShowMessage("TryDifferentName");
 }
 
@@ -125,9 +110,7 @@ void RegisterCanvas::OnDestroy() {
             tutorial->SetStateTransition(TutorialState::Tutorial_Welcome);
         }
     }
-#ifdef BULWARK_HAS_ACCOUNTS
     Subscribe(false);
-#endif
 }
 
 }  // namespace game

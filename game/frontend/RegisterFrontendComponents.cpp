@@ -1,32 +1,30 @@
 #include "game/frontend/RegisterFrontendComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/ui/RegisterUi.h"
-#ifdef BULWARK_HAS_VIDEO
-#include "engine/video/VideoPlayer.h"
-#endif
+#include "game/frontend/AdmobManager.h"
+#include "game/frontend/ChatBoxElement.h"
+#include "game/frontend/ChatCanvas.h"
+#include "game/frontend/CommunicationCanvas.h"
 #include "game/frontend/CutsceneManager.h"
 #include "game/frontend/DialogueManager.h"
+#include "game/frontend/FirebaseManager.h"
 #include "game/frontend/IntroCanvas.h"
 #include "game/frontend/InvisibleEndCharacter.h"
 #include "game/frontend/LoginCanvas.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/RankCanvas.h"
 #include "game/frontend/RegisterCanvas.h"
+#include "game/frontend/ScoreElement.h"
 #include "game/frontend/TutorialCanvas.h"
 #include "game/frontend/TutorialGlowButton.h"
 #include "game/frontend/TutorialManager.h"
 #include "game/frontend/UnderConstructionCanvas.h"
-#include "game/preparation/DefenceWallMenuCanvas.h"
 
 namespace game {
 
 void RegisterFrontendComponents() {
     using engine::ComponentRegistry;
-    // The screens are built of the interface's widgets.
-    engine::RegisterUiComponents();
-#ifdef BULWARK_HAS_VIDEO
-    ComponentRegistry::Register<engine::VideoPlayer>("VideoPlayer");
-#endif
+    ComponentRegistry::Register<AdmobManager>("AdmobManager");
     ComponentRegistry::Register<TutorialManager>("TutorialManager");
     ComponentRegistry::Register<TutorialGlowButton>("TutorialGlowButton");
     ComponentRegistry::Register<LoginCanvas>("LoginCanvas");
@@ -38,7 +36,12 @@ void RegisterFrontendComponents() {
     ComponentRegistry::Register<UnderConstructionCanvas>("UnderConstructionCanvas");
     ComponentRegistry::Register<DialogueManager>("DialogueManager");
     ComponentRegistry::Register<CutsceneManager>("CutsceneManager");
-    ComponentRegistry::Register<DefenceWallMenuCanvas>("DefenceWallMenuCanvas");
+    ComponentRegistry::Register<FirebaseManager>("FirebaseManager");
+    ComponentRegistry::Register<CommunicationCanvas>("CommunicationCanvas");
+    ComponentRegistry::Register<ChatCanvas>("ChatCanvas");
+    ComponentRegistry::Register<ChatBoxElement>("ChatBoxElement");
+    ComponentRegistry::Register<RankCanvas>("RankCanvas");
+    ComponentRegistry::Register<ScoreElement>("ScoreElement");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the front end's components by name (title, introduction, registration, main menu,
-// tutorial, dialogues and picture stories, the front-line menu), the interface's widget types
-// and the video player, so that templates can create them.
+// chat and rankings, tutorial, dialogues and picture stories, advertising), so that templates can
+// create them.
 
 namespace game {
 

@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "game/core/ButtonGlow.h"
 
 namespace engine {
 class Image;
@@ -23,7 +24,7 @@ struct Sprite;
 
 namespace game {
 
-class TutorialGlowButton : public engine::Component {
+class TutorialGlowButton : public engine::Component, public ButtonGlow {
 public:
     engine::Image* image = nullptr;  // none: the image on the same object
     glm::vec4 originalColor{1.0f};
@@ -47,8 +48,8 @@ public:
     void Awake() override;
     // On: restarts the pulse from transparency 0. Off: stops it and hides the image (the scale
     // stays where it was).
-    void ActivateDeActivate(bool on);
-    bool IsOn() const { return on_; }
+    void ActivateDeActivate(bool on) override;
+    bool IsOn() const override { return on_; }
 
     // The pulse's opacity after `t` units of the pulse clock.
     static float AlphaAt(float t);

@@ -1,7 +1,6 @@
 #pragma once
-// Registers the front line's components: the front-line menu, the upgrade screen, the
-// equipment window with the soldiers' labels, the battle's skill bar, top bar and popups, and
-// the hiring and reward panel.
+// Registers the front line's components: the front-line menu, the upgrade screen and the
+// equipment window with the soldiers' labels.
 namespace game {
 
 void RegisterPreparationComponents();

@@ -7,17 +7,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/frontend/FirebaseManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/NameRules.h"
 #include "game/frontend/RegisterCanvas.h"
 #include "game/frontend/TutorialManager.h"
 #include "tests/frontend/FrontendFixture.h"
-// The account service is part of builds that include the online service's client.
-#if __has_include("game/frontend/FirebaseManager.h") && \
-                  __has_include("server/client/ServiceClient.h")
-#include "game/frontend/FirebaseManager.h"
-#define BULWARK_HAS_ACCOUNTS 1
-#endif
 
 namespace game {
 namespace {
@@ -162,7 +157,6 @@ TEST_F(RegisterCanvasTest, ClosingWithoutRegisteringStartsTheWelcomeOnlyAtTheFir
     }
 }
 
-#ifdef BULWARK_HAS_ACCOUNTS
 TEST_F(RegisterCanvasTest, ANameTakenOnTheServiceIsRefusedWithNothingStored) {
     // The in-process account service keeps its accounts in the data folder.
     engine::Services::Get().dataFolder = (root / "save").string();
@@ -192,7 +186,6 @@ TEST_F(RegisterCanvasTest, ANameTakenOnTheServiceIsRefusedWithNothingStored) {
     ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 900.0f));
     EXPECT_EQ(Saved("UserName"), "Fresh");
 }
-#endif
 
 }  // namespace
 }  // namespace game

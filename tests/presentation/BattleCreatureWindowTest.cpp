@@ -29,10 +29,11 @@
 #include "engine/render/scene/RenderContext.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/Effect_Explosion.h"
-#include "game/battle/RegisterComponents.h"
+#include "game/battle/RegisterBattleComponents.h"
 #include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CreatureLook.h"
 #include "game/presentation/PresentationCaches.h"
+#include "game/presentation/RegisterPresentationComponents.h"
 
 namespace game::testing {
 namespace {
@@ -106,6 +107,7 @@ protected:
     // The battle's components and pool templates, as the program registers them.
     void UseBattleTemplates() {
         engine::RegisterRenderComponents();
+        RegisterPresentationComponents();
         RegisterBattleComponents();
         catalogue.RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
     }

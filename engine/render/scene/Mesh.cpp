@@ -3,10 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/scene/RenderContext.h"
 
-#if __has_include("engine/animation/MeshData.h")
 #include "engine/animation/MeshData.h"
-#define BULWARK_HAS_IMPORTED_MESH 1
-#endif
 
 namespace engine {
 
@@ -47,7 +44,6 @@ MeshHandle Mesh::Handle() const {
 
 RenderMesh Mesh::FromImported(const MeshData& imported) {
     RenderMesh m;
-#ifdef BULWARK_HAS_IMPORTED_MESH
     m.name = imported.name;
     m.positions = imported.positions;
     m.normals = imported.normals;
@@ -61,9 +57,6 @@ RenderMesh Mesh::FromImported(const MeshData& imported) {
         m.joints.clear();
         m.weights.clear();
     }
-#else
-    (void)imported;
-#endif
     return m;
 }
 

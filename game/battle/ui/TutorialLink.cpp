@@ -1,17 +1,12 @@
 #include "game/battle/ui/TutorialLink.h"
 
 #include "game/data/DataManager.h"
-#if __has_include("game/frontend/TutorialManager.h")
 #include "game/frontend/TutorialManager.h"
-#define BULWARK_HAS_TUTORIAL_MANAGER 1
-#endif
 
 namespace game {
 
 TutorialState TutorialLink::Current() {
-#ifdef BULWARK_HAS_TUTORIAL_MANAGER
     if (TutorialManager* tutorial = TutorialManager::Instance()) return tutorial->currentState;
-#endif
     DataManager* data = DataManager::Instance();
     if (!data) return TutorialState::None;
     auto stored = data->ReadUserDataInt(UserDataType::TutorialIndex);
@@ -23,23 +18,14 @@ TutorialState TutorialLink::Current() {
 }
 
 engine::Component* TutorialLink::Manager() {
-#ifdef BULWARK_HAS_TUTORIAL_MANAGER
     return TutorialManager::Instance();
-#else
-    return nullptr;
-#endif
 }
 
 void TutorialLink::MoveTo(TutorialState next) {
-#ifdef BULWARK_HAS_TUTORIAL_MANAGER
     if (TutorialManager* tutorial = TutorialManager::Instance()) tutorial->SetStateTransition(next);
-#else
-    (void)next;
-#endif
 }
 
 engine::Event<>* TutorialLink::EventOf(TutorialState step, bool live) {
-#ifdef BULWARK_HAS_TUTORIAL_MANAGER
     TutorialManager* t = nullptr;
     if (live) {
         t = TutorialManager::m_Instance.Get();
@@ -66,11 +52,6 @@ engine::Event<>* TutorialLink::EventOf(TutorialState step, bool live) {
         default:
             return nullptr;
     }
-#else
-    (void)step;
-    (void)live;
-    return nullptr;
-#endif
 }
 
 }  // namespace game

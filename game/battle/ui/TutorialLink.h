@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial as the battle screens and the front line follow it: its current step, moving it
-// on, and its step notifications. Without a tutorial manager the step is the stored
-// TutorialIndex and there is nothing to subscribe to.
+// on, and its step notifications. While the tutorial manager is gone (the game shutting down) the
+// step is the stored TutorialIndex and there is nothing to subscribe to.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "game/battle/BattleScreens.h"
@@ -12,7 +12,7 @@ namespace game {
 class TutorialLink {
 public:
     static TutorialState Current();
-    // The tutorial manager, if the game has one (for the screens' reference to it).
+    // The tutorial manager (for the screens' reference to it).
     static engine::Component* Manager();
     static void MoveTo(TutorialState next);
     // The notification raised on entering `step`; null when there is none. `live` only looks at

@@ -1,4 +1,4 @@
-#include "game/battle/RegisterComponents.h"
+#include "game/battle/RegisterBattleComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/battle/AirstrikeSkill.h"
@@ -21,11 +21,15 @@
 #include "game/battle/PlayerUnitController.h"
 #include "game/battle/UIDisplay.h"
 #include "game/battle/WeaponAssets.h"
-#include "game/presentation/Animator.h"
-#include "game/presentation/Billboard.h"
-#include "game/presentation/CameraController.h"
-#include "game/presentation/CameraPosOffset.h"
-#include "game/presentation/CreatureLook.h"
+#include "game/battle/ui/BattleEndDefeatedPopupCanvas.h"
+#include "game/battle/ui/BattleEndVictoryPopupCanvas.h"
+#include "game/battle/ui/BattleStartPopupCanvas.h"
+#include "game/battle/ui/ForceEndBattlePopupCanvas.h"
+#include "game/battle/ui/InBattleMenuCanvas.h"
+#include "game/battle/ui/InBattleTopCanvas.h"
+#include "game/battle/ui/PausePopupCanvas.h"
+#include "game/battle/ui/PreBattleCanvas.h"
+#include "game/battle/ui/TutorialLink.h"
 
 namespace game {
 
@@ -63,12 +67,15 @@ void RegisterBattleComponents() {
     ComponentRegistry::Register<BattleSkillKeys>("BattleSkillKeys");
     ComponentRegistry::Register<BoxCollider>("BoxCollider");
     ComponentRegistry::Register<SphereCollider>("SphereCollider");
-    ComponentRegistry::Register<Animator>("Animator");
-    ComponentRegistry::Register<BoneAttachment>("BoneAttachment");
-    ComponentRegistry::Register<CreatureLook>("CreatureLook");
-    ComponentRegistry::Register<CameraController>("CameraController");
-    ComponentRegistry::Register<CameraPosOffset>("CameraPosOffset");
-    ComponentRegistry::Register<Billboard>("Billboard");
+    ComponentRegistry::Register<InBattleMenuCanvas>("InBattleMenuCanvas");
+    ComponentRegistry::Register<InBattleTopCanvas>("InBattleTopCanvas");
+    ComponentRegistry::Register<BattleStartPopupCanvas>("BattleStartPopupCanvas");
+    ComponentRegistry::Register<BattleEndVictoryPopupCanvas>("BattleEndVictoryPopupCanvas");
+    ComponentRegistry::Register<BattleEndDefeatedPopupCanvas>("BattleEndDefeatedPopupCanvas");
+    ComponentRegistry::Register<ForceEndBattlePopupCanvas>("ForceEndBattlePopupCanvas");
+    ComponentRegistry::Register<PausePopupCanvas>("PausePopupCanvas");
+    ComponentRegistry::Register<PreBattleCanvas>("PreBattleCanvas");
+    ComponentRegistry::Register<BattleTutorialLink>("BattleTutorialLink");
 }
 
 }  // namespace game

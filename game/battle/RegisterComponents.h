@@ -1,9 +1,0 @@
-#pragma once
-// Registers the battle's components (and the presentation parts it uses) by name, so that
-// templates can create them and the automation driver can find them.
-
-namespace game {
-
-void RegisterBattleComponents();
-
-}  // namespace game
