@@ -23,6 +23,7 @@
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
 #include "game/data/ConfigTables.h"
+#include "game/data/Purse.h"
 
 namespace game {
 
@@ -43,6 +44,8 @@ public:
     std::shared_ptr<const engine::Asset> userData_farm_text;
     std::shared_ptr<const engine::Asset> userData_residential_text;
     std::vector<UserData> userDataList_default;
+    // The player's balances: every earning and spending goes through it.
+    Purse purse{*this};
 
     // The 23 table assets, in reading order. An asset left unset is taken from its shipped
     // content path (ConfigTableList()) through the asset catalogue.

@@ -1,0 +1,57 @@
+#include "game/data/PurseCommands.h"
+
+namespace game {
+namespace {
+
+std::string KeyOf(UserDataType key) {
+    return std::string(NameOf(key));
+}
+
+void AddPrice(PurseCommand& command, int64_t goldCost, int64_t gemCost) {
+    command.changes.push_back({KeyOf(UserDataType::GoldCoin), -goldCost});
+    command.changes.push_back({KeyOf(UserDataType::Gem), -gemCost});
+}
+
+}  // namespace
+
+PurseCommand UpgradeCommand(UserDataType levelKey, int32_t nextLevel, int64_t goldCost,
+                            int64_t gemCost) {
+    PurseCommand command;
+    command.what = KeyOf(levelKey) + " " + std::to_string(nextLevel);
+    AddPrice(command, goldCost, gemCost);
+    command.writes.emplace_back(KeyOf(levelKey), std::to_string(nextLevel));
+    return command;
+}
+
+PurseCommand WeaponPurchaseCommand(std::string_view weapon, std::string_view unlockedKey,
+                                   std::string_view unlockedAfter, int64_t goldCost,
+                                   int64_t gemCost) {
+    PurseCommand command;
+    command.what = std::string(weapon) + " for " + std::string(unlockedKey);
+    AddPrice(command, goldCost, gemCost);
+    command.writes.emplace_back(std::string(unlockedKey), std::string(unlockedAfter));
+    return command;
+}
+
+PurseCommand WallHireCommand(int32_t unitsAfter, int64_t goldCost, int64_t gemCost) {
+    PurseCommand command;
+    command.what = "wall soldier " + std::to_string(unitsAfter);
+    AddPrice(command, goldCost, gemCost);
+    command.changes.push_back({std::string(NameOf(UserDataType_Residential::Population)), 1,
+                               std::string(NameOf(UserDataType_Residential::MaxPopulation))});
+    command.writes.emplace_back(KeyOf(UserDataType::UnitUnlocked), std::to_string(unitsAfter));
+    return command;
+}
+
+PurseCommand WaveBankCommand(int64_t goldGained, const VictoryReward& reward) {
+    PurseCommand command;
+    command.what = "wave's end";
+    // One change for the gold: the reward is not taken to cover what the wave overspent.
+    BalanceChange gold{KeyOf(UserDataType::GoldCoin), goldGained + reward.gold};
+    gold.stopAtZero = true;
+    command.changes.push_back(gold);
+    if (reward.gem != 0) command.changes.push_back({KeyOf(UserDataType::Gem), reward.gem});
+    return command;
+}
+
+}  // namespace game

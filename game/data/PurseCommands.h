@@ -1,0 +1,37 @@
+#pragma once
+// The typed earnings and spendings of the purse. Each builder says what one action changes: the
+// balances it adds to or takes from, and what it buys, written in the same commit. Screens and
+// managers make one of these, ask the purse to Check it (a preview) and to Run it (the action);
+// they never write a balance key themselves.
+#include <cstdint>
+#include <string>
+
+#include "game/core/Enums.h"
+#include "game/data/Purse.h"
+
+namespace game {
+
+// A wall or skill upgrade: the level key reaches `nextLevel` for its gold and gem cost.
+PurseCommand UpgradeCommand(UserDataType levelKey, int32_t nextLevel, int64_t goldCost,
+                            int64_t gemCost);
+
+// A weapon bought for one soldier: the soldier's unlocked list becomes `unlockedAfter`.
+PurseCommand WeaponPurchaseCommand(std::string_view weapon, std::string_view unlockedKey,
+                                   std::string_view unlockedAfter, int64_t goldCost,
+                                   int64_t gemCost);
+
+// A soldier hired at the wall: UnitUnlocked becomes `unitsAfter`, the price is paid and one free
+// resident is taken (Population + 1, never above MaxPopulation).
+PurseCommand WallHireCommand(int32_t unitsAfter, int64_t goldCost, int64_t gemCost);
+
+// What a won wave pays besides the gold won during it.
+struct VictoryReward {
+    int64_t gold = 0;
+    int64_t gem = 0;
+};
+
+// The wave's end: the gold won and spent during the wave is banked (a net spending stops at 0
+// gold), together with the victory's reward when the wave was won.
+PurseCommand WaveBankCommand(int64_t goldGained, const VictoryReward& reward);
+
+}  // namespace game
