@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/LanguageManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/PurseCommands.h"
 #include "game/preparation/DefensiveWallUpgradeManager.h"
 
 namespace game {
@@ -125,22 +126,21 @@ void DefensiveWallUpgrade::Buy(UpgradeRow row) {
     const UpgradeRowInfo& info = RowInfoOf(row);
     UpgradeTableView table(*dataManager, row);
     std::string error;
-    auto plan = PlanUpgradePurchase(table, dataManager->ReadUserData(info.levelKey),
-                                    dataManager->ReadUserData(UserDataType::GoldCoin),
-                                    dataManager->ReadUserData(UserDataType::Gem), error);
+    auto plan = PlanUpgradePurchase(table, dataManager->ReadUserData(info.levelKey), error);
     if (!plan) {
         engine::Log::Error("the upgrade is not bought: " + error);
         return;
     }
     PlayClickSound();
-    if (!plan->affordable) {
-        PlayICant();
+    PurseQuote paid = dataManager->purse.Run(
+        UpgradeCommand(info.levelKey, plan->nextLevel, plan->goldCost, plan->gemCost));
+    if (!paid.Accepted()) {
+        // Short of gold or gems: the player hears it. A broken balance or a refused commit is
+        // logged by the purse, and nothing was spent.
+        if (paid.refusal == PurseRefusal::NotEnough) PlayICant();
         return;
     }
     PlayClickCoinSound();
-    dataManager->UpdateUserData(UserDataType::GoldCoin, std::to_string(plan->goldLeft));
-    dataManager->UpdateUserData(UserDataType::Gem, std::to_string(plan->gemLeft));
-    dataManager->UpdateUserData(info.levelKey, std::to_string(plan->nextLevel));
     engine::Log::Debug(std::string(NameOf(info.levelKey)) +
                        " bought: " + std::to_string(plan->nextLevel));
     Show(row);

@@ -14,6 +14,7 @@
 #include "game/battle/PlayerUnitController.h"
 #include "game/core/GameSceneManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/PurseCommands.h"
 #include "game/data/TableValues.h"
 #include "game/preparation/EquipmentElement.h"
 
@@ -215,8 +216,28 @@ void EquipmentUICanvas::CategoryButtonClicked(WeaponCategory category) {
     if (category == weaponCategory) return;
     weaponCategory = category;
     currentPage = 0;
+    // Cleared first: the new page selects the soldier's own weapon when it is on it.
+    ClearPreview();
     UpdateEquipment(currentPage);
     ShowCategory();
+}
+
+void EquipmentUICanvas::ClearPreview() {
+    // The weapon picked in the other category is no longer on screen: the preview goes back to
+    // the soldier's own weapon, without a price, until a weapon of this category is selected.
+    if (EquipmentElement* previous = Selection()) previous->Glow(false);
+    SetSelection(nullptr);
+    HideBuyAndEquip();
+    RestorePriceColours();
+    ShowPanel(purchase_equipmentName, true);
+    ShowPanel(purchase_goldAmount, false);
+    ShowPanel(purchase_gemAmount, false);
+    std::string current = StoredSlotWeapon();
+    if (purchase_equipmentName) purchase_equipmentName->text = current;
+    if (playerUnitController) {
+        if (auto weapon = ParseEnum<WeaponName>(current))
+            playerUnitController->WeaponDisplayUpdate(*weapon);
+    }
 }
 
 void EquipmentUICanvas::ShowCategory() {
@@ -319,13 +340,10 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
     }
     // Everything is read and checked before anything is written.
     auto weapon = ParseEnum<WeaponName>(item.name);
-    auto gold = data->ReadUserDataInt(UserDataType::GoldCoin);
-    auto gem = data->ReadUserDataInt(UserDataType::Gem);
     auto priceGold = ParseTableInt(item.price_gold);
     auto priceGem = ParseTableInt(item.price_gem);
     std::string error;
     if (!weapon) error = "\"" + item.name + "\" is not a weapon";
-    if (error.empty() && (!gold || !gem)) error = "GoldCoin and Gem must be whole numbers";
     if (error.empty() && (!priceGold || !priceGem || *priceGold < 0 || *priceGem < 0)) {
         error = "WeaponData row \"" + item.name + "\": price_gold \"" + item.price_gold +
                 "\" and price_gem \"" + item.price_gem + "\" must be whole numbers of at least 0";
@@ -338,16 +356,22 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
         engine::Log::Error("the weapon is not bought: " + error);
         return;
     }
-    if (*gold < *priceGold || *gem < *priceGem) {
+    PurseQuote paid = data->purse.Run(
+        WeaponPurchaseCommand(item.name, unlockedKey, *unlocked, *priceGold, *priceGem));
+    if (!paid.Accepted()) {
         PlayClickSound();
+        // Short of gold or gems: the refusal voice, and the price that is short shows in red
+        // for a moment. A broken balance or a refused commit is logged by the purse.
+        if (paid.refusal == PurseRefusal::NotEnough) {
+            PlayICant();
+            ShowShortPrice(paid.key == NameOf(UserDataType::Gem) ? purchase_gemAmount
+                                                                 : purchase_goldAmount);
+        }
         return;
     }
     PlayClickCoinSound();
     PlayEquipSound();
-    data->UpdateUserData(UserDataType::GoldCoin, std::to_string(*gold - *priceGold));
-    data->UpdateUserData(UserDataType::Gem, std::to_string(*gem - *priceGem));
     ShowBalances();
-    data->UpdateUserData(unlockedKey, *unlocked);
     engine::Log::Debug("WeaponBought: " + item.name + " for " +
                        std::string(NameOf(currentUnitType)));
     if (playerUnitController) playerUnitController->WeaponDataUpdate(*weapon);
@@ -362,6 +386,28 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
     ShowPanel(purchase_gemAmount, false);
     if (GameBattleManager* battle = GameBattleManager::Current())
         battle->ResourceUpdateEvent_Invoke();
+}
+
+void EquipmentUICanvas::ShowShortPrice(engine::Text* price) {
+    RestorePriceColours();
+    if (!price) return;
+    shortPrice_ = price;
+    shortPriceColor_ = price->color;
+    price->color = shortPriceColor;
+    shortPriceTime_ = shortPriceSeconds;
+}
+
+void EquipmentUICanvas::RestorePriceColours() {
+    if (shortPrice_) shortPrice_->color = shortPriceColor_;
+    shortPrice_ = nullptr;
+    shortPriceTime_ = 0.0f;
+}
+
+void EquipmentUICanvas::Update() {
+    if (!shortPrice_) return;
+    // Real time: the window may be open while the battle's time stands still.
+    shortPriceTime_ -= GetScene().GetTime().unscaledDeltaTime;
+    if (shortPriceTime_ <= 0.0f) RestorePriceColours();
 }
 
 void EquipmentUICanvas::ReturnButtonClicked() {

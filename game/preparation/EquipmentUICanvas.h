@@ -7,7 +7,9 @@
 //
 // The equip and purchase buttons act on the selected element only: when a page or category
 // change takes the selected element away, both are hidden until a weapon is selected again, so
-// nothing is bought or equipped that the player no longer sees.
+// nothing is bought or equipped that the player no longer sees, and a category change clears the
+// preview back to the soldier's own weapon. A purchase the player cannot pay is refused aloud
+// ("ICant") and the short price shows in red for a moment; the purse pays or refuses it whole.
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,9 +64,13 @@ public:
     // The category buttons' colours: the one shown, the others.
     glm::vec4 categoryShownColor{1.0f, 0.66f, 0.18f, 1.0f};
     glm::vec4 categoryColor{0.3f, 0.33f, 0.36f, 1.0f};
+    // A price the player cannot pay shows in this colour for a moment (real seconds).
+    glm::vec4 shortPriceColor{0.93f, 0.2f, 0.16f, 1.0f};
+    float shortPriceSeconds = 1.0f;
 
     void Bind(engine::Binder& b) override;
     void Start() override;
+    void Update() override;
 
     void Initialize(UnitType unitType) override;
     void UpdateEquipment(int32_t pageIndex);
@@ -92,10 +98,17 @@ private:
     void ShowBalances();
     void ShowCategory();
     void HideBuyAndEquip();
+    // Back to the soldier's own weapon with no price shown (after a category change).
+    void ClearPreview();
+    void ShowShortPrice(engine::Text* price);
+    void RestorePriceColours();
     std::string StoredSlotWeapon() const;
 
     std::optional<WeaponInventory> inventory_;
     engine::Ref<engine::Component> selectionRef_;
+    engine::Text* shortPrice_ = nullptr;  // a price shown in red, with its own colour kept
+    glm::vec4 shortPriceColor_{1.0f};
+    float shortPriceTime_ = 0.0f;
 };
 
 }  // namespace game

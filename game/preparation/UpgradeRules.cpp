@@ -204,8 +204,7 @@ std::optional<UpgradeRowDisplay> ComposeUpgradeRow(
 
 std::optional<UpgradePurchase> PlanUpgradePurchase(const UpgradeTableView& table,
                                                    std::string_view storedLevel,
-                                                   std::string_view storedGold,
-                                                   std::string_view storedGem, std::string& error) {
+                                                   std::string& error) {
     const UpgradeRowInfo& info = RowInfoOf(table.Row());
     auto level = StoredInt(info.levelKey, storedLevel, error);
     if (!level) return std::nullopt;
@@ -224,19 +223,10 @@ std::optional<UpgradePurchase> PlanUpgradePurchase(const UpgradeTableView& table
                 ": a cost below 0 would pay the player";
         return std::nullopt;
     }
-    auto gold = StoredInt(UserDataType::GoldCoin, storedGold, error);
-    if (!gold) return std::nullopt;
-    auto gem = StoredInt(UserDataType::Gem, storedGem, error);
-    if (!gem) return std::nullopt;
     UpgradePurchase out;
     out.nextLevel = static_cast<int32_t>(n);
     out.goldCost = *goldCost;
     out.gemCost = *gemCost;
-    out.affordable = *gem >= *gemCost && *gold >= *goldCost;
-    if (out.affordable) {
-        out.goldLeft = *gold - *goldCost;
-        out.gemLeft = *gem - *gemCost;
-    }
     return out;
 }
 

@@ -5,7 +5,7 @@
 // reaching level N is row N's gold and gem cost, and the row is at its maximum when N is beyond
 // the table's last row.
 //
-// Every reader here checks what it parses: a level, cost, shown value or balance that is not a
+// Every reader here checks what it parses: a level, cost or shown value that is not a
 // whole number, or a row that must exist and does not, gives nothing and an error naming the key
 // or the table, row and column. Callers write nothing then.
 #include <cstdint>
@@ -82,21 +82,18 @@ std::optional<UpgradeRowDisplay> ComposeUpgradeRow(
     const UpgradeTableView& table, std::string_view storedLevel, const UpgradeWords& words,
     const std::function<std::string()>& currentLevelWord, std::string& error);
 
-// Buying the next level: what it costs, whether the balances cover it, and what is left.
+// Buying the next level: the level reached and what it costs. Whether the balances cover it is
+// the purse's answer (UpgradeCommand, PurseCommands.h).
 struct UpgradePurchase {
     int32_t nextLevel = 0;
     int32_t goldCost = 0;
     int32_t gemCost = 0;
-    bool affordable = false;  // gold and gems both at least the costs
-    int32_t goldLeft = 0;     // meaningful when affordable
-    int32_t gemLeft = 0;
 };
 
-// Nothing (and `error` set) when the level or a balance is not a whole number, row N is missing
-// (also past the maximum), or a cost is not a whole number of at least 0.
+// Nothing (and `error` set) when the level is not a whole number, row N is missing (also past the
+// maximum), or a cost is not a whole number of at least 0.
 std::optional<UpgradePurchase> PlanUpgradePurchase(const UpgradeTableView& table,
                                                    std::string_view storedLevel,
-                                                   std::string_view storedGold,
-                                                   std::string_view storedGem, std::string& error);
+                                                   std::string& error);
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/core/LanguageManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
+#include "game/data/PurseCommands.h"
 #include "game/frontend/AdmobManager.h"
 
 namespace game {
@@ -282,14 +283,8 @@ void HireRewardCanvas::HireWallSoldier() {
         return;
     }
     auto u = data->ReadUserDataInt(UserDataType::UnitUnlocked);
-    auto gold = data->ReadUserDataInt(UserDataType::GoldCoin);
-    auto gem = data->ReadUserDataInt(UserDataType::Gem);
-    auto population = data->ReadUserDataInt(NameOf(UserDataType_Residential::Population));
-    auto maxPopulation = data->ReadUserDataInt(NameOf(UserDataType_Residential::MaxPopulation));
-    if (!u || !gold || !gem || !population || !maxPopulation) {
-        engine::Log::Error(
-            "no soldier is hired: UnitUnlocked, GoldCoin, Gem, Population and "
-            "MaxPopulation must be whole numbers");
+    if (!u) {
+        engine::Log::Error("no soldier is hired: UnitUnlocked must be a whole number");
         return;
     }
     if (*u < 0 || *u >= HireLimit(mode)) {
@@ -297,27 +292,28 @@ void HireRewardCanvas::HireWallSoldier() {
                            " of at most " + std::to_string(HireLimit(mode)));
         return;
     }
-    switch (CheckWallHire(*u, *gold, *gem, *population, *maxPopulation)) {
-        case HireCheck::NotEnoughResources:
+    // The price, the free resident taken and the new soldier count are one commit: a crash
+    // never keeps a soldier without its price, nor a price without the soldier.
+    WallHirePrice price = WallHirePriceFor(*u);
+    PurseQuote paid = data->purse.Run(WallHireCommand(*u + 1, price.gold, price.gem));
+    switch (paid.refusal) {
+        case PurseRefusal::None:
+            break;
+        case PurseRefusal::NotEnough:
             Refuse(NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughResources));
             return;
-        case HireCheck::NotEnoughPopulation:
+        case PurseRefusal::NoRoom:
             Refuse(NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughPopulation));
             return;
-        case HireCheck::Hire:
-            break;
+        case PurseRefusal::Unreadable:
+        case PurseRefusal::NotSaved:
+            return;  // logged by the purse; nothing spent, nobody hired
     }
-    WallHirePrice price = WallHirePriceFor(*u);
     PlayClickCoinSound();
     battle->SpawnNextUnit(*u);
-    data->UpdateUserData(UserDataType::UnitUnlocked, std::to_string(*u + 1));
     if (ObjectPooler* pooler = ObjectPooler::Instance()) {
         pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Voice_Yes", 1.0f, 0.0f, 0.0f, true);
     }
-    data->UpdateUserData(UserDataType::GoldCoin, std::to_string(*gold - price.gold));
-    data->UpdateUserData(UserDataType::Gem, std::to_string(*gem - price.gem));
-    data->UpdateUserData(NameOf(UserDataType_Residential::Population),
-                         std::to_string(*population + 1));
     engine::Log::Debug("SoldierHired: " + std::to_string(*u + 1));
     UpdateWorkerAmount();
     battle->ResourceUpdateEvent_Invoke();

@@ -54,13 +54,4 @@ WallHirePrice WallHirePriceFor(int32_t unitUnlocked) {
     return {static_cast<int64_t>(unitUnlocked) * 10000, static_cast<int64_t>(unitUnlocked) * 5};
 }
 
-HireCheck CheckWallHire(int32_t unitUnlocked, int32_t gold, int32_t gem, int32_t population,
-                        int32_t maxPopulation) {
-    WallHirePrice price = WallHirePriceFor(unitUnlocked);
-    if (gem < price.gem || gold < price.gold) return HireCheck::NotEnoughResources;
-    if (static_cast<int64_t>(maxPopulation) - population <= 0)
-        return HireCheck::NotEnoughPopulation;
-    return HireCheck::Hire;
-}
-
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The hiring and reward panel's arithmetic apart from the screen: what each mode offers for a
-// watched advertisement, how many it may hire, and the wall's hiring price and checks.
+// watched advertisement, how many it may hire, and the wall's hiring price.
 #include <cstdint>
 #include <string_view>
 
@@ -43,10 +43,8 @@ struct WallHirePrice {
 };
 WallHirePrice WallHirePriceFor(int32_t unitUnlocked);
 
-enum class HireCheck { Hire, NotEnoughResources, NotEnoughPopulation };
-// Resources are checked before free residents, so a player short of both hears of resources.
-HireCheck CheckWallHire(int32_t unitUnlocked, int32_t gold, int32_t gem, int32_t population,
-                        int32_t maxPopulation);
+// Whether the balances cover it and a resident is free is the purse's check (WallHireCommand):
+// resources before residents, so a player short of both hears of resources.
 
 }  // namespace game
 

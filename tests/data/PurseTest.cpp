@@ -156,6 +156,36 @@ TEST_F(PurseWorld, CommandsPayWholeOrAreRefusedWithTheirReason) {
     }
 }
 
+TEST_F(PurseWorld, AWallHireChecksResourcesBeforeFreeResidents) {
+    struct Case {
+        const char* name;
+        int32_t u;
+        const char* gold;
+        const char* gem;
+        const char* population;
+        const char* maxPopulation;
+        PurseRefusal refusal;
+    };
+    const Case cases[] = {
+        {"exactly enough", 3, "30000", "15", "5", "6", PurseRefusal::None},
+        {"gold short", 3, "29999", "15", "5", "9", PurseRefusal::NotEnough},
+        {"gems short", 3, "90000", "14", "5", "9", PurseRefusal::NotEnough},
+        {"short of both, no residents", 3, "100", "1", "8", "8", PurseRefusal::NotEnough},
+        {"no free resident", 1, "10000", "5", "8", "8", PurseRefusal::NoRoom},
+        {"more living than room", 1, "10000", "5", "9", "8", PurseRefusal::NoRoom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(data.UpdateUserDataBatch({{"GoldCoin", c.gold},
+                                              {"Gem", c.gem},
+                                              {"Population", c.population},
+                                              {"MaxPopulation", c.maxPopulation}}));
+        auto quote = data.purse.Check(
+            game::WallHireCommand(c.u + 1, int64_t{c.u} * 10000, int64_t{c.u} * 5));
+        EXPECT_EQ(quote.refusal, c.refusal) << quote.Reason();
+    }
+}
+
 TEST_F(PurseWorld, AnUnreadableBalanceIsAnErrorNamingKeyAndValue) {
     data.UpdateUserData("Gem", "-5");
     auto quote = data.purse.Run(game::UpgradeCommand(game::UserDataType::BarrierLevel, 2, 1, 1));

@@ -1,6 +1,7 @@
 // The equipment window of one soldier: opening at the current slot's category, pages of three,
 // buying and equipping, and the equip and purchase buttons hidden once the selected weapon
 // leaves the page, so nothing is bought that the player no longer sees.
+#include "engine/core/Audio.h"
 #include "engine/ui/Image.h"
 #include "game/battle/PlayerUnitController.h"
 #include "game/preparation/EquipmentElement.h"
@@ -39,6 +40,14 @@ protected:
         for (EquipmentElement* e : Elements(window))
             if (e->weaponName == weapon) return e;
         return nullptr;
+    }
+    bool Playing(const std::string& clip) {
+        std::vector<engine::AudioSource*> sources;
+        scene->FindObjectsOfType(sources);
+        for (engine::AudioSource* source : sources) {
+            if (source->IsPlaying() && source->clip && source->clip->name == clip) return true;
+        }
+        return false;
     }
 };
 
@@ -171,6 +180,68 @@ TEST_F(EquipmentWindowTest, BuyingWithExactlyThePriceEquipsItForThisSoldierOnly)
     Press(ump->equipmentButton);
     Press(window->purchasebutton);
     EXPECT_EQ(Saved("Unit_01_WeaponsUnlocked").substr(0, 6), "1_1_0_");
+}
+
+TEST_F(EquipmentWindowTest, ACategoryChangeClearsThePreviewBackToTheSoldiersOwnWeapon) {
+    SetSaved("GoldCoin", "50000");
+    ASSERT_TRUE(ToBattle());
+    EquipmentUICanvas* window = Open();
+    ASSERT_TRUE(window);
+    const std::string own = TextOf(window->purchase_equipmentName);
+    EquipmentElement* beretta = ElementOf(window, "Beretta92");
+    ASSERT_TRUE(beretta);
+    Press(beretta->equipmentButton);
+    EXPECT_EQ(TextOf(window->purchase_equipmentName), "Beretta92");
+    EXPECT_TRUE(Shown(window->purchase_goldAmount));
+    Press(window->shotgunCategoryButton);
+    Frames(1);
+    EXPECT_EQ(TextOf(window->purchase_equipmentName), own);
+    EXPECT_FALSE(Shown(window->purchase_goldAmount));
+    EXPECT_FALSE(Shown(window->purchase_gemAmount));
+    EXPECT_FALSE(window->Selection());
+}
+
+TEST_F(EquipmentWindowTest, APurchaseThePlayerCannotPayIsRefusedAloudWithThePriceInRed) {
+    ASSERT_TRUE(ToBattle());
+    EquipmentUICanvas* window = Open();
+    ASSERT_TRUE(window);
+    Press(window->submachinegunCategoryButton);
+    Frames(1);
+    EquipmentElement* ump = ElementOf(window, "Ump45");
+    ASSERT_TRUE(ump);
+    Press(ump->equipmentButton);
+    const int64_t gold = std::stoll(TextOf(window->purchase_goldAmount));
+    const int64_t gem = std::stoll(TextOf(window->purchase_gemAmount));
+    ASSERT_GT(gem, 0);  // the case of gems short by one needs a gem price
+    struct Case {
+        const char* name;
+        int64_t gold, gem;
+        engine::Text* red;
+        engine::Text* other;
+    };
+    const Case cases[] = {
+        {"gold short by one", gold - 1, gem, window->purchase_goldAmount,
+         window->purchase_gemAmount},
+        {"gems short by one", gold, gem - 1, window->purchase_gemAmount,
+         window->purchase_goldAmount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSaved("GoldCoin", std::to_string(c.gold));
+        SetSaved("Gem", std::to_string(c.gem));
+        const glm::vec4 shown = c.red->color;
+        const glm::vec4 otherShown = c.other->color;
+        Press(window->purchasebutton);
+        EXPECT_TRUE(Playing("ICant"));
+        EXPECT_EQ(c.red->color, window->shortPriceColor);
+        EXPECT_EQ(c.other->color, otherShown);
+        EXPECT_EQ(Saved("GoldCoin"), std::to_string(c.gold));
+        EXPECT_EQ(Saved("Gem"), std::to_string(c.gem));
+        EXPECT_EQ(Saved("Unit_01_WeaponsUnlocked").substr(0, 6), "1_0_0_");
+        EXPECT_TRUE(Shown(window->purchasebutton));  // still for sale
+        Frames(static_cast<int>(window->shortPriceSeconds * 60.0f) + 5);
+        EXPECT_EQ(c.red->color, shown);
+    }
 }
 
 TEST_F(EquipmentWindowTest, EquippingWritesOnlyTheCurrentSlotAndClosingReloadsTheSoldiers) {

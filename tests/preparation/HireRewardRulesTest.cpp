@@ -36,27 +36,12 @@ TEST(RewardOffers, AreFivePercentHeldBetweenOneAndTenThousand) {
     }
 }
 
-TEST(WallHiring, CostsGrowWithTheSoldiersAndResourcesAreCheckedFirst) {
+// Whether the balances cover the price and a resident is free is the purse's check
+// (WallHireCommand, tests/data/PurseTest.cpp).
+TEST(WallHiring, CostsGrowWithTheSoldiers) {
     EXPECT_EQ(WallHirePriceFor(3).gold, 30000);
     EXPECT_EQ(WallHirePriceFor(3).gem, 15);
     EXPECT_EQ(WallHirePriceFor(14).gold, 140000);
-    struct Case {
-        const char* name;
-        int32_t u, gold, gem, population, maxPopulation;
-        HireCheck check;
-    };
-    const Case cases[] = {
-        {"exactly enough", 3, 30000, 15, 5, 6, HireCheck::Hire},
-        {"gold short", 3, 29999, 15, 5, 9, HireCheck::NotEnoughResources},
-        {"gems short", 3, 90000, 14, 5, 9, HireCheck::NotEnoughResources},
-        {"short of both, no residents", 3, 100, 1, 8, 8, HireCheck::NotEnoughResources},
-        {"no free resident", 1, 10000, 5, 8, 8, HireCheck::NotEnoughPopulation},
-        {"more living than room", 1, 10000, 5, 9, 8, HireCheck::NotEnoughPopulation},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(CheckWallHire(c.u, c.gold, c.gem, c.population, c.maxPopulation), c.check);
-    }
 }
 
 }  // namespace

@@ -134,37 +134,30 @@ TEST(UpgradeRows, BadLevelsValuesAndMissingRowsAreRefusedNamingWhat) {
     }
 }
 
-TEST(UpgradePurchases, ChargeBothCostsWhenBothAreCoveredAndNothingOtherwise) {
+// Whether the balances cover the costs is the purse's answer (tests/data/PurseTest.cpp).
+TEST(UpgradePurchases, PlanTheNextLevelWithItsRowsCosts) {
     ConfigTables t = Tables();
     struct Case {
         const char* name;
         UpgradeRow row;
         const char* level;
-        const char* gold;
-        const char* gem;
-        bool affordable;
-        int32_t goldLeft;
-        int32_t gemLeft;
+        int32_t goldCost;
+        int32_t gemCost;
     };
     const Case cases[] = {
-        {"exactly the costs", UpgradeRow::Wall, "1", "2500", "2", true, 0, 0},
-        {"more than enough", UpgradeRow::Wall, "2", "10000", "9", true, 2000, 5},
-        {"gold short by one", UpgradeRow::Wall, "1", "2499", "50", false, 0, 0},
-        {"gems short by one", UpgradeRow::Wall, "1", "99999", "1", false, 0, 0},
-        {"a free gem cost", UpgradeRow::Mortar, "0", "6000", "2", true, 0, 0},
-        {"a skill from level 0", UpgradeRow::ElectricFence, "0", "8001", "3", true, 1, 1},
+        {"the wall's second level", UpgradeRow::Wall, "1", 2500, 2},
+        {"the wall's third level", UpgradeRow::Wall, "2", 8000, 4},
+        {"a free gem cost", UpgradeRow::Mortar, "0", 6000, 2},
+        {"a skill from level 0", UpgradeRow::ElectricFence, "0", 8000, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        auto plan = PlanUpgradePurchase(UpgradeTableView(t, c.row), c.level, c.gold, c.gem, error);
+        auto plan = PlanUpgradePurchase(UpgradeTableView(t, c.row), c.level, error);
         ASSERT_TRUE(plan) << error;
-        EXPECT_EQ(plan->affordable, c.affordable);
         EXPECT_EQ(plan->nextLevel, std::stoi(c.level) + 1);
-        if (c.affordable) {
-            EXPECT_EQ(plan->goldLeft, c.goldLeft);
-            EXPECT_EQ(plan->gemLeft, c.gemLeft);
-        }
+        EXPECT_EQ(plan->goldCost, c.goldCost);
+        EXPECT_EQ(plan->gemCost, c.gemCost);
     }
 }
 
@@ -183,23 +176,18 @@ TEST(UpgradePurchases, AreNotPlannedOnBrokenValuesOrPastTheMaximum) {
     struct Case {
         UpgradeRow row;
         const char* level;
-        const char* gold;
-        const char* gem;
         const char* errorPart;
     };
     const Case cases[] = {
-        {UpgradeRow::Wall, "3", "100000", "100", "BarrierData has no row \"4\""},
-        {UpgradeRow::Wall, "1", "12x", "100", "GoldCoin \"12x\" is not a whole number"},
-        {UpgradeRow::Wall, "1", "9000", "", "Gem \"\" is not a whole number"},
-        {UpgradeRow::Wall, "1.0", "9000", "9", "BarrierLevel \"1.0\" is not a whole number"},
-        {UpgradeRow::Mortar, "3", "9000", "9", "a cost below 0"},
-        {UpgradeRow::Repair, "2", "9000", "9", "EngineerLevelData row \"3\": gold \"free\""},
+        {UpgradeRow::Wall, "3", "BarrierData has no row \"4\""},
+        {UpgradeRow::Wall, "1.0", "BarrierLevel \"1.0\" is not a whole number"},
+        {UpgradeRow::Mortar, "3", "a cost below 0"},
+        {UpgradeRow::Repair, "2", "EngineerLevelData row \"3\": gold \"free\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errorPart);
         std::string error;
-        EXPECT_FALSE(
-            PlanUpgradePurchase(UpgradeTableView(t, c.row), c.level, c.gold, c.gem, error));
+        EXPECT_FALSE(PlanUpgradePurchase(UpgradeTableView(t, c.row), c.level, error));
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     }
 }
