@@ -21,10 +21,24 @@ void InvisibleEndCharacter::Awake() {
     if (!text) text = GetComponent<engine::Text>();
 }
 
-std::string InvisibleEndCharacter::WithEndCharacter(std::string shown) {
+namespace {
+
+bool EndsWithEndCharacter(const std::string& shown) {
     const std::string_view end = NameRules::kEndCharacterUtf8;
-    if (shown.size() < end.size() || shown.compare(shown.size() - end.size(), end.size(), end) != 0)
-        shown += end;
+    return shown.size() >= end.size() &&
+           shown.compare(shown.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+std::string InvisibleEndCharacter::WithEndCharacter(std::string shown) {
+    if (!EndsWithEndCharacter(shown)) shown += NameRules::kEndCharacterUtf8;
+    return shown;
+}
+
+std::string InvisibleEndCharacter::WithoutEndCharacter(std::string shown) {
+    if (EndsWithEndCharacter(shown))
+        shown.resize(shown.size() - NameRules::kEndCharacterUtf8.size());
     return shown;
 }
 

@@ -27,6 +27,8 @@ public:
 
     // `shown` with the end character after it (once).
     static std::string WithEndCharacter(std::string shown);
+    // `shown` without a trailing end character (unchanged when it has none).
+    static std::string WithoutEndCharacter(std::string shown);
 
 private:
     void Complete();

@@ -4,26 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/core/LanguageManager.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/FirebaseManager.h"
+#include "game/frontend/InvisibleEndCharacter.h"
 #include "game/frontend/NameRules.h"
 #include "game/frontend/TutorialManager.h"
 
 namespace game {
-namespace {
-
-// `text` without its last character (a whole UTF-8 sequence).
-std::string WithoutLastCharacter(std::string_view text) {
-    if (text.empty()) return {};
-    size_t end = text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return std::string(text.substr(0, end));
-}
-
-}  // namespace
 
 void RegisterCanvas::Bind(engine::Binder& b) {
     UIBase::Bind(b);
@@ -63,9 +53,19 @@ void RegisterCanvas::ShowMessage(std::string_view key) {
     errorText->text = languageManager ? languageManager->GetName(key) : std::string(key);
 }
 
+std::string RegisterCanvas::TypedName() const {
+    if (!idInput) return {};
+    if (auto* field = idInput->GetComponent<engine::InputField>()) return field->GetText();
+    return InvisibleEndCharacter::WithoutEndCharacter(idInput->text);
+}
+
 void RegisterCanvas::RegisterButton_Clicked() {
     PlayClickSound();
-    const std::string displayed = idInput ? idInput->text : std::string();
+    // The name is read once, from the entry itself: the shown text may have just lost its end
+    // character (a press and release in one frame end the edit and click in the same frame).
+    // The rules, the account and the stored name all take this one text.
+    const std::string name = TypedName();
+    const std::string displayed = name + std::string(NameRules::kEndCharacterUtf8);
     if (auto refusal = NameRules::Check(displayed)) {
         ShowMessage(*refusal);
         return;
@@ -74,6 +74,7 @@ void RegisterCanvas::RegisterButton_Clicked() {
         if (errorText) errorText->text.clear();
         EnableDisableButton(registerButton, false);
         EnableDisableButton(closeButton, false);
+        registeringName_ = name;
         firebaseManager->Register(displayed);
         return;
     }
@@ -82,13 +83,16 @@ void RegisterCanvas::RegisterButton_Clicked() {
 }
 
 void RegisterCanvas::RegisterFailed() {
+    registeringName_.reset();
     ShowMessage("TryDifferentName");
     EnableDisableButton(registerButton, true);
     EnableDisableButton(closeButton, true);
 }
 
 void RegisterCanvas::RegisterSuccess() {
-    const std::string name = WithoutLastCharacter(idInput ? idInput->text : std::string());
+    // The name the account was registered with, whatever the entry shows now.
+    const std::string name = registeringName_ ? *registeringName_ : TypedName();
+    registeringName_.reset();
     if (DataManager* data = DataManager::Instance()) {
         data->UpdateUserData(UserDataType::Registered, "1");
         data->UpdateUserData(UserDataType::UserName, name);

@@ -3,6 +3,9 @@
 // entry, a register button and a line for the refusal messages. The name becomes the account,
 // the name shown in the menu, the chat and the rankings, and is kept for every later sign-in.
 // Nothing is stored locally until the account service has accepted the name.
+#include <optional>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "game/core/UIBase.h"
 
@@ -35,10 +38,15 @@ public:
     // Destroys the popup without registering.
     void Close();
 
+    // What the player typed into the name entry (without the entry's end character).
+    std::string TypedName() const;
+
 private:
     void ShowMessage(std::string_view key);
     void Subscribe(bool on);
     bool subscribed_ = false;
+    // The name of the registration under way, as checked and sent.
+    std::optional<std::string> registeringName_;
     // The account manager may go first when the game quits.
     engine::Ref<engine::Component> accounts_;
 };

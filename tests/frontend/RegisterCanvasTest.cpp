@@ -1,6 +1,7 @@
 // The registration popup: the entry's invisible end character, the four messages in the three
 // languages, what a refusal and a success store, retrying, and the tutorial's welcome when the
 // popup goes.
+#include "engine/core/Input.h"
 #include "engine/core/Services.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Button.h"
@@ -185,6 +186,60 @@ TEST_F(RegisterCanvasTest, ANameTakenOnTheServiceIsRefusedWithNothingStored) {
     Press(popup->registerButton);
     ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 900.0f));
     EXPECT_EQ(Saved("UserName"), "Fresh");
+}
+
+// A quick mouse click gives the press and the release in one frame: the press ends the edit
+// (the entry refreshes its shown text) and the release clicks, before anything else of the
+// frame runs. The name checked, registered and stored is still the whole typed name.
+TEST_F(RegisterCanvasTest, AQuickClickRegistersTheWholeNameAndStillRefusesALongOne) {
+    engine::Services::Get().dataFolder = (root / "save").string();
+    engine::UiSystem ui;
+    scene->AddSystem(&ui);
+    ASSERT_TRUE(Open());
+    engine::Input& input = engine::Input::Get();
+    // Everything pushed is this frame's input; the frame after sees none.
+    auto frameWith = [&](std::vector<engine::InputEvent> events) {
+        for (auto& e : events)
+            input.Push(std::move(e));
+        input.BeginFrame();
+        Frames(1);
+        input.BeginFrame();
+        Frames(1);
+    };
+    auto click = [&](engine::Selectable* target) {
+        glm::vec2 at;
+        ASSERT_TRUE(target->DriverScreenPoint(at));
+        frameWith({{engine::InputEvent::Kind::PointerDown, 0, at, {}},
+                   {engine::InputEvent::Kind::PointerUp, 0, at, {}}});
+    };
+    auto typeName = [&](const std::string& name) {
+        click(field);
+        ASSERT_TRUE(field->IsFocused());
+        frameWith({{engine::InputEvent::Kind::Key, 0, {}, "SelectAll"},
+                   {engine::InputEvent::Kind::Key, 0, {}, "Backspace"},
+                   {engine::InputEvent::Kind::Text, 0, {}, name}});
+    };
+
+    typeName("Kommand");
+    click(popup->registerButton);
+    EXPECT_EQ(popup->errorText->text, LanguageManager::Instance()->GetName("TooLong"))
+        << "seven letters are refused however fast the click";
+    EXPECT_TRUE(popup->registerButton->IsInteractable());
+
+    typeName("Kira");
+    click(popup->registerButton);
+    EXPECT_FALSE(popup->registerButton->IsInteractable()) << "the registration is under way";
+    ASSERT_TRUE(FramesUntil([&] { return Saved("Registered") == "1"; }, 900.0f));
+    EXPECT_EQ(Saved("UserName"), "Kira");
+    EXPECT_EQ(Saved("DisplayName"), "Kira");
+    FirebaseManager* accounts = FirebaseManager::Instance();
+    ASSERT_TRUE(accounts && accounts->User);
+    EXPECT_EQ(accounts->User->displayName, "Kira");
+    EXPECT_EQ(accounts->User->email, "Kira" + accounts->accountAddressSuffix);
+    MainMenu* menu = Find<MainMenu>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(FramesUntil([&] { return menu->userName->text == "Kira"; }, 5.0f));
+    scene->RemoveSystem(&ui);
 }
 
 }  // namespace
