@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/LanguageManager.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/FirebaseManager.h"
 #include "game/frontend/ShareSheetDesktop.h"
@@ -28,6 +29,8 @@ void CommunicationCanvas::Bind(engine::Binder& b) {
     b.Field("shareNoticeText", shareNoticeText);
     b.Field("shareNoticeSeconds", shareNoticeSeconds);
     b.Field("windowsOpened", windowsOpened);
+    b.Field("signInNotice", signInNotice);
+    b.Field("signInNoticeText", signInNoticeText);
 }
 
 void CommunicationCanvas::Connect(bool on) {
@@ -46,6 +49,7 @@ void CommunicationCanvas::Start() {
     firebaseManager = FirebaseManager::Instance();
     Connect(true);
     if (shareNotice) shareNotice->SetActive(false);
+    if (signInNotice) signInNotice->SetActive(false);
     if (!firebaseManager) return;
     firebaseManager->loginFailEvent.Subscribe(this, &CommunicationCanvas::LoginFailed);
     firebaseManager->loginSuccessEvent.Subscribe(this, &CommunicationCanvas::LoginSuccess);
@@ -64,6 +68,7 @@ void CommunicationCanvas::OnDestroy() {
 void CommunicationCanvas::SignInFor(LoginType type) {
     PlayClickSound();
     loginType = type;
+    if (signInNotice) signInNotice->SetActive(false);
     DataManager* data = DataManager::Instance();
     std::string userName = data ? data->ReadUserData(UserDataType::UserName) : std::string();
     engine::Log::Warning(userName);
@@ -78,8 +83,29 @@ void CommunicationCanvas::RankButtonClicked() {
     SignInFor(LoginType::Rank);
 }
 
+std::string_view CommunicationCanvas::SignInFailureKey(std::string_view failure) {
+    // The service knows no account for the stored name with this installation's credential:
+    // the name kept on the device and the account disagree, and retrying will not help.
+    if (failure == "invalid_credentials" || failure == "no_credential") return "SignInNameMismatch";
+    return "SignInFailed";
+}
+
 void CommunicationCanvas::LoginFailed() {
     PlayICant();
+    const std::string failure = firebaseManager ? firebaseManager->loginFailure : std::string();
+    const std::string_view key = SignInFailureKey(failure);
+    if (key == "SignInNameMismatch") {
+        DataManager* data = DataManager::Instance();
+        engine::Log::Warning("the stored name \"" +
+                             (data ? data->ReadUserData(UserDataType::UserName) : std::string()) +
+                             "\" names no account of this installation (" + failure + ")");
+    }
+    if (!signInNotice) return;
+    if (signInNoticeText) {
+        LanguageManager* languages = LanguageManager::Instance();
+        signInNoticeText->text = languages ? languages->GetName(key) : std::string(key);
+    }
+    signInNotice->SetActive(true);
 }
 
 void CommunicationCanvas::LoginSuccess() {

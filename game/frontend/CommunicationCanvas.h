@@ -42,6 +42,10 @@ public:
     engine::Text* shareNoticeText = nullptr;
     float shareNoticeSeconds = 3.0f;
     int32_t windowsOpened = 0;
+    // Why the last sign-in failed, shown until the next attempt: the stored name that names no
+    // account of this installation, or a service that cannot be reached.
+    engine::GameObject* signInNotice = nullptr;
+    engine::Text* signInNoticeText = nullptr;
 
     void Bind(engine::Binder& b) override;
     void Start() override;
@@ -55,6 +59,9 @@ public:
     void LoginFailed();
     void LoginSuccess();
     void DataLoadSuccess();
+
+    // The language key of the notice for a failed sign-in (FirebaseManager::loginFailure).
+    static std::string_view SignInFailureKey(std::string_view failure);
 
 private:
     void Connect(bool on);

@@ -328,6 +328,7 @@ engine::Routine FirebaseManager::LoginRoutine(std::string address) {
     std::string credential = client ? ReadCredential(true, problem) : std::string();
     if (!problem.empty()) {
         ReportFailure(problem);
+        loginFailure = client ? "no_credential" : "network";
         loginFailEvent.Raise();
         co_return;
     }
@@ -343,9 +344,11 @@ engine::Routine FirebaseManager::LoginRoutine(std::string address) {
     co_await signedInWait;
     if (!signedIn->status.ok) {
         ReportFailure(signedIn->status.Message());
+        loginFailure = signedIn->status.error.empty() ? "network" : signedIn->status.error;
         loginFailEvent.Raise();
         co_return;
     }
+    loginFailure.clear();
     const AccountInfo& account = signedIn->result;
     User = Account{account.accountId, account.email, account.displayName};
     engine::Log::Debug("User signed in successfully: " + account.displayName + " (" +

@@ -91,6 +91,11 @@ public:
     std::string accountAddressSuffix;
     std::string storeLink;
 
+    // Why the last sign-in failed: the service's error code ("invalid_credentials" when the
+    // stored name and this installation's credential name no account, "network" when the
+    // service cannot be reached), "no_credential" without a credential; empty after a success.
+    std::string loginFailure;
+
     engine::Event<> registerFailEvent;
     engine::Event<> registerSuccessEvent;
     engine::Event<> loginFailEvent;

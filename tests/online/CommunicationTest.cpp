@@ -106,6 +106,40 @@ TEST_F(Communication, ARefusedSignInOpensNoWindow) {
     EXPECT_EQ(screen->windowsOpened, 0);
 }
 
+// A name kept on the device that names no account of this installation (a registration that
+// stored one text and registered another) is said on screen, not left to a silent refusal.
+TEST_F(Communication, ASignInRefusedForTheStoredNameIsToldOnScreenUntilTheNextTry) {
+    ASSERT_TRUE(RegisterPlayer(*manager, "Kira"));
+    manager->SignOut();
+    ASSERT_TRUE(screen->signInNotice && screen->signInNoticeText);
+    EXPECT_FALSE(screen->signInNotice->ActiveSelf());
+    struct Case {
+        const char* stored;
+        const char* failure;  // empty: the sign-in succeeds
+    };
+    for (Case c : {Case{"Kir", "invalid_credentials"}, Case{"Kira", ""}}) {
+        SCOPED_TRACE(c.stored);
+        SetSaved("UserName", c.stored);
+        screen->chatWindowButton->Press();
+        EXPECT_FALSE(screen->signInNotice->ActiveSelf()) << "a new try clears the old notice";
+        if (*c.failure) {
+            ASSERT_TRUE(RunUntil([&] { return screen->signInNotice->ActiveSelf(); }));
+            EXPECT_EQ(manager->loginFailure, c.failure);
+            EXPECT_EQ(screen->signInNoticeText->text,
+                      "This device's name does not match its online account. Chat and rankings "
+                      "cannot sign in.");
+            EXPECT_TRUE(Logged("the stored name \"Kir\" names no account"));
+            EXPECT_FALSE(Find<game::ChatCanvas>());
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return Find<game::ChatCanvas>() != nullptr; }));
+            EXPECT_FALSE(screen->signInNotice->ActiveSelf());
+            EXPECT_TRUE(manager->loginFailure.empty());
+        }
+    }
+    EXPECT_EQ(Screen::SignInFailureKey("no_credential"), "SignInNameMismatch");
+    EXPECT_EQ(Screen::SignInFailureKey("network"), "SignInFailed");
+}
+
 TEST_F(Communication, ShareHandsTheSubjectAndStoreLinkToTheShareSheet) {
     game::DesktopShareSheet sheet;
     engine::Services::Get().share = &sheet;
