@@ -6,6 +6,9 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/frontend/MusicSwitch.h"
+#ifdef BULWARK_HAS_VIDEO
+#include "engine/video/VideoPlayer.h"
+#endif
 
 namespace game {
 
@@ -25,12 +28,44 @@ void IntroCanvas::Start() {
         languages && languages->languageMode == LanguageManager::LanguageMode::Korean;
     engine::GameObject* shown = korean ? video_korean : video_english;
     if (shown) shown->SetActive(true);
+    WatchEnd(shown, true);
     if (backButton) backButton->onClick.Subscribe(this, &IntroCanvas::BackButton_Clicked);
+}
+
+void IntroCanvas::OnDestroy() {
+    WatchEnd(watched_.Get(), false);
+}
+
+void IntroCanvas::WatchEnd(engine::GameObject* video, bool on) {
+#ifdef BULWARK_HAS_VIDEO
+    auto* player = video ? video->GetComponent<engine::VideoPlayer>() : nullptr;
+    if (!player) return;
+    if (on) {
+        player->loopPointReached.Subscribe(this, &IntroCanvas::VideoEnded);
+        watched_.Reset(video);
+    } else {
+        player->loopPointReached.Unsubscribe(this, &IntroCanvas::VideoEnded);
+        watched_.Reset(nullptr);
+    }
+#else
+    (void)video;
+    (void)on;
+#endif
 }
 
 void IntroCanvas::BackButton_Clicked() {
     PlayClickSound();
-    if (GameSceneManager* scenes = GameSceneManager::Instance())
+    ReturnToTitle();
+}
+
+void IntroCanvas::VideoEnded() {
+    ReturnToTitle();
+}
+
+void IntroCanvas::ReturnToTitle() {
+    // The film's end and the back button in one frame leave once.
+    GameSceneManager* scenes = GameSceneManager::Instance();
+    if (scenes && scenes->currentSceneState == SceneState::Intro)
         scenes->SceneTransition(SceneState::Login);
 }
 

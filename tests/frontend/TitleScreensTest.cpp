@@ -2,6 +2,9 @@
 // player's language) and the how-to-play page, each with its way back.
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#ifdef BULWARK_HAS_VIDEO
+#include "engine/video/VideoPlayer.h"
+#endif
 #include "game/core/GameSceneManager.h"
 #include "game/frontend/IntroCanvas.h"
 #include "game/frontend/LoginCanvas.h"
@@ -86,6 +89,28 @@ TEST_F(TitleScreensTest, TheIntroductionPlaysTheVideoOfTheLanguageWithTheMusicOf
         EXPECT_TRUE(MusicPlayer()->ActiveSelf()) << "the title's music call brings it back";
     }
 }
+
+#ifdef BULWARK_HAS_VIDEO
+TEST_F(TitleScreensTest, TheFilmReturnsToTheTitleAtItsEnd) {
+    Press(Find<LoginCanvas>()->introButton);
+    Frames(3);
+    IntroCanvas* intro = Find<IntroCanvas>();
+    ASSERT_TRUE(intro);
+    auto* film = intro->video_english->GetComponent<engine::VideoPlayer>();
+    ASSERT_TRUE(film && film->Prepare());
+    const double length = film->Length();
+    ASSERT_GT(length, 1.0);
+    // Not before its end...
+    ASSERT_FALSE(FramesUntil([&] { return gsm->currentSceneState != S::Intro; },
+                             static_cast<float>(length) - 1.0f));
+    // ...and at it, back on the title with its music.
+    ASSERT_TRUE(FramesUntil([&] { return gsm->currentSceneState == S::Login; }, 3.0f));
+    Frames(3);
+    EXPECT_TRUE(Find<LoginCanvas>());
+    EXPECT_FALSE(Find<IntroCanvas>());
+    EXPECT_TRUE(MusicPlayer()->ActiveSelf());
+}
+#endif
 
 TEST_F(TitleScreensTest, TheHowToPlayPageIsQuietAndReturnsToTheTitle) {
     Press(Find<LoginCanvas>()->tutorialButton);
