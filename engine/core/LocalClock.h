@@ -15,7 +15,7 @@ public:
     // Start at `secondsSinceEpoch` (local time as if it were UTC) and advance only by Advance().
     void StartAt(int64_t secondsSinceEpoch);
     void Advance(double seconds);
-    // Jumps the clock forward (time spent away from the game).
+    // Jumps the clock forward (time spent away from the game), or back for a negative time.
     void Skip(double seconds) { offset_ += seconds; }
 
     // Seconds since 1970-01-01 00:00:00 in local time.
@@ -24,7 +24,8 @@ public:
     std::string NowText() const;
 
     static std::string Format(int64_t localSeconds);
-    // Parses "yyyy-MM-dd HH:mm:ss"; nothing when the text has another form.
+    // Parses "yyyy-MM-dd HH:mm:ss"; nothing when the text has another form or names a day its
+    // month does not have.
     static std::optional<int64_t> Parse(std::string_view text);
 
 private:

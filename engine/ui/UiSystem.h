@@ -50,6 +50,12 @@ public:
     Graphic* Raycast(glm::vec2 screenPoint);
     // Whether the last press of a pointer landed on the interface (the 3D world ignores it).
     bool IsPointerOverUi(int pointerId) const;
+    // What a press at a screen point would go to: the widget handling touches there, or the
+    // graphic that swallows it (null: the touch reaches the 3D world).
+    Component* TouchTargetAt(glm::vec2 screenPoint) { return HandlerAt(screenPoint); }
+    // What the last press of a pointer went to (kept after the release; null: nothing on the
+    // interface, or it is gone).
+    Component* LastPressedBy(int pointerId) const;
     // Called when text input should start (with the field's screen rectangle) or stop.
     void SetTextInputHook(std::function<void(bool active, const UiRect& rect)> hook) {
         textHook_ = std::move(hook);
@@ -106,6 +112,7 @@ private:
         glm::vec2 pressPosition{0.0f};
         glm::vec2 last{0.0f};
         bool overUi = false;
+        Ref<Component> lastPressed;
     };
     std::unique_ptr<UiPainter> painter_;
     std::vector<Entry> entries_;

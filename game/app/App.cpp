@@ -27,6 +27,7 @@
 #include "engine/render/scene/RenderContext.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/OptionChecks.h"
 #include "game/core/Fatal.h"
 #include "game/core/Singleton.h"
 #include "game/frontend/ShareSheetDesktop.h"
@@ -206,6 +207,10 @@ bool App::Screenshot(const std::string& file, std::string& error) {
 }
 
 int App::Run() {
+    if (std::string refused = CheckOptions(options_); !refused.empty()) {
+        std::fprintf(stderr, "bulwark: %s\n", refused.c_str());
+        return 2;
+    }
     if (!options_.scriptFile.empty()) {
         std::string error;
         std::FILE* f = std::fopen(options_.scriptFile.c_str(), "rb");
@@ -224,7 +229,8 @@ int App::Run() {
             std::fprintf(stderr, "bulwark: %s\n", error.c_str());
             return 2;
         }
-        driver_ = std::make_unique<driver::Driver>(std::move(*script), *this);
+        driver_ =
+            std::make_unique<driver::Driver>(std::move(*script), *this, options_.actionTimeout);
     }
 
     ui_ = std::make_unique<engine::UiSystem>();

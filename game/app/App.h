@@ -36,6 +36,8 @@ struct Options {
     std::string clock;  // "yyyy-MM-dd HH:mm:ss"
     std::string systemLanguage;
     std::string serverUrl;
+    // Real seconds `tap`, `type` and `drag` wait for their target to take a touch.
+    double actionTimeout = driver::Driver::kDefaultActionTimeout;
     bool verbose = false;
     // Writes what the mixer puts out to this WAV file (empty: no recording). Windowed runs
     // record the device's output; headless runs mix with the frame time, so a script's game

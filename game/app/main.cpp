@@ -47,18 +47,20 @@ int main(int argc, char** argv) {
     cli.add_option("--content", options.contentDir, "Overlay folder over the shipped content");
     cli.add_option("--script", options.scriptFile, "Run an automation script");
     cli.add_option("--seed", options.seed, "Seed of every random draw");
-    cli.add_option("--fixed-dt", options.fixedDt, "Seconds each frame advances")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--fixed-dt", options.fixedDt, "Seconds each frame advances");
     cli.add_option("--clock", options.clock, "Local clock start, \"yyyy-MM-dd HH:mm:ss\"");
     cli.add_option("--system-language", options.systemLanguage, "Device language (en, ko, ru...)");
     cli.add_option("--server", options.serverUrl, "URL of the online service");
+    cli.add_option("--action-timeout", options.actionTimeout,
+                   "Real seconds a script's tap, type or drag waits for its target (default 5)");
     cli.add_flag("--verbose", options.verbose, "Echo debug log lines");
     cli.add_option("--record-audio", options.recordAudio,
                    "Write the mixed sound to a WAV file (headless: mixed with the frame time)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
+        // Help asked for is a success; a command line that cannot run exits with 2.
+        return cli.exit(e) == 0 ? 0 : 2;
     }
 #ifdef BULWARK_HAS_WINDOW
     game::SetPresenterFactory(&MakeWindow);

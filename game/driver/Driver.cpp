@@ -12,6 +12,8 @@
 #include "engine/core/SaveStore.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameSceneManager.h"
 #include "game/frontend/TutorialGlowButton.h"
 
@@ -70,10 +72,40 @@ bool TextOf(engine::Component& owner, const std::string& field, std::string& out
     return false;
 }
 
+// "Canvas_Communication/Panel/Close": where an object sits in the scene.
+std::string PathOf(const engine::GameObject& o) {
+    std::string path = o.name;
+    for (const engine::GameObject* p = o.Parent(); p; p = p->Parent())
+        path = p->name + "/" + path;
+    return path;
+}
+
+std::string PointText(glm::vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+    return buf;
+}
+
+// What caught (or would catch) a touch: its type and object path.
+std::string Describe(const engine::Component* c) {
+    if (!c) return "nothing on the interface (the touch goes to the 3D world)";
+    return std::string(c->TypeName()) + " at \"" + PathOf(c->GetObject()) + "\"";
+}
+
+bool IsWithin(const engine::GameObject& o, const engine::GameObject& root) {
+    for (const engine::GameObject* p = &o; p; p = p->Parent()) {
+        if (p == &root) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-Driver::Driver(Script script, DriverHost& host)
-    : script_(std::move(script)), host_(host), logStart_(engine::Log::NextIndex()) {}
+Driver::Driver(Script script, DriverHost& host, double actionTimeout)
+    : script_(std::move(script)),
+      host_(host),
+      logStart_(engine::Log::NextIndex()),
+      actionTimeout_(actionTimeout) {}
 
 std::vector<engine::Component*> Driver::Find(const std::string& type) const {
     std::vector<engine::Component*> out;
@@ -286,34 +318,102 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
     return false;
 }
 
-bool Driver::ScreenPoint(const Target& t, float& x, float& y, std::string& why) const {
+bool Driver::ResolveWidget(const Target& t, engine::DriverTarget*& widget, std::string& why) {
+    actionObject_.Reset(nullptr);
+    widget = nullptr;
     std::vector<engine::GameObject*> objects;
-    if (!ResolveObject(t, objects, why)) return false;
-    engine::GameObject* o = objects.front();
-    if (!o) {
-        why = t.Text() + " is empty";
+    if (!ResolveObject(t, objects, why)) {
+        why = t.Text() + " does not exist: " + why;
         return false;
     }
+    engine::GameObject* o = objects.front();
+    if (!o) {
+        why = t.Text() + " does not exist: the field is empty";
+        return false;
+    }
+    actionObject_.Reset(o);
     for (const auto& c : o->Components()) {
-        if (auto* target = dynamic_cast<engine::DriverTarget*>(c.get())) {
-            glm::vec2 p;
-            if (!target->DriverScreenPoint(p)) {
-                why = t.Text() + " is not on screen";
-                return false;
-            }
-            x = p.x;
-            y = p.y;
-            return true;
+        if (!c->IsDestroyed() && (widget = dynamic_cast<engine::DriverTarget*>(c.get()))) break;
+    }
+    return true;
+}
+
+bool Driver::Actionable(const Target& t, glm::vec2& point, std::string& why) {
+    engine::DriverTarget* widget;
+    if (!ResolveWidget(t, widget, why)) return false;
+    engine::GameObject& o = *actionObject_.Get();
+    if (!o.ActiveInHierarchy()) {
+        why = t.Text() + " is not active";
+        return false;
+    }
+    if (!widget) {
+        why = t.Text() + " is not a widget that takes touches";
+        return false;
+    }
+    if (!widget->DriverInteractable()) {
+        why = t.Text() + " is not interactable";
+        return false;
+    }
+    if (!widget->DriverScreenPoint(point)) {
+        why = t.Text() + " is not on screen";
+        return false;
+    }
+    if (engine::UiSystem* ui = engine::UiSystem::Current()) {
+        const engine::Component* catcher = ui->TouchTargetAt(point);
+        if (!catcher || !IsWithin(catcher->GetObject(), o)) {
+            why = t.Text() + " is covered at its centre " + PointText(point) + " by " +
+                  Describe(catcher);
+            return false;
         }
     }
-    why = t.Text() + " is not a widget on screen";
+    return true;
+}
+
+bool Driver::WaitActionable(const Command& cmd, glm::vec2& point) {
+    std::string why;
+    if (Actionable(cmd.target, point, why)) return true;
+    return TimedOut(cmd, why);
+}
+
+bool Driver::WaitOnScreen(const Command& cmd, glm::vec2& point) {
+    std::string why;
+    engine::DriverTarget* widget;
+    if (ResolveWidget(cmd.target, widget, why)) {
+        if (!widget) {
+            why = cmd.target.Text() + " is not a widget that takes touches";
+        } else if (widget->DriverScreenPoint(point)) {
+            return true;
+        } else {
+            why = cmd.target.Text() + " is not on screen";
+        }
+    }
+    return TimedOut(cmd, why);
+}
+
+bool Driver::TimedOut(const Command& cmd, const std::string& why) {
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - actionStart_).count();
+    if (waited >= actionTimeout_)
+        Fail(cmd, why + " (still after " + Number(actionTimeout_) + " s)");
     return false;
 }
 
-void Driver::PushTap(float x, float y) {
+bool Driver::PressTakenByTarget(const Command& cmd) {
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    if (!ui) return true;
+    const engine::Component* taker = ui->LastPressedBy(0);
+    const engine::GameObject* target = actionObject_.Get();
+    if (taker && target && IsWithin(taker->GetObject(), *target)) return true;
+    Fail(cmd, "the touch at " + PointText(tapPoint_) + " was caught by " + Describe(taker) +
+                  ", not by " + cmd.target.Text());
+    return false;
+}
+
+void Driver::Push(int kind, glm::vec2 at, int pointer) {
     engine::InputEvent e;
-    e.kind = engine::InputEvent::Kind::PointerDown;
-    e.position = {x, y};
+    e.kind = static_cast<engine::InputEvent::Kind>(kind);
+    e.pointerId = pointer;
+    e.position = at;
     engine::Input::Get().Push(e);
 }
 
@@ -364,97 +464,126 @@ bool Driver::Run(const Command& cmd) {
             return true;
         }
         case K::Tap:
+        case K::Click:
         case K::TapScreen: {
-            // Press this frame, release the next, then give the game a frame to react.
+            // Press, release the next frame (a click: in the same frame), then give the game a
+            // frame to react.
+            using E = engine::InputEvent::Kind;
+            const bool onTarget = cmd.kind != K::TapScreen;
             if (!started_) {
                 started_ = true;
                 phase_ = 0;
-                float x = 0, y = 0;
-                if (cmd.kind == K::Tap) {
-                    std::string why;
-                    if (!ScreenPoint(cmd.target, x, y, why)) {
-                        Fail(cmd, why);
-                        return true;
-                    }
-                } else {
-                    x = static_cast<float>(cmd.numbers[0]) * input.screenSize.x;
-                    y = static_cast<float>(cmd.numbers[1]) * input.screenSize.y;
-                }
-                tapPoint_ = {x, y};
-                PushTap(x, y);
-                return false;
+                actionStart_ = std::chrono::steady_clock::now();
             }
             if (phase_ == 0) {
-                engine::InputEvent up;
-                up.kind = engine::InputEvent::Kind::PointerUp;
-                up.position = tapPoint_;
-                input.Push(up);
+                glm::vec2 p;
+                if (!onTarget) {
+                    p = {static_cast<float>(cmd.numbers[0]) * input.screenSize.x,
+                         static_cast<float>(cmd.numbers[1]) * input.screenSize.y};
+                } else if (cmd.anyway ? !WaitOnScreen(cmd, p) : !WaitActionable(cmd, p)) {
+                    return false;
+                }
+                tapPoint_ = p;
+                Push(static_cast<int>(E::PointerDown), p);
+                if (cmd.kind == K::Click) Push(static_cast<int>(E::PointerUp), p);
                 phase_ = 1;
                 return false;
             }
-            return ++phase_ > 2;
+            if (phase_ == 1) {
+                if (onTarget && !cmd.anyway && !PressTakenByTarget(cmd)) return true;
+                if (cmd.kind != K::Click) Push(static_cast<int>(E::PointerUp), tapPoint_);
+                phase_ = 2;
+                return false;
+            }
+            return ++phase_ > 3;
         }
         case K::Drag:
         case K::Pinch: {
             // Pointer 0 (and pointer 1 for a pinch) move in straight lines over the time given.
+            using E = engine::InputEvent::Kind;
             const auto& n = cmd.numbers;
             glm::vec2 size = input.screenSize;
             auto at = [&](double t, int finger) {
-                if (cmd.kind == K::Drag) {
-                    return glm::vec2(static_cast<float>(n[0] + (n[2] - n[0]) * t) * size.x,
-                                     static_cast<float>(n[1] + (n[3] - n[1]) * t) * size.y);
-                }
+                if (cmd.kind == K::Drag)
+                    return tapPoint_ + (dragTo_ - tapPoint_) * static_cast<float>(t);
                 float spread = static_cast<float>(n[2] + (n[3] - n[2]) * t) * 0.5f * size.x;
                 glm::vec2 centre(static_cast<float>(n[0]) * size.x,
                                  static_cast<float>(n[1]) * size.y);
                 return centre + glm::vec2(finger == 0 ? -spread : spread, 0.0f);
             };
-            double duration = cmd.kind == K::Drag ? n[4] : n[4];
-            int fingers = cmd.kind == K::Drag ? 1 : 2;
+            const double duration = n.back();
+            const int fingers = cmd.kind == K::Drag ? 1 : 2;
             if (!started_) {
                 started_ = true;
+                phase_ = 0;
                 elapsed_ = 0.0;
-                for (int f = 0; f < fingers; ++f) {
-                    input.Push({engine::InputEvent::Kind::PointerDown, f, at(0, f), {}});
+                actionStart_ = std::chrono::steady_clock::now();
+            }
+            if (phase_ == 0) {
+                if (cmd.kind == K::Drag) {
+                    if (cmd.onTarget) {
+                        if (!WaitActionable(cmd, tapPoint_)) return false;
+                        dragTo_ = {static_cast<float>(n[0]) * size.x,
+                                   static_cast<float>(n[1]) * size.y};
+                    } else {
+                        tapPoint_ = {static_cast<float>(n[0]) * size.x,
+                                     static_cast<float>(n[1]) * size.y};
+                        dragTo_ = {static_cast<float>(n[2]) * size.x,
+                                   static_cast<float>(n[3]) * size.y};
+                    }
                 }
+                for (int f = 0; f < fingers; ++f)
+                    Push(static_cast<int>(E::PointerDown), at(0, f), f);
+                phase_ = 1;
                 return false;
+            }
+            if (phase_ == 1) {
+                if (cmd.onTarget && !PressTakenByTarget(cmd)) return true;
+                phase_ = 2;
             }
             elapsed_ += dt;
             double t = duration > 0 ? std::min(1.0, elapsed_ / duration) : 1.0;
-            for (int f = 0; f < fingers; ++f) {
-                input.Push({engine::InputEvent::Kind::PointerMove, f, at(t, f), {}});
-            }
+            for (int f = 0; f < fingers; ++f)
+                Push(static_cast<int>(E::PointerMove), at(t, f), f);
             if (t >= 1.0) {
-                for (int f = 0; f < fingers; ++f) {
-                    input.Push({engine::InputEvent::Kind::PointerUp, f, at(1, f), {}});
-                }
+                for (int f = 0; f < fingers; ++f)
+                    Push(static_cast<int>(E::PointerUp), at(1, f), f);
                 return true;
             }
             return false;
         }
         case K::Type: {
             // Focus the field with a tap, clear it, then enter the text as typed.
+            using E = engine::InputEvent::Kind;
             if (!started_) {
                 started_ = true;
                 phase_ = 0;
-                float x, y;
-                std::string why;
-                if (!ScreenPoint(cmd.target, x, y, why)) {
-                    Fail(cmd, why);
-                    return true;
-                }
-                PushTap(x, y);
-                input.Push({engine::InputEvent::Kind::PointerUp, 0, {x, y}, {}});
-                return false;
+                actionStart_ = std::chrono::steady_clock::now();
             }
             if (phase_ == 0) {
-                input.Push({engine::InputEvent::Kind::Key, 0, {}, "SelectAll"});
-                input.Push({engine::InputEvent::Kind::Key, 0, {}, "Backspace"});
-                input.Push({engine::InputEvent::Kind::Text, 0, {}, cmd.text});
+                if (!WaitActionable(cmd, tapPoint_)) return false;
+                Push(static_cast<int>(E::PointerDown), tapPoint_);
+                Push(static_cast<int>(E::PointerUp), tapPoint_);
                 phase_ = 1;
                 return false;
             }
-            return ++phase_ > 2;
+            if (phase_ == 1) {
+                if (!PressTakenByTarget(cmd)) return true;
+                engine::InputField* focused = engine::UiSystem::Focused();
+                if (engine::UiSystem::Current() &&
+                    (!focused || &focused->GetObject() != actionObject_.Get())) {
+                    Fail(cmd, cmd.target.Text() +
+                                  " took the touch but is not a text field that "
+                                  "took the focus");
+                    return true;
+                }
+                input.Push({E::Key, 0, {}, "SelectAll"});
+                input.Push({E::Key, 0, {}, "Backspace"});
+                input.Push({E::Text, 0, {}, cmd.text});
+                phase_ = 2;
+                return false;
+            }
+            return ++phase_ > 3;
         }
         case K::Key:
             input.Push({engine::InputEvent::Kind::Key, 0, {}, cmd.text});

@@ -1,19 +1,24 @@
 #pragma once
 // Runs an automation script inside the game's main loop: one step per frame, commands that take
 // no time run back to back, waits hold the script until they are over. Widget commands go
-// through the normal input path, so a covered or disabled button behaves as it would for a
-// player.
+// through the normal input path and wait like a player: `tap`, `click`, `type` and a `drag` from
+// a target act once the target exists, is active, interactable, on screen and not covered at its
+// centre by another widget that would catch the touch; after the action timeout (real time)
+// they fail naming the condition (and what covers the target). A touch caught by anything but
+// its target fails too.
+#include <chrono>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "game/driver/Script.h"
 
 namespace engine {
-class Component;
-class GameObject;
-}  // namespace engine
+class DriverTarget;
+}
 
 namespace game::driver {
 
@@ -29,7 +34,9 @@ class Driver {
 public:
     enum class Status { Running, Passed, Failed };
 
-    Driver(Script script, DriverHost& host);
+    static constexpr double kDefaultActionTimeout = 5.0;
+
+    Driver(Script script, DriverHost& host, double actionTimeout = kDefaultActionTimeout);
 
     // One frame of the script (after the game's frame).
     void Step();
@@ -46,8 +53,21 @@ private:
     // The object a target names (the field's object, or the component's own object).
     bool ResolveObject(const Target& t, std::vector<engine::GameObject*>& out,
                        std::string& why) const;
-    bool ScreenPoint(const Target& t, float& x, float& y, std::string& why) const;
-    void PushTap(float x, float y);
+    // The target's object (kept in actionObject_) and its widget (null: none takes touches);
+    // false with `why` when it does not exist.
+    bool ResolveWidget(const Target& t, engine::DriverTarget*& widget, std::string& why);
+    // Whether the target can take a touch now: its centre in `point`, or what stops it in `why`.
+    bool Actionable(const Target& t, glm::vec2& point, std::string& why);
+    // Waits for the command's target to be actionable: true once it is (its centre in `point`);
+    // fails the command when the action timeout has passed.
+    bool WaitActionable(const Command& cmd, glm::vec2& point);
+    // `tap … anyway`: waits only for the target to exist and be on screen.
+    bool WaitOnScreen(const Command& cmd, glm::vec2& point);
+    // Fails the command once the action timeout has passed since it started; always false.
+    bool TimedOut(const Command& cmd, const std::string& why);
+    // After the press went through the interface: fails the command unless its target took it.
+    bool PressTakenByTarget(const Command& cmd);
+    void Push(int kind, glm::vec2 at, int pointer = 0);
 
     Script script_;
     DriverHost& host_;
@@ -61,6 +81,10 @@ private:
     int framesLeft_ = 0;
     int phase_ = 0;
     glm::vec2 tapPoint_{0.0f};
+    glm::vec2 dragTo_{0.0f};
+    double actionTimeout_;
+    std::chrono::steady_clock::time_point actionStart_;
+    engine::Ref<engine::GameObject> actionObject_;
 };
 
 }  // namespace game::driver

@@ -1,6 +1,13 @@
 #include "game/driver/Script.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace game::driver {
@@ -12,6 +19,44 @@ bool ToNumber(const std::string& s, double& out) {
     if (*begin == '+') ++begin;
     auto [ptr, ec] = std::from_chars(begin, s.data() + s.size(), out);
     return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+// A finite number of seconds from 0 to the bound.
+bool IsDuration(double x) {
+    return std::isfinite(x) && x >= 0.0 && x <= kMaxScriptSeconds;
+}
+
+// A normalised screen coordinate (0 to 1 from the top left).
+bool IsScreenCoordinate(double x) {
+    return std::isfinite(x) && x >= 0.0 && x <= 1.0;
+}
+
+// Where a screenshot is written must be a file in a folder the game can write into.
+bool CanWriteFile(const std::string& file, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path path(file);
+    if (fs::is_directory(path, ec)) {
+        why = "\"" + file + "\" is a folder";
+        return false;
+    }
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        why = "the folder of \"" + file + "\" does not exist";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK) != 0 ||
+        (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0)) {
+        why = "\"" + file + "\" cannot be written";
+        return false;
+    }
+    return true;
+}
+
+std::string Bound(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", x);
+    return buf;
 }
 
 bool IsComparison(const std::string& s) {
@@ -97,8 +142,10 @@ std::optional<Target> ParseTarget(const std::string& text, bool allowAny, std::s
             t.any = true;
         } else {
             double n = 0;
-            if (!ToNumber(index, n) || n < 0 || n != static_cast<int>(n)) {
-                error = "\"" + text + "\" has an index that is not a whole number";
+            if (!ToNumber(index, n) || !std::isfinite(n) || n < 0 || n > INT_MAX ||
+                n != std::floor(n)) {
+                error = "\"" + text + "\" has an index that is not a whole number from 0 to " +
+                        std::to_string(INT_MAX);
                 return std::nullopt;
             }
             t.index = static_cast<int>(n);
@@ -206,6 +253,23 @@ std::optional<Condition> ParseCondition(const std::vector<std::string>& w, size_
     return c;
 }
 
+bool IsKnownKey(const std::string& name) {
+    static const char* const kNamed[] = {
+        "Backspace", "Delete", "Return", "Enter", "KeypadEnter", "Escape", "Back",  "Tab",
+        "Left",      "Right",  "Up",     "Down",  "Home",        "End",    "Space", "SelectAll"};
+    for (const char* k : kNamed) {
+        if (name == k) return true;
+    }
+    // Function keys F1 to F12, and single letters and digits.
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int n = 0;
+        auto [ptr, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), n);
+        return ec == std::errc() && ptr == name.data() + name.size() && n >= 1 && n <= 12 &&
+               name[1] != '0';
+    }
+    return name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]));
+}
+
 std::optional<Script> ParseScript(const std::string& text, const std::string& file,
                                   std::string& error) {
     Script script;
@@ -231,7 +295,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
             if (w.size() != count + 1) return false;
             for (size_t i = 1; i <= count; ++i) {
                 double x;
-                if (!ToNumber(w[i], x)) return false;
+                if (!ToNumber(w[i], x) || !std::isfinite(x)) return false;
                 cmd.numbers.push_back(x);
             }
             (void)form;
@@ -239,16 +303,22 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         };
         if (name == "wait") {
             cmd.kind = Command::Kind::Wait;
-            if (!numbers(1, "") || cmd.numbers[0] < 0) return fail("should read: wait SECONDS");
+            if (!numbers(1, "") || !IsDuration(cmd.numbers[0]))
+                return fail("should read: wait SECONDS (0 to " + Bound(kMaxScriptSeconds) + ")");
         } else if (name == "frames") {
             cmd.kind = Command::Kind::Frames;
-            if (!numbers(1, "") || cmd.numbers[0] < 0) return fail("should read: frames N");
+            if (!numbers(1, "") || cmd.numbers[0] < 0 || cmd.numbers[0] > kMaxScriptFrames ||
+                cmd.numbers[0] != std::floor(cmd.numbers[0])) {
+                return fail("should read: frames N (a whole number from 0 to " +
+                            Bound(kMaxScriptFrames) + ")");
+            }
         } else if (name == "until" || name == "expect") {
             cmd.kind = name == "until" ? Command::Kind::Until : Command::Kind::Expect;
             size_t end = w.size();
             if (cmd.kind == Command::Kind::Until && w.size() >= 3 && w[w.size() - 2] == "within") {
                 double s;
-                if (!ToNumber(w.back(), s) || s < 0) return fail("\"within\" needs seconds");
+                if (!ToNumber(w.back(), s) || !IsDuration(s))
+                    return fail("\"within\" needs seconds (0 to " + Bound(kMaxScriptSeconds) + ")");
                 cmd.within = s;
                 end = w.size() - 2;
             }
@@ -257,19 +327,56 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
             cmd.condition = *c;
         } else if (name == "tap") {
             cmd.kind = Command::Kind::Tap;
-            if (w.size() != 2) return fail("should read: tap TARGET");
+            // "anyway": tap a locked or covered widget, to show that nothing happens.
+            cmd.anyway = w.size() == 3 && w[2] == "anyway";
+            if (w.size() != 2 && !cmd.anyway) return fail("should read: tap TARGET [anyway]");
+            auto t = ParseTarget(w[1], false, why);
+            if (!t) return fail(why);
+            cmd.target = *t;
+        } else if (name == "click") {
+            // A press and release in one frame, as a quick mouse click gives them.
+            cmd.kind = Command::Kind::Click;
+            if (w.size() != 2) return fail("should read: click TARGET");
             auto t = ParseTarget(w[1], false, why);
             if (!t) return fail(why);
             cmd.target = *t;
         } else if (name == "tap-screen") {
             cmd.kind = Command::Kind::TapScreen;
-            if (!numbers(2, "")) return fail("should read: tap-screen X Y");
+            if (!numbers(2, "") || !IsScreenCoordinate(cmd.numbers[0]) ||
+                !IsScreenCoordinate(cmd.numbers[1])) {
+                return fail("should read: tap-screen X Y (each from 0 to 1)");
+            }
         } else if (name == "drag") {
             cmd.kind = Command::Kind::Drag;
-            if (!numbers(5, "")) return fail("should read: drag X1 Y1 X2 Y2 SECONDS");
+            const char* form =
+                "should read: drag X1 Y1 X2 Y2 SECONDS or drag TARGET X2 Y2 SECONDS (points from "
+                "0 to 1, seconds from 0 to 1000000)";
+            double first;
+            cmd.onTarget = w.size() == 5 && !ToNumber(w[1], first);
+            if (cmd.onTarget) {
+                auto t = ParseTarget(w[1], false, why);
+                if (!t) return fail(why);
+                cmd.target = *t;
+                w.erase(w.begin() + 1);
+                if (!numbers(3, "")) return fail(form);
+            } else if (!numbers(5, "")) {
+                return fail(form);
+            }
+            const size_t points = cmd.numbers.size() - 1;
+            for (size_t i = 0; i < points; ++i) {
+                if (!IsScreenCoordinate(cmd.numbers[i])) return fail(form);
+            }
+            if (!IsDuration(cmd.numbers.back())) return fail(form);
         } else if (name == "pinch") {
             cmd.kind = Command::Kind::Pinch;
-            if (!numbers(5, "")) return fail("should read: pinch X Y FROM TO SECONDS");
+            const char* form =
+                "should read: pinch X Y FROM TO SECONDS (points and spreads from 0 "
+                "to 1, seconds from 0 to 1000000)";
+            if (!numbers(5, "")) return fail(form);
+            for (size_t i = 0; i < 4; ++i) {
+                if (!IsScreenCoordinate(cmd.numbers[i])) return fail(form);
+            }
+            if (!IsDuration(cmd.numbers[4])) return fail(form);
         } else if (name == "type") {
             cmd.kind = Command::Kind::Type;
             if (w.size() != 3) return fail("should read: type TARGET TEXT");
@@ -280,16 +387,25 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
         } else if (name == "key") {
             cmd.kind = Command::Kind::Key;
             if (w.size() != 2) return fail("should read: key NAME");
+            if (!IsKnownKey(w[1])) {
+                return fail("\"" + w[1] +
+                            "\" is not a key name (Backspace, Delete, Return, Escape, Back, Tab, "
+                            "Left, Right, Up, Down, Home, End, Space, SelectAll, F1 to F12, a "
+                            "letter or a digit)");
+            }
             cmd.text = w[1];
         } else if (name == "clock") {
             cmd.kind = Command::Kind::Clock;
-            if (w.size() != 2 || w[1].empty() || w[1][0] != '+' || !numbers(1, "") ||
-                cmd.numbers[0] < 0) {
-                return fail("should read: clock +SECONDS");
+            // "+S": time away from the game; "-S": the device's clock set back.
+            const bool sign = w.size() == 2 && !w[1].empty() && (w[1][0] == '+' || w[1][0] == '-');
+            if (!sign || !numbers(1, "") || !IsDuration(std::fabs(cmd.numbers[0]))) {
+                return fail("should read: clock +SECONDS or clock -SECONDS (up to " +
+                            Bound(kMaxScriptSeconds) + ")");
             }
         } else if (name == "screenshot") {
             cmd.kind = Command::Kind::Screenshot;
             if (w.size() != 2) return fail("should read: screenshot FILE");
+            if (!CanWriteFile(w[1], why)) return fail("screenshot: " + why);
             cmd.text = w[1];
         } else if (name == "restart") {
             cmd.kind = Command::Kind::Restart;

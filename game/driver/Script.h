@@ -47,6 +47,7 @@ struct Command {
         Until,
         Expect,
         Tap,
+        Click,
         TapScreen,
         Drag,
         Pinch,
@@ -63,6 +64,8 @@ struct Command {
     std::vector<double> numbers;
     std::string text;
     Target target;
+    bool onTarget = false;  // drag: starts at the target's centre
+    bool anyway = false;    // tap: presses the target's centre without waiting for it
     Condition condition;
     double within = 60.0;
 };
@@ -77,6 +80,11 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words, std::str
 std::optional<Target> ParseTarget(const std::string& text, bool allowAny, std::string& error);
 std::optional<Condition> ParseCondition(const std::vector<std::string>& words, size_t start,
                                         size_t end, std::string& error);
+// Bounds a script may ask for: longer waits or more frames than these cannot be meant.
+inline constexpr double kMaxScriptSeconds = 1'000'000.0;
+inline constexpr double kMaxScriptFrames = 10'000'000.0;
+// Key names the game and its text fields understand.
+bool IsKnownKey(const std::string& name);
 // Parses a whole script; errors read "file:line: what is wrong".
 std::optional<Script> ParseScript(const std::string& text, const std::string& file,
                                   std::string& error);
