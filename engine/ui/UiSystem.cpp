@@ -267,11 +267,6 @@ bool UiSystem::IsPointerOverUi(int pointerId) const {
     return it != pointers_.end() && it->second.overUi;
 }
 
-Component* UiSystem::LastPressedBy(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it == pointers_.end() ? nullptr : it->second.lastPressed.Get();
-}
-
 void UiSystem::BeforeUpdate() {
     for (const InputEvent& e : Input::Get().Events()) {
         switch (e.kind) {
@@ -279,7 +274,7 @@ void UiSystem::BeforeUpdate() {
                 PointerState& s = pointers_[e.pointerId];
                 Component* target = HandlerAt(e.position);
                 s.handler.Reset(target);
-                s.lastPressed.Reset(target);
+                pointerPressed.Raise(e.pointerId, target);
                 s.pressPosition = s.last = e.position;
                 s.overUi = target != nullptr;
                 InputField* focused = FocusedField();

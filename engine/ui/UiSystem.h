@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
@@ -53,9 +54,9 @@ public:
     // What a press at a screen point would go to: the widget handling touches there, or the
     // graphic that swallows it (null: the touch reaches the 3D world).
     Component* TouchTargetAt(glm::vec2 screenPoint) { return HandlerAt(screenPoint); }
-    // What the last press of a pointer went to (kept after the release; null: nothing on the
-    // interface, or it is gone).
-    Component* LastPressedBy(int pointerId) const;
+    // Raised at each press with the pointer and what took it (null: nothing on the interface),
+    // before that widget sees the press.
+    Event<int, Component*> pointerPressed;
     // Called when text input should start (with the field's screen rectangle) or stop.
     void SetTextInputHook(std::function<void(bool active, const UiRect& rect)> hook) {
         textHook_ = std::move(hook);
@@ -112,7 +113,6 @@ private:
         glm::vec2 pressPosition{0.0f};
         glm::vec2 last{0.0f};
         bool overUi = false;
-        Ref<Component> lastPressed;
     };
     std::unique_ptr<UiPainter> painter_;
     std::vector<Entry> entries_;

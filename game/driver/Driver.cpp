@@ -107,6 +107,11 @@ Driver::Driver(Script script, DriverHost& host, double actionTimeout)
       logStart_(engine::Log::NextIndex()),
       actionTimeout_(actionTimeout) {}
 
+Driver::~Driver() {
+    if (pressUi_ && pressUi_ == engine::UiSystem::Current())
+        pressUi_->pointerPressed.Unsubscribe(this);
+}
+
 std::vector<engine::Component*> Driver::Find(const std::string& type) const {
     std::vector<engine::Component*> out;
     engine::Scene* scene = engine::Scene::Current();
@@ -398,13 +403,27 @@ bool Driver::TimedOut(const Command& cmd, const std::string& why) {
     return false;
 }
 
-bool Driver::PressTakenByTarget(const Command& cmd) {
+void Driver::WatchPress() {
+    press_ = {};
     engine::UiSystem* ui = engine::UiSystem::Current();
-    if (!ui) return true;
-    const engine::Component* taker = ui->LastPressedBy(0);
-    const engine::GameObject* target = actionObject_.Get();
-    if (taker && target && IsWithin(taker->GetObject(), *target)) return true;
-    Fail(cmd, "the touch at " + PointText(tapPoint_) + " was caught by " + Describe(taker) +
+    press_.watched = ui != nullptr;
+    if (!ui || ui == pressUi_) return;  // none, or already listened to
+    pressUi_ = ui;
+    ui->pointerPressed.Subscribe(this, [this](int pointer, engine::Component* taker) {
+        if (pointer != 0) return;
+        // Judged now: a click may destroy the target and its screen within this frame.
+        const engine::GameObject* target = actionObject_.Get();
+        press_.seen = true;
+        press_.byTarget = taker && target && IsWithin(taker->GetObject(), *target);
+        press_.taker = Describe(taker);
+    });
+}
+
+bool Driver::PressTakenByTarget(const Command& cmd) {
+    if (!press_.watched) return true;  // no interface to go through
+    if (press_.seen && press_.byTarget) return true;
+    Fail(cmd, "the touch at " + PointText(tapPoint_) + " was caught by " +
+                  (press_.seen ? press_.taker : std::string("nothing (no press arrived)")) +
                   ", not by " + cmd.target.Text());
     return false;
 }
@@ -484,6 +503,7 @@ bool Driver::Run(const Command& cmd) {
                     return false;
                 }
                 tapPoint_ = p;
+                WatchPress();
                 Push(static_cast<int>(E::PointerDown), p);
                 if (cmd.kind == K::Click) Push(static_cast<int>(E::PointerUp), p);
                 phase_ = 1;
@@ -532,6 +552,7 @@ bool Driver::Run(const Command& cmd) {
                                    static_cast<float>(n[3]) * size.y};
                     }
                 }
+                WatchPress();
                 for (int f = 0; f < fingers; ++f)
                     Push(static_cast<int>(E::PointerDown), at(0, f), f);
                 phase_ = 1;
@@ -562,6 +583,7 @@ bool Driver::Run(const Command& cmd) {
             }
             if (phase_ == 0) {
                 if (!WaitActionable(cmd, tapPoint_)) return false;
+                WatchPress();
                 Push(static_cast<int>(E::PointerDown), tapPoint_);
                 Push(static_cast<int>(E::PointerUp), tapPoint_);
                 phase_ = 1;

@@ -18,7 +18,8 @@
 
 namespace engine {
 class DriverTarget;
-}
+class UiSystem;
+}  // namespace engine
 
 namespace game::driver {
 
@@ -37,6 +38,9 @@ public:
     static constexpr double kDefaultActionTimeout = 5.0;
 
     Driver(Script script, DriverHost& host, double actionTimeout = kDefaultActionTimeout);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
 
     // One frame of the script (after the game's frame).
     void Step();
@@ -65,6 +69,8 @@ private:
     bool WaitOnScreen(const Command& cmd, glm::vec2& point);
     // Fails the command once the action timeout has passed since it started; always false.
     bool TimedOut(const Command& cmd, const std::string& why);
+    // Notes what the next press goes to, as the interface hands it out.
+    void WatchPress();
     // After the press went through the interface: fails the command unless its target took it.
     bool PressTakenByTarget(const Command& cmd);
     void Push(int kind, glm::vec2 at, int pointer = 0);
@@ -85,6 +91,14 @@ private:
     double actionTimeout_;
     std::chrono::steady_clock::time_point actionStart_;
     engine::Ref<engine::GameObject> actionObject_;
+    // The last press on pointer 0 as the interface handed it out.
+    struct Press {
+        bool watched = false;
+        bool seen = false;
+        bool byTarget = false;
+        std::string taker;
+    } press_;
+    engine::UiSystem* pressUi_ = nullptr;
 };
 
 }  // namespace game::driver
