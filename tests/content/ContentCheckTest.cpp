@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -620,6 +622,45 @@ TEST_F(ContentCheck, TextsUseFontsThatExistAndDialogueLinesAreNumberedFromOne) {
         int expected = 1;
         for (int n : numbers)
             EXPECT_EQ(n, expected++) << dialogue;
+    }
+}
+
+// The sorting order of every canvas of every shipped template, by template file.
+std::vector<std::pair<std::string, int>> CanvasOrdersOfTemplates() {
+    std::vector<std::pair<std::string, int>> out;
+    std::function<void(const std::string&, const nlohmann::json&)> walk =
+        [&](const std::string& file, const nlohmann::json& j) {
+            if (j.is_object()) {
+                if (j.value("type", "") == "Canvas")
+                    out.emplace_back(file, j.value("sortingOrder", 0));
+                for (const auto& [k, v] : j.items())
+                    walk(file, v);
+            } else if (j.is_array()) {
+                for (const auto& v : j)
+                    walk(file, v);
+            }
+        };
+    for (const auto& entry : fs::recursive_directory_iterator(contentRoot / "templates")) {
+        if (entry.path().extension() != ".json") continue;
+        auto doc = nlohmann::json::parse(datatest::ReadFile(entry.path()), nullptr, false, true);
+        if (!doc.is_discarded()) walk(entry.path().stem().string(), doc);
+    }
+    return out;
+}
+
+// The pause and give-up popups stop the game: a dialogue still being written or a banner still
+// waiting to fade would never go away over them, so they must stand above every other screen.
+TEST_F(ContentCheck, PopupsThatStopTheGameStandAboveEveryOtherScreen) {
+    const std::set<std::string> stopping = {"Popup_Pause", "Popup_ForceEndBattle"};
+    const auto orders = CanvasOrdersOfTemplates();
+    int lowestStopping = std::numeric_limits<int>::max();
+    for (const auto& [file, order] : orders) {
+        if (stopping.count(file)) lowestStopping = std::min(lowestStopping, order);
+    }
+    ASSERT_NE(lowestStopping, std::numeric_limits<int>::max()) << "no popup that stops the game";
+    for (const auto& [file, order] : orders) {
+        if (stopping.count(file)) continue;
+        EXPECT_LT(order, lowestStopping) << file << " stands over a popup that stops the game";
     }
 }
 
