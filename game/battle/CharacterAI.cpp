@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/battle/BattleLayers.h"
+#include "game/battle/BattleRules.h"
 #include "game/battle/BattleScreens.h"
 #include "game/battle/Collider.h"
 #include "game/battle/CreatureController.h"
@@ -13,6 +14,7 @@
 #include "game/battle/PhysicsScene.h"
 #include "game/battle/PlayerUnitController.h"
 #include "game/battle/SkillRules.h"
+#include "game/battle/StateLog.h"
 #include "game/battle/Steering.h"
 #include "game/battle/UnitRules.h"
 #include "game/core/GameSceneManager.h"
@@ -129,7 +131,10 @@ void CharacterAI::Update() {
         default:
             break;
     }
-    if (currentState != previousState) OnEnter(currentState);
+    if (currentState != previousState) {
+        LogTransition(previousState, currentState);
+        OnEnter(currentState);
+    }
     previousState = currentState;
 }
 
@@ -248,12 +253,14 @@ void CharacterAI::GiveDamage() {
 
 void CharacterAI::OneOnOneHit(CreatureController& creature) {
     int32_t damage = playerUnitController->weaponDamage;
+    const int32_t hpBefore = creature.hp;
     creature.GetDamaged(damage);
-    if (creature.hp <= 0) {
+    const HitOutcome outcome = OutcomeOfHit(hpBefore, creature.hp, creature.exp);
+    if (outcome.killed) {
         bool levelUp = false;
-        playerUnitController->UpdateExpLocally(creature.exp, levelUp);
+        playerUnitController->UpdateExpLocally(outcome.exp, levelUp);
         playerUnitController->UIDisplay(levelUp ? UI_Display::LevelUp : UI_Display::Killed,
-                                        creature.exp, damage);
+                                        outcome.exp, damage);
     } else {
         playerUnitController->UIDisplay(UI_Display::Hit, 0, damage);
     }
@@ -272,9 +279,10 @@ void CharacterAI::SpreadHit(CreatureController& creature) {
         Collider* collider = physics->ColliderOf(id);
         auto* hit = collider ? collider->GetComponent<CreatureController>() : nullptr;
         if (!hit) continue;
+        const int32_t hpBefore = hit->hp;
         hit->GetDamaged(damage);
         damageTotal += damage;
-        if (hit->hp <= 0) expTotal += hit->exp;
+        expTotal += OutcomeOfHit(hpBefore, hit->hp, hit->exp).exp;
     }
     if (expTotal <= 0) {
         playerUnitController->UIDisplay(UI_Display::Hit, 0, damageTotal);

@@ -5,9 +5,11 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/Scene.h"
+#include "game/battle/BattleRules.h"
 #include "game/battle/Collider.h"
 #include "game/battle/CreatureController.h"
 #include "game/battle/GameBattleManager.h"
+#include "game/battle/StateLog.h"
 #include "game/battle/UIDisplay.h"
 #include "game/core/ObjectPooler.h"
 #include "game/presentation/CreatureLook.h"
@@ -131,7 +133,8 @@ bool CreatureAI::AttackDue(double timeSinceLevelLoad) {
     return true;
 }
 
-void CreatureAI::OnStateTransition(AIState, AIState to) {
+void CreatureAI::OnStateTransition(AIState from, AIState to) {
+    LogTransition(from, to);
     FindParts();
     engine::Transform& t = GetTransform();
     switch (to) {
@@ -219,21 +222,25 @@ void CreatureAI::CorrosiveExplosion() {
 
 void CreatureAI::GoldDisplay() {
     if (!controller) return;
+    // The tutorial's guided battle (its wave from the start to the end of the skills step) pays
+    // no gold for its kills, and shows none.
+    const TutorialState step =
+        gameBattleManager ? gameBattleManager->CurrentTutorialState() : TutorialState::None;
+    const bool wavePaysGold = step != TutorialState::Tutorial_DefensiveWall_InBattle_1 &&
+                              step != TutorialState::Tutorial_DefensiveWall_InBattle_2;
+    const int32_t paid = KillGold(controller->gold, wavePaysGold);
     if (!objectPooler) objectPooler = ObjectPooler::Instance();
-    if (objectPooler) {
+    if (objectPooler && ShowsKillGold(paid)) {
         engine::GameObject* o = objectPooler->SpawnFromPool(
             ObjectTag::UIDisplay, GetTransform().Position() + glm::vec3(0, 0.3f, 0),
             glm::quat(1, 0, 0, 0), 1.0f);
         if (auto* text = o ? o->GetComponent<UIDisplay>() : nullptr) {
-            ShortText line("+%d G", controller->gold);
+            ShortText line("+%d G", paid);
             text->Initialize(line.view, {1.0f, 0.6f, 0.0f, 1.0f}, 1.2f);
         }
     }
     if (!gameBattleManager) return;
-    if (gameBattleManager->CurrentTutorialState() !=
-        TutorialState::Tutorial_DefensiveWall_InBattle_2) {
-        gameBattleManager->goldGained += controller->gold;
-    }
+    gameBattleManager->goldGained += paid;
     gameBattleManager->BattleLocalResourceUpdateEvent_Invoke();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
+#include "game/battle/GameBattleManager.h"
 #include "game/battle/UIDisplay.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
@@ -87,6 +88,10 @@ bool CreatureController::SetAIStype(std::string_view typeName) {
 }
 
 void CreatureController::GetDamaged(int32_t damageTaken) {
+    // A living creature hurt is a wave still being fought (a body hit is not).
+    if (hp > 0 && damageTaken > 0) {
+        if (GameBattleManager* battle = GameBattleManager::Current()) battle->NoteCreatureHurt();
+    }
     hp -= damageTaken;
     ObjectPooler* pooler = ObjectPooler::Instance();
     if (!pooler) return;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/battle/GameBattleManager.h"
+#include "game/battle/StateLog.h"
 #include "game/battle/Steering.h"
 #include "game/battle/UIDisplay.h"
 #include "game/core/GameSceneManager.h"
@@ -48,6 +49,7 @@ void EngineerAI::Start() {
 
 void EngineerAI::SetNextState(AIState next) {
     if (!controller) controller = GetComponent<EngineerController>();
+    if (next != currentState) LogTransition(currentState, next);
     currentState = next;
     Animator* anim = controller ? controller->anim : nullptr;
     switch (next) {
@@ -121,6 +123,8 @@ void EngineerAI::Repair() {
 
 void EngineerAI::WaveEnd() {
     engine::Log::Debug("EngineerWaveEnd");
+    if (currentState != AIState::Return_Enginner)
+        LogTransition(currentState, AIState::Return_Enginner);
     currentState = AIState::Return_Enginner;
     GetObject().SetActive(false);
 }

@@ -275,7 +275,16 @@ void GameBattleManager::UpdateBarrier() {
 
 void GameBattleManager::Update() {
     if (currentState == GameModeState::Campaign) {
-        MoveMovementGroups(GetScene().GetTime().deltaTime);
+        const float dt = GetScene().GetTime().deltaTime;
+        MoveMovementGroups(dt);
+        // A wave that nobody can hurt any more (the horde out of every reach while the wall is
+        // kept up) would never end: it is lost as stalled.
+        secondsSinceCreatureHurt_ += dt;
+        if (WaveStalled(secondsSinceCreatureHurt_) && previousState == GameModeState::Campaign) {
+            engine::Log::Warning("WaveStalled: no creature hurt for " +
+                                 std::to_string(static_cast<int>(stalemateSeconds)) + " s");
+            LoseWave(WaveLoss::Stalled);
+        }
     }
     if (currentState != previousState) {
         if (currentState == GameModeState::Campaign) {
@@ -317,11 +326,7 @@ void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
     if (CurrentTutorialState() != TutorialState::Tutorial_DefensiveWall_InBattle_2) {
         defensiveWallHealth_current -= damage;
     }
-    if (defensiveWallHealth_current <= 0) {
-        if (GameSceneManager* scenes = GameSceneManager::Instance()) {
-            scenes->SceneTransition(SceneState::BattleEnd_Defeat);
-        }
-    }
+    if (defensiveWallHealth_current <= 0) LoseWave(WaveLoss::WallFallen);
     if (BattleSkillBar* bar = SkillBar()) {
         ShortText current("%d", defensiveWallHealth_current);
         bar->UpdateDefensiveWall(current.view);
@@ -330,6 +335,13 @@ void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
         const char* clip = GameRandom().Value() < 0.5f ? "Stone Impact 1" : "Stone Impact 2";
         pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Creature, clip, 0.5f, 0.0f, 0.4f,
                                     false);
+    }
+}
+
+void GameBattleManager::LoseWave(WaveLoss why) {
+    lastLoss_ = why;
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+        scenes->SceneTransition(SceneState::BattleEnd_Defeat);
     }
 }
 
@@ -402,6 +414,8 @@ void GameBattleManager::DestroyEquipmentWindow() {
 
 void GameBattleManager::WaveStart() {
     currentState = GameModeState::Campaign;
+    lastLoss_ = WaveLoss::WallFallen;
+    secondsSinceCreatureHurt_ = 0.0f;
     auto gold = dataManager ? dataManager->ReadUserDataInt(UserDataType::GoldCoin) : std::nullopt;
     startGold = gold.value_or(0);
     if (dataManager && !Tutorial()) {

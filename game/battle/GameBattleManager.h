@@ -15,6 +15,7 @@
 
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Event.h"
+#include "game/battle/BattleRules.h"
 #include "game/battle/WaveRules.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
@@ -113,6 +114,12 @@ public:
     void BattleLocalResourceUpdateEvent_Invoke() { battleLocalResourceUpdateEvent.Raise(); }
 
     void GiveDamageToBarrier(int32_t damage);
+    // Ends the running wave as lost, for the reason given (the defeat popup tells it).
+    void LoseWave(WaveLoss why);
+    // Why the last wave was lost (the wall fell, unless it was given up or stalled).
+    WaveLoss LastWaveLoss() const { return lastLoss_; }
+    // A living creature was hurt: the wave is not at a standstill.
+    void NoteCreatureHurt() { secondsSinceCreatureHurt_ = 0.0f; }
     void RepairBarrier(int32_t amount);
     void SpawnEngineer();
     void ThrowGrenade();
@@ -176,6 +183,8 @@ private:
     std::vector<ObjectTag> pooledKinds_;
     engine::RoutineId spawnRoutine_ = 0;
     bool subscribed_ = false;
+    WaveLoss lastLoss_ = WaveLoss::WallFallen;
+    float secondsSinceCreatureHurt_ = 0.0f;
 };
 
 }  // namespace game

@@ -194,6 +194,12 @@ TEST_F(TutorialBattleTest, TheWallTakesNoDamageAndKillsPayNoGold) {
     Frames(1);
     EXPECT_TRUE(controller->isDead);
     EXPECT_EQ(battle->goldGained, gained);
+    // Nor does it float a gold text that was never paid.
+    for (engine::GameObject* o : ObjectPooler::Instance()->poolDictionary[ObjectTag::UIDisplay]) {
+        if (!o->ActiveSelf()) continue;
+        EXPECT_EQ(o->GetComponent<UIDisplay>()->shownText.find(" G"), std::string::npos)
+            << o->GetComponent<UIDisplay>()->shownText;
+    }
 }
 
 }  // namespace

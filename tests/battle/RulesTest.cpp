@@ -1,9 +1,12 @@
 // The battle's arithmetic on its own: generated waves, spawn radius and gap, experience and
-// levels, hit chances, airstrike rows, grenade aim points, curves.
+// levels, hit chances, kills and their rewards, the target lanes, airstrike rows, grenade aim
+// points, curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "game/battle/BattleRules.h"
+#include "game/battle/DetectionRules.h"
 #include "game/battle/SkillRules.h"
 #include "game/battle/UnitRules.h"
 #include "game/battle/WaveRules.h"
@@ -176,6 +179,79 @@ TEST(UnitRulesTest, AShotHitsBelowTheSummedAccuracy) {
     EXPECT_FALSE(ShotHits(75, 60, 15));
     EXPECT_TRUE(ShotHits(99, 90, 10));  // a sum of 100 always hits
     EXPECT_FALSE(ShotHits(0, -5, 5));   // 0 or less never does
+}
+
+TEST(BattleRulesTest, OnlyTheHitThatKillsCreditsTheKill) {
+    struct Case {
+        const char* what;
+        int hpBefore, hpAfter, exp;
+        bool killed;
+        int credited;
+    };
+    const Case cases[] = {
+        {"a hit that leaves it standing", 50, 42, 4, false, 0},
+        {"a hit that takes it to exactly 0", 8, 0, 4, true, 4},
+        {"a hit that takes it below 0", 3, -5, 4, true, 4},
+        {"a delayed hit on a body at 0", 0, -8, 4, false, 0},
+        {"a delayed hit on a body below 0", -5, -13, 4, false, 0},
+        {"a kill of a creature worth nothing", 1, -7, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HitOutcome o = OutcomeOfHit(c.hpBefore, c.hpAfter, c.exp);
+        EXPECT_EQ(o.killed, c.killed);
+        EXPECT_EQ(o.exp, c.credited);
+    }
+}
+
+TEST(BattleRulesTest, ADeathPaysAndShowsGoldOnlyWhereTheWavePaysIt) {
+    struct Case {
+        const char* what;
+        int gold;
+        bool wavePaysGold;
+        int paid;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"a walker in a wave", 3, true, 3, true},
+        {"a walker in the tutorial's battle", 3, false, 0, false},
+        {"a creature worth no gold", 0, true, 0, false},
+        {"a table value below 0", -2, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int paid = KillGold(c.gold, c.wavePaysGold);
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(ShowsKillGold(paid), c.shown);
+    }
+}
+
+TEST(BattleRulesTest, ALostWaveNamesItsCauseAndAStandstillEndsIt) {
+    struct Case {
+        WaveLoss loss;
+        const char* key;
+    };
+    for (Case c : {Case{WaveLoss::WallFallen, "Defeat"}, Case{WaveLoss::GivenUp, "DefeatGivenUp"},
+                   Case{WaveLoss::Stalled, "DefeatStalled"}}) {
+        EXPECT_EQ(LossTextKey(c.loss), c.key);
+    }
+    EXPECT_FALSE(WaveStalled(0.0f));
+    EXPECT_FALSE(WaveStalled(stalemateSeconds - 0.01f));
+    EXPECT_TRUE(WaveStalled(stalemateSeconds));
+    // The slowest creature, from the far end of the spawn ground (z = 70), at 0.625 units a second,
+    // comes into the flame-thrower's reach (18 from the lanes' start) well before a standstill.
+    EXPECT_FALSE(WaveStalled((70.0f - (18.0f - 0.8f)) / 0.625f));
+}
+
+TEST(DetectionRulesTest, LanesRunEvenlyAcrossTheField) {
+    const std::vector<float> lanes = LaneOffsets(1.0f, 0.5f);
+    ASSERT_EQ(lanes.size(), 5u);
+    EXPECT_FLOAT_EQ(lanes.front(), -1.0f);
+    EXPECT_FLOAT_EQ(lanes[2], 0.0f);
+    EXPECT_FLOAT_EQ(lanes.back(), 1.0f);
+    EXPECT_EQ(LaneOffsets(1.2f, 0.5f).size(), 5u) << "no lane past the half width";
+    EXPECT_TRUE(LaneOffsets(10.0f, 0.0f).empty());
+    EXPECT_EQ(LaneOffsets(0.0f, 0.5f).size(), 1u);
 }
 
 TEST(SkillRulesTest, AirstrikeBombsRunFromTheNearEdgeToTheFarEdge) {

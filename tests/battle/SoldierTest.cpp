@@ -131,15 +131,15 @@ TEST_F(SoldierTest, AShotHitsAfterTheWeaponsDelayAndAKillCreditsExperience) {
     EXPECT_EQ(target->hp, 100);
     Seconds(unit->damageDelay + 0.05f);
     EXPECT_EQ(target->hp, 100 - unit->weaponDamage);
-    // A kill credits the creature's experience; a second damage already on its way when it
-    // died credits it again.
+    // A kill credits the creature's experience once: a second damage already on its way when
+    // it died lands on the body and credits nothing.
     int exp = ParseTableInt(unit->unitData.exp).value();
     target->hp = 1;
     ai->Shoot();
     ai->Shoot();
     Seconds(unit->damageDelay + 0.05f);
     EXPECT_LE(target->hp, 0);
-    EXPECT_EQ(ParseTableInt(unit->unitData.exp).value(), exp + 2 * target->exp);
+    EXPECT_EQ(ParseTableInt(unit->unitData.exp).value(), exp + target->exp);
 }
 
 TEST_F(SoldierTest, ASpreadShotSumsItsDamageAndItsKills) {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/battle/CreatureAI.h"
 #include "game/battle/CreatureController.h"
+#include "game/battle/PlayerUnitController.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
@@ -114,6 +115,46 @@ TEST_F(WaveTest, AnEmptyGeneratedWaveIsWonAsSoonAsItIsSetUp) {
     StartWave();
     EXPECT_EQ(battle->currentState, GameModeState::Campaign);
     EXPECT_GT(battle->creatureNumber, 0);
+}
+
+TEST_F(WaveTest, AWaveNobodyCanHurtEndsAsLostAfterAStandstill) {
+    ASSERT_TRUE(ToBattle());
+    // Soldiers who never hit, and a wall that never falls: the horde stands at it for good.
+    for (engine::GameObject* unit : battle->playerUnits)
+        unit->GetComponent<PlayerUnitController>()->weaponAccuracy = -1000;
+    StartWave();
+    battle->defensiveWallHealth_current = battle->defensiveWallHealth_max = 1 << 30;
+    scene->GetTime().timeScale = 5.0f;  // game time runs five times faster than the frames
+    Seconds((stalemateSeconds - 5.0f) / 5.0f);
+    EXPECT_EQ(State(), SceneState::StartWave);
+    // A hurt creature starts the count again.
+    battle->NoteCreatureHurt();
+    Seconds(10.0f / 5.0f);
+    EXPECT_EQ(State(), SceneState::StartWave);
+    Seconds(stalemateSeconds / 5.0f);
+    EXPECT_EQ(State(), SceneState::BattleEnd_Defeat);
+    EXPECT_EQ(battle->LastWaveLoss(), WaveLoss::Stalled);
+    EXPECT_TRUE(engine::Log::Contains("WaveStalled"));
+    EXPECT_EQ(Saved("NextLevel"), "1");
+}
+
+TEST_F(WaveTest, EveryBehaviourChangeWritesItsTransitionLine) {
+    ASSERT_TRUE(ToBattle());
+    const uint64_t since = engine::Log::NextIndex();
+    StartWave();
+    Frames(2);
+    battle->SpawnEngineer();  // 5 units behind its point: it walks there and repairs
+    Seconds(3.0f);
+    KillAll();
+    Frames(2);
+    const char* lines[] = {
+        "Transition from Idle to Search",                           // a soldier at the wave's start
+        "Transition from Idle to Run",                              // a creature taking the field
+        "Transition from Run to Die",                               // and falling
+        "Transition from MoveToTarget_Engineer to Repair_Engineer"  // an engineer at the wall
+    };
+    for (const char* line : lines)
+        EXPECT_TRUE(engine::Log::Contains(line, engine::LogLevel::Debug, since)) << line;
 }
 
 TEST_F(WaveTest, MovementGroupsCarryCreaturesAtTheirOwnSpeeds) {

@@ -68,7 +68,10 @@ const std::vector<std::string> namedTextKeys = {"Miss",
                                                 "EmptyError",
                                                 "TooLong",
                                                 "CantContainEmpty",
-                                                "TryDifferentName"};
+                                                "TryDifferentName",
+                                                "Defeat",
+                                                "DefeatGivenUp",
+                                                "DefeatStalled"};
 
 // Dialogue screens the game makes by name; each needs at least its first text line.
 std::vector<std::string> DialogueNames() {

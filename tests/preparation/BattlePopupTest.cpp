@@ -1,9 +1,12 @@
 // The battle's end popups: the victory's reward paid once, by a press or by itself after three
-// seconds; the defeat's return without reward; a popup whose wave end is already over.
+// seconds; the defeat's return without reward, saying why the wave was lost; each with its sting;
+// a popup whose wave end is already over.
+#include "engine/core/Audio.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/ui/BattleEndDefeatedPopupCanvas.h"
 #include "game/battle/ui/BattleEndVictoryPopupCanvas.h"
 #include "game/battle/ui/BattleStartPopupCanvas.h"
+#include "game/battle/ui/ForceEndBattlePopupCanvas.h"
 #include "game/battle/ui/InBattleTopCanvas.h"
 #include "tests/preparation/FrontlineFixture.h"
 
@@ -16,6 +19,14 @@ protected:
     void Win() {
         GameSceneManager::Instance()->SceneTransition(SceneState::BattleEnd_Victory);
         Frames(1);
+    }
+    bool Playing(const std::string& clip) {
+        std::vector<engine::AudioSource*> sources;
+        scene->FindObjectsOfType(sources);
+        for (engine::AudioSource* s : sources) {
+            if (s->clip && s->clip->name == clip && s->IsPlaying()) return true;
+        }
+        return false;
     }
 };
 
@@ -70,6 +81,61 @@ TEST_F(BattlePopupTest, TheEndPopupsConfirmThemselvesAfterThreeSecondsOfGameTime
         EXPECT_FALSE(Find<BattleEndVictoryPopupCanvas>());
         EXPECT_FALSE(Find<BattleEndDefeatedPopupCanvas>());
     }
+}
+
+TEST_F(BattlePopupTest, ALostWaveSaysWhyAndBothEndsHaveTheirSting) {
+    struct Case {
+        const char* name;
+        WaveLoss loss;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"the wall falls", WaveLoss::WallFallen, "The wall has fallen"},
+        {"given up", WaveLoss::GivenUp, "Wave given up"},
+        {"stalled", WaveLoss::Stalled, "The horde was out of reach"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(ToBattle());
+        StartWave();
+        switch (c.loss) {
+            case WaveLoss::WallFallen:
+                battle->GiveDamageToBarrier(battle->defensiveWallHealth_max);
+                break;
+            case WaveLoss::GivenUp: {
+                Find<InBattleTopCanvas>()->ForceEnd();
+                Frames(1);
+                auto* ask = Find<ForceEndBattlePopupCanvas>();
+                ASSERT_TRUE(ask);
+                Press(ask->confirmButton);
+                break;
+            }
+            case WaveLoss::Stalled:
+                battle->LoseWave(WaveLoss::Stalled);  // the standstill itself: WaveTest
+                break;
+        }
+        Frames(2);
+        EXPECT_EQ(GameSceneManager::Instance()->currentSceneState, SceneState::BattleEnd_Defeat);
+        auto* popup = Find<BattleEndDefeatedPopupCanvas>();
+        ASSERT_TRUE(popup);
+        EXPECT_EQ(TextOf(popup->titleText), c.title);
+        EXPECT_TRUE(Playing("Defeat_01"));
+    }
+    // The next wave lost at the wall says so again.
+    Seconds(3.5f);
+    StartWave();
+    battle->GiveDamageToBarrier(battle->defensiveWallHealth_max);
+    Frames(2);
+    ASSERT_TRUE(Find<BattleEndDefeatedPopupCanvas>());
+    EXPECT_EQ(TextOf(Find<BattleEndDefeatedPopupCanvas>()->titleText), "The wall has fallen");
+    // A victory has its own.
+    Seconds(3.5f);
+    StartWave();
+    Win();
+    Frames(1);
+    EXPECT_TRUE(Playing("Victory_01"));
 }
 
 TEST_F(BattlePopupTest, APopupWhoseWaveEndIsOverClosesWithoutPaying) {

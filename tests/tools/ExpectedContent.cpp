@@ -165,6 +165,7 @@ const std::vector<std::string>& EffectClips() {
                                                "JetFlying",
                                                "BattleStart_02",
                                                "Victory_01",
+                                               "Defeat_01",
                                                "Stone Impact 1",
                                                "Stone Impact 2",
                                                "Hoe_Hit_1",

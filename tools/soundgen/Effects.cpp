@@ -93,6 +93,22 @@ Sound Victory() {
     return s;
 }
 
+// A wave lost: a low horn falling through a minor phrase over a slow drum, darker and longer
+// than the victory's fanfare.
+Sound Defeat() {
+    Sound s(kRate, 1, 3.4);
+    const double notes[] = {62, 60, 57, 50};
+    for (int i = 0; i < 4; ++i)
+        MixInto(s,
+                Tone(i == 3 ? 1.8 : 0.5, NoteHz(notes[i]), Shape::Saw, i == 3 ? 1.4 : 0.4, 0.22f,
+                     {2.0}),
+                0.32 * i);
+    MixInto(s, Chord(2.4, {38, 45, 50, 53}, 0.2, 1.4, 900, 300, 15), 0.96, 0.8f);
+    MixInto(s, Drum(90, 40, 1.0, 0.5f, 16), 0.0, 0.9f);
+    MixInto(s, Drum(90, 38, 1.2, 0.5f, 17), 0.96, 1.0f);
+    return s;
+}
+
 Sound StoneImpact(double pitch, uint64_t seed) {
     Noise n(seed);
     Biquad hp;
@@ -397,6 +413,7 @@ std::vector<Recipe> EffectRecipes() {
         {"JetFlying", G::Effect, Jet},
         {"BattleStart_02", G::Effect, BattleStart},
         {"Victory_01", G::Effect, Victory},
+        {"Defeat_01", G::Effect, Defeat},
         {"Stone Impact 1", G::Effect, [] { return StoneImpact(1.0, 200); }},
         {"Stone Impact 2", G::Effect, [] { return StoneImpact(0.86, 201); }},
         {"Hoe_Hit_1", G::Effect, [] { return HoeHit(1.0, 210); }},

@@ -3,6 +3,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "game/battle/GameBattleManager.h"
 #include "game/battle/ui/BattlePopups.h"
 
 namespace game {
@@ -26,7 +27,11 @@ void ForceEndBattlePopupCanvas::ConfirmButton_Clicked() {
     if (closed_) return;
     closed_ = true;
     PlayClickSound();
-    PopupSceneTransition(SceneState::BattleEnd_Defeat);
+    if (GameBattleManager* battle = GameBattleManager::Current()) {
+        battle->LoseWave(WaveLoss::GivenUp);
+    } else {
+        PopupSceneTransition(SceneState::BattleEnd_Defeat);
+    }
     GetScene().Destroy(&GetObject());
 }
 
