@@ -104,6 +104,9 @@ TEST_F(ObjectPoolerTest, ObjectsDestroyedElsewhereAreMadeAgainInTheirPlace) {
         const PoolQueue& pool = pooler->poolDictionary[ObjectTag::M_Zombie_01];
         std::vector<engine::GameObject*> first(pool.begin(), pool.end());
         ASSERT_EQ(first.size(), 3u);
+        // The old objects are followed through references: once deleted, their addresses may be
+        // handed to the fresh ones, so only a live reference says an old object is still there.
+        std::vector<engine::Ref<engine::GameObject>> oldRefs(first.begin(), first.end());
         EXPECT_EQ(pooler->SpawnFromPool(ObjectTag::M_Zombie_01, {}, {}, 1), first[0]);
         if (c.destroyParent) {
             scene->Destroy(group);
@@ -124,8 +127,16 @@ TEST_F(ObjectPoolerTest, ObjectsDestroyedElsewhereAreMadeAgainInTheirPlace) {
             EXPECT_TRUE(o->GetComponent<engine::AudioSource>());
             got.push_back(o);
         }
-        for (engine::GameObject* old : first) {
-            EXPECT_EQ(std::count(got.begin(), got.end(), old), 0) << "a destroyed object came back";
+        for (const engine::Ref<engine::GameObject>& old : oldRefs) {
+            engine::GameObject* still = old.Get();
+            if (!still) continue;  // deleted: it cannot be among the live ones
+            EXPECT_TRUE(still->IsDestroyed());
+            EXPECT_EQ(std::count(got.begin(), got.end(), still), 0)
+                << "a destroyed object came back";
+        }
+        if (c.endFrame) {
+            for (const engine::Ref<engine::GameObject>& old : oldRefs)
+                EXPECT_FALSE(old.Get()) << "a destroyed object outlived the frame";
         }
         EXPECT_NE(got[0], got[1]);
         EXPECT_NE(got[1], got[2]);
