@@ -177,7 +177,8 @@ void main() {
 )";
 
 // Hue turned by _HueShift degrees about the grey axis; _Electric (0..1) makes the figure glow a
-// flickering blue-white, and the global _ElectricFenceActive adds a faint blue rim to every figure.
+// flickering blue-white. A game's own figure shaders add looks of their own (such as a rim lit by
+// a global value of the game).
 const char* kCrowdFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
@@ -186,7 +187,6 @@ in vec2 v_uv;
 uniform sampler2D _MainTex;
 uniform float _HueShift;
 uniform float _Electric;
-uniform float _ElectricFenceActive;
 out vec4 o_color;
 vec3 ShiftHue(vec3 c, float degrees) {
     const vec3 k = vec3(0.57735);
@@ -200,9 +200,6 @@ void main() {
     vec3 c = BulwarkLit(albedo, v_normal, v_worldPos);
     float flicker = 0.65 + 0.35 * sin(_Time * 40.0 + v_worldPos.y * 13.0);
     c += vec3(0.55, 0.8, 1.0) * (_Electric * flicker);
-    vec3 n = normalize(v_normal);
-    float rim = pow(1.0 - max(dot(n, normalize(u_cameraPos - v_worldPos)), 0.0), 2.0);
-    c += vec3(0.2, 0.45, 1.0) * rim * 0.5 * clamp(_ElectricFenceActive, 0.0, 1.0);
     o_color = vec4(BulwarkFog(c, v_worldPos), v_color.a * tex.a);
 }
 )";

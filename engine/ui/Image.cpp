@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Binder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 
 namespace engine {
@@ -55,16 +56,7 @@ void Image::Draw(UiPainter& painter, const UiRect& screenRect, float alpha, floa
     const TextureHandle tex = s ? painter.TextureFor(*s) : TextureHandle{};
     UiRect r = screenRect;
     if (preserveAspect && s && !s->image.Empty()) {
-        const float aspect =
-            static_cast<float>(s->image.width) / static_cast<float>(s->image.height);
-        const glm::vec2 size = r.Size();
-        glm::vec2 fit = size;
-        if (size.x / std::max(size.y, 1e-6f) > aspect)
-            fit.x = size.y * aspect;
-        else
-            fit.y = size.x / aspect;
-        const glm::vec2 centre = r.Center();
-        r = {centre - fit * 0.5f, centre + fit * 0.5f};
+        r = AspectFit(r, static_cast<float>(s->image.width) / static_cast<float>(s->image.height));
     }
     if (type == ImageType::Sliced && s && s->border != glm::vec4(0.0f)) {
         // Nine patches: border in image pixels, drawn at canvas scale.

@@ -6,6 +6,18 @@
 
 namespace engine {
 
+UiRect AspectFit(const UiRect& r, float aspect) {
+    if (!(aspect > 0.0f)) return r;
+    const glm::vec2 size = r.Size();
+    glm::vec2 fit = size;
+    if (size.x / std::max(size.y, 1e-6f) > aspect)
+        fit.x = size.y * aspect;
+    else
+        fit.y = size.x / aspect;
+    const glm::vec2 centre = r.Center();
+    return {centre - fit * 0.5f, centre + fit * 0.5f};
+}
+
 UiRect UiXform::Apply(const UiRect& r) const {
     const glm::vec2 a = Apply(r.min), b = Apply(r.max);
     return {glm::min(a, b), glm::max(a, b)};

@@ -21,6 +21,10 @@ struct UiRect {
     }
 };
 
+// The largest rectangle of width / height `aspect` centred in `r` (letterboxed or pillarboxed):
+// a picture drawn in it keeps its proportions. An aspect of 0 or less gives `r` itself.
+UiRect AspectFit(const UiRect& r, float aspect);
+
 // Maps a node's local canvas units to screen pixels: pixel = offset + local * scale.
 // A negative y scale turns the canvas's y-up into the screen's y-down.
 struct UiXform {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/video/OggVideo.h"
 
@@ -203,16 +204,8 @@ void VideoPlayer::Draw(UiPainter& painter, const UiRect& screenRect, float alpha
     }
     UiRect r = screenRect;
     if (preserveAspect && video_->Height() > 0) {
-        const float aspect =
-            static_cast<float>(video_->Width()) / static_cast<float>(video_->Height());
-        const glm::vec2 size = r.Size();
-        glm::vec2 fit = size;
-        if (size.x / std::max(size.y, 1e-6f) > aspect)
-            fit.x = size.y * aspect;
-        else
-            fit.y = size.x / aspect;
-        const glm::vec2 centre = r.Center();
-        r = {centre - fit * 0.5f, centre + fit * 0.5f};
+        r = AspectFit(r,
+                      static_cast<float>(video_->Width()) / static_cast<float>(video_->Height()));
     }
     painter.Quad(tex, r.min, r.max, {0.0f, 1.0f}, {1.0f, 0.0f}, c);
 }

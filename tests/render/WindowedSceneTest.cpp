@@ -170,7 +170,6 @@ protected:
         GlesDevice& d = *s.device;
         d.SetFog(fog);
         d.SetTime(0.1f);
-        d.Globals().SetFloat("_ElectricFenceActive", 0.0f);
         d.BeginFrame();
         DrawItem ground;
         ground.mesh = s.ground;

@@ -14,6 +14,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -551,6 +552,35 @@ TEST(LocaleTest, LanguageCodesFromLocales) {
                  {"12", "en"},          {"fil_PH", "fil"}};
     for (const auto& c : cases)
         EXPECT_EQ(LanguageFromLocale(c.locale), c.code) << c.locale;
+}
+
+TEST(AspectFitTest, KeepsTheProportionsCentredInTheRectangle) {
+    struct Case {
+        const char* what;
+        UiRect rect;
+        float aspect;
+        UiRect expected;
+    };
+    const Case cases[] = {
+        {"square in a wide box: bars left and right",
+         {{0, 0}, {200, 100}},
+         1.0f,
+         {{50, 0}, {150, 100}}},
+        {"wide in a tall box: bars above and below",
+         {{0, 0}, {100, 200}},
+         2.0f,
+         {{0, 75}, {100, 125}}},
+        {"same shape: the whole box", {{10, 20}, {50, 40}}, 2.0f, {{10, 20}, {50, 40}}},
+        {"off the origin", {{100, 100}, {300, 200}}, 0.5f, {{175, 100}, {225, 200}}},
+        {"no shape: the box as it is", {{0, 0}, {80, 60}}, 0.0f, {{0, 0}, {80, 60}}},
+    };
+    for (const Case& c : cases) {
+        const UiRect got = AspectFit(c.rect, c.aspect);
+        EXPECT_NEAR(got.min.x, c.expected.min.x, 1e-4f) << c.what;
+        EXPECT_NEAR(got.min.y, c.expected.min.y, 1e-4f) << c.what;
+        EXPECT_NEAR(got.max.x, c.expected.max.x, 1e-4f) << c.what;
+        EXPECT_NEAR(got.max.y, c.expected.max.y, 1e-4f) << c.what;
+    }
 }
 
 }  // namespace

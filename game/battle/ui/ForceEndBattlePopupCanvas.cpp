@@ -15,12 +15,13 @@ void ForceEndBattlePopupCanvas::Bind(engine::Binder& b) {
 }
 
 void ForceEndBattlePopupCanvas::Start() {
-    if (confirmButton) {
-        confirmButton->onClick.Subscribe(this, &ForceEndBattlePopupCanvas::ConfirmButton_Clicked);
-    }
-    if (cancelButton) {
-        cancelButton->onClick.Subscribe(this, &ForceEndBattlePopupCanvas::CancelButton_Clicked);
-    }
+    ConnectButtons<ForceEndBattlePopupCanvas>(
+        this,
+        {
+            {confirmButton, &ForceEndBattlePopupCanvas::ConfirmButton_Clicked},
+            {cancelButton, &ForceEndBattlePopupCanvas::CancelButton_Clicked},
+        },
+        true);
 }
 
 void ForceEndBattlePopupCanvas::ConfirmButton_Clicked() {

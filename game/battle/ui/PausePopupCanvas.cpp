@@ -13,9 +13,8 @@ void PausePopupCanvas::Bind(engine::Binder& b) {
 }
 
 void PausePopupCanvas::Start() {
-    if (confirmButton) {
-        confirmButton->onClick.Subscribe(this, &PausePopupCanvas::ConfrimButton_Clicked);
-    }
+    ConnectButtons<PausePopupCanvas>(
+        this, {{confirmButton, &PausePopupCanvas::ConfrimButton_Clicked}}, true);
 }
 
 void PausePopupCanvas::ConfrimButton_Clicked() {
