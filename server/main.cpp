@@ -1,7 +1,10 @@
 // bulwark-server: the game's online service. See docs/server.md.
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "server/core/Log.h"
 #include "server/core/Service.h"
@@ -20,6 +23,16 @@ int main(int argc, char** argv) {
     try {
         auto settings = ParseSettings(argc, argv);
         if (!settings) return 0;
+        // Every connection holds a descriptor: take all the system allows this process.
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+            getrlimit(RLIMIT_NOFILE, &files);
+            Log(LogLevel::Info, "descriptor limit " + (files.rlim_cur == RLIM_INFINITY
+                                                           ? std::string("unlimited")
+                                                           : std::to_string(files.rlim_cur)));
+        }
         Service service(*settings, &OpenAnyStorage);
         service.Start();
         std::printf("bulwark-server listening on %s\n", service.Url().c_str());

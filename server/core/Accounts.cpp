@@ -40,8 +40,8 @@ Accounts::Accounts(Storage& storage, const SecretKey& secret, const Settings& se
       registrations_(settings.limits.registrationsPerHour / 3600.0,
                      settings.limits.registrationBurst),
       signInsPerAddress_(settings.limits.signInPerMinute / 60.0, settings.limits.signInBurst),
-      accountLocks_(settings.limits.signInFailuresBeforeLock,
-                    std::chrono::seconds(settings.limits.signInLockSeconds)),
+      pairLocks_(settings.limits.signInFailuresBeforeLock,
+                 std::chrono::seconds(settings.limits.signInLockSeconds)),
       addressLocks_(settings.limits.signInFailuresBeforeLock * 4,
                     std::chrono::seconds(settings.limits.signInLockSeconds)) {}
 
@@ -97,8 +97,11 @@ SignedIn Accounts::SignIn(std::string_view email, std::string_view credential,
     if (double wait = signInsPerAddress_.Take(clientAddress); wait > 0)
         throw TooManyRequests("too many sign-ins from this address", RetryAfter(wait));
     std::string key = EmailKey(email);
-    if (double wait = accountLocks_.LockedFor(key); wait > 0)
-        throw ApiError(429, "locked", "the account is locked after repeated failed sign-ins",
+    std::string pair = clientAddress + '\n' + key;
+    if (double wait = pairLocks_.LockedFor(pair); wait > 0)
+        throw ApiError(429, "locked",
+                       "sign-ins to this account from this address are locked after repeated "
+                       "failures",
                        RetryAfter(wait));
     if (double wait = addressLocks_.LockedFor(clientAddress); wait > 0)
         throw ApiError(429, "locked", "this address is locked after repeated failed sign-ins",
@@ -108,21 +111,29 @@ SignedIn Accounts::SignIn(std::string_view email, std::string_view credential,
     std::string hash =
         CredentialHash(account ? account->id : std::string(kAccountIdLength, 'x'), credential);
     if (!account || !ConstantTimeEqual(hash, account->credentialHash)) {
-        accountLocks_.Failure(key);
+        pairLocks_.Failure(pair);
         addressLocks_.Failure(clientAddress);
         throw ApiError(401, "invalid_credentials", "the address or the credential is wrong");
     }
-    accountLocks_.Success(key);
+    pairLocks_.Success(pair);
     return OpenSession(*account);
 }
 
 void Accounts::SignOut(std::string_view authorization) {
-    auto token = BearerToken(authorization);
-    Authenticate(authorization);
-    storage_.DeleteSession(TokenHash(token));
+    auto session = AuthenticateSession(authorization);
+    storage_.DeleteSession(session.tokenHash);
+    if (signedOut_) signedOut_(session.tokenHash);
+}
+
+void Accounts::SetSignOutListener(std::function<void(const std::string&)> listener) {
+    signedOut_ = std::move(listener);
 }
 
 AccountRecord Accounts::Authenticate(std::string_view authorization) {
+    return AuthenticateSession(authorization).account;
+}
+
+Accounts::Session Accounts::AuthenticateSession(std::string_view authorization) {
     auto token = BearerToken(authorization);
     std::string hash = TokenHash(token);
     auto session = storage_.SessionByTokenHash(hash);
@@ -134,7 +145,7 @@ AccountRecord Accounts::Authenticate(std::string_view authorization) {
     }
     auto account = storage_.AccountById(session->accountId);
     if (!account) throw Unauthenticated("the account of this session no longer exists");
-    return *account;
+    return Session{std::move(*account), std::move(hash), session->expiresMs};
 }
 
 AccountRecord Accounts::SetDisplayName(const AccountRecord& account, std::string_view displayName) {

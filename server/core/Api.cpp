@@ -1,5 +1,7 @@
 #include "server/core/Api.h"
 
+#include <algorithm>
+
 #include "server/core/DbPath.h"
 #include "server/core/Log.h"
 #include "server/core/PushKey.h"
@@ -24,6 +26,11 @@ HttpResponse NoContent() {
     response.status = 204;
     response.contentType.clear();
     return response;
+}
+
+ApiError StorageUnavailableError() {
+    return ApiError(503, "storage_unavailable",
+                    "the service's storage cannot be reached; try again", 5);
 }
 
 ApiError MethodNotAllowed(const std::string& allow) {
@@ -102,6 +109,9 @@ HttpResponse Api::Handle(const HttpRequest& request) {
         HttpResponse response = ErrorResponse(error);
         if (error.status == 405) response.allow = error.detail.substr(error.detail.rfind(' ') + 1);
         return response;
+    } catch (const StorageUnavailable& error) {
+        Log(LogLevel::Error, std::string("storage unavailable: ") + error.what());
+        return ErrorResponse(StorageUnavailableError());
     } catch (const std::exception& error) {
         Log(LogLevel::Error, std::string("request failed: ") + error.what());
         return ErrorResponse(ApiError(500, "internal", "the service could not answer; try again"));
@@ -111,8 +121,14 @@ HttpResponse Api::Handle(const HttpRequest& request) {
 HttpResponse Api::Route(const HttpRequest& request) {
     auto [path, query] = SplitTarget(request.target);
     if (path == "/v1/health") {
+        // Liveness: the process answers. Whether it can serve is /v1/ready.
         RequireMethod(request, "GET");
         return JsonResponse(200, Json{{"status", "ok"}, {"storage", storage_.BackendName()}});
+    }
+    if (path == "/v1/ready") {
+        RequireMethod(request, "GET");
+        storage_.Ping();
+        return JsonResponse(200, Json{{"status", "ready"}, {"storage", storage_.BackendName()}});
     }
     if (path == "/v1/config") {
         RequireMethod(request, "GET");
@@ -240,28 +256,47 @@ std::variant<StreamPlan, HttpResponse> Api::OpenStream(const HttpRequest& reques
                 throw BadRequest("bad_last_event_id", "Last-Event-ID is not a key of this node");
             afterKey = request.lastEventId;
         }
-        auto account = accounts_.Authenticate(request.authorization);
+        auto session = accounts_.AuthenticateSession(request.authorization);
         StreamPlan plan;
-        plan.accountId = account.id;
+        plan.accountId = session.account.id;
+        plan.sessionHash = session.tokenHash;
+        plan.sessionExpiresMs = session.expiresMs;
         plan.hub = hubs_.Get(path.region, path.node);
         plan.afterKey = afterKey;
         std::size_t limit = childQuery.limitToLast.value_or(kMaxQueryLimit);
         Storage* storage = &storage_;
-        plan.load = [storage, path, afterKey, limit]() {
-            if (!afterKey) return storage->LastChildrenByKey(path.region, path.node, limit);
-            // A reconnecting subscriber gets every child it missed.
-            std::vector<StoredChild> missed;
-            std::string after = *afterKey;
-            for (;;) {
-                auto page = storage->ChildrenAfterKey(path.region, path.node, after, 1000);
-                missed.insert(missed.end(), page.begin(), page.end());
-                if (page.size() < 1000) return missed;
-                after = page.back().key;
-            }
+        // Half of what a subscriber may have queued, so that live children still fit behind.
+        std::size_t byteBudget = settings_.streamQueueBytes / 2;
+        plan.load = [storage, path, afterKey, limit, byteBudget]() {
+            // The last `limit` children; a reconnecting subscriber gets those of them it missed
+            // (however long it was away, no more than a new subscriber would get).
+            auto last = storage->LastChildrenByKey(path.region, path.node, limit);
+            std::size_t first = 0;
+            if (afterKey)
+                first = static_cast<std::size_t>(
+                    std::upper_bound(last.begin(), last.end(), *afterKey,
+                                     [](const std::string& key, const StoredChild& child) {
+                                         return key < child.key;
+                                     }) -
+                    last.begin());
+            // The most recent ones that fit the budget (the newest one always).
+            std::size_t bytes = 0;
+            std::size_t begin = last.size();
+            auto eventBytes = [](const StoredChild& child) {
+                return child.value.size() + 2 * child.key.size() + 80;  // as FormatEvent makes it
+            };
+            while (begin > first &&
+                   (begin == last.size() || bytes + eventBytes(last[begin - 1]) <= byteBudget))
+                bytes += eventBytes(last[--begin]);
+            last.erase(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(begin));
+            return last;
         };
         return plan;
     } catch (const ApiError& error) {
         return ErrorResponse(error);
+    } catch (const StorageUnavailable& error) {
+        Log(LogLevel::Error, std::string("storage unavailable: ") + error.what());
+        return ErrorResponse(StorageUnavailableError());
     } catch (const std::exception& error) {
         Log(LogLevel::Error, std::string("stream failed: ") + error.what());
         return ErrorResponse(ApiError(500, "internal", "the service could not answer; try again"));

@@ -39,7 +39,9 @@ struct StreamPlan {
     std::shared_ptr<ChildHub> hub;
     ChildHub::LoadBacklog load;
     std::optional<std::string> afterKey;
-    std::string accountId;  // whose stream it is (streams per account are limited)
+    std::string accountId;    // whose stream it is (streams per account are limited)
+    std::string sessionHash;  // the session it was opened with: signing out ends the stream
+    std::int64_t sessionExpiresMs = 0;  // and so does the session's end
 };
 
 class Api {

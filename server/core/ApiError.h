@@ -13,7 +13,7 @@ public:
     int status;
     std::string code;
     std::string detail;
-    int retryAfterSeconds;  // > 0 only for 429 answers
+    int retryAfterSeconds;  // > 0 only for 429 and 503 answers
 };
 
 // Short constructors for the common answers.

@@ -20,7 +20,8 @@ class StreamSubscriber {
 public:
     virtual ~StreamSubscriber() = default;
     // `backlog` is true for children read from storage when joining (never dropped for being
-    // behind); live children may make a slow subscriber drop its connection.
+    // behind; the backlog is bounded when read); live children may make a slow subscriber drop
+    // its connection.
     virtual void Deliver(std::shared_ptr<const std::string> event, bool backlog) = 0;
 };
 

@@ -43,16 +43,31 @@ int CompareForOrder(const Json* a, const Json* b) {
     return 0;
 }
 
-Database::Database(Storage& storage, const Settings& settings)
+Database::Database(Storage& storage, const Settings& settings, const Rankings& rankings)
     : storage_(storage),
       settings_(settings),
+      rankings_(rankings),
       chat_(settings.limits.chatPerSecond, settings.limits.chatBurst) {}
 
 std::vector<StoredChild> Database::QueryChildren(const DbPath& path, const ChildQuery& query) {
     std::size_t limit = query.limitToLast.value_or(kMaxQueryLimit);
     if (query.orderByKey) return storage_.LastChildrenByKey(path.region, path.node, limit);
 
-    // Ordering by a member reads the whole node and keeps the last `limit` children.
+    if (path.node == kUsersNode) {
+        // Reading every profile for one answer would let any player stall the service: profiles
+        // are ordered by the ranking index, which holds the ranked members only.
+        if (!IsRankedMember(query.orderByMember))
+            throw BadRequest("bad_query",
+                             "profiles are ordered only by a ranked member (food, gem, "
+                             "goldCoin, minerNumber, population, soldierNumber, "
+                             "waveLevel, farmerNumber)");
+        std::vector<StoredChild> out;
+        for (const auto& key : rankings_.LastKeysByMember(path.region, query.orderByMember, limit))
+            if (auto child = storage_.GetChild(path.region, path.node, key))
+                out.push_back(std::move(*child));
+        return out;
+    }
+    // Ordering chat by a member reads the whole node and keeps the last `limit` children.
     struct Ranked {
         Json member;
         bool has;

@@ -10,6 +10,7 @@
 
 #include "server/core/DbPath.h"
 #include "server/core/Json.h"
+#include "server/core/Rankings.h"
 #include "server/core/RateLimiter.h"
 #include "server/core/Settings.h"
 #include "server/core/Storage.h"
@@ -18,7 +19,8 @@ namespace bulwark::service {
 
 class Database {
 public:
-    Database(Storage& storage, const Settings& settings);
+    // Member-ordered reads of profiles are answered from `rankings`.
+    Database(Storage& storage, const Settings& settings, const Rankings& rankings);
 
     // {"value": ...} for a child or member, {"children": [{"key","value"}...]} for a node.
     Json Get(const AccountRecord& reader, const DbPath& path, const ChildQuery& query);
@@ -35,6 +37,7 @@ public:
 private:
     Storage& storage_;
     const Settings& settings_;
+    const Rankings& rankings_;
     TokenBuckets chat_;
 };
 

@@ -15,11 +15,17 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <unordered_map>
+#include <variant>
 
+#include "server/core/Clock.h"
 #include "server/core/Log.h"
 
 namespace bulwark::service {
@@ -31,7 +37,6 @@ namespace http = beast::http;
 using tcp = net::ip::tcp;
 using net::use_awaitable;
 
-constexpr auto kIdleTimeout = std::chrono::seconds(60);
 constexpr std::size_t kHeaderLimit = 8 * 1024;
 
 // Runs `work` on the storage pool and resumes the caller on its own executor.
@@ -71,11 +76,14 @@ class SseStream final : public StreamSubscriber, public std::enable_shared_from_
 public:
     using Forget = std::function<void(SseStream*)>;
 
-    SseStream(tcp::socket socket, std::size_t queueLimit, std::chrono::seconds heartbeat)
+    SseStream(tcp::socket socket, std::size_t queueLimit, std::chrono::seconds heartbeat,
+              std::shared_ptr<void> slot, std::int64_t sessionExpiresMs)
         : socket_(std::move(socket)),
           timer_(socket_.get_executor()),
           queueLimit_(queueLimit),
-          heartbeat_(heartbeat) {
+          heartbeat_(heartbeat),
+          slot_(std::move(slot)),
+          sessionExpiresMs_(sessionExpiresMs) {
         beast::error_code ignored;
         socket_.non_blocking(true, ignored);
     }
@@ -96,6 +104,8 @@ public:
         ArmHeartbeat();
     }
 
+    // The backlog counts against the limit and is never the reason to drop (it is cut to fit in
+    // half of the limit when read); a live child that does not fit drops the stream.
     void Enqueue(const std::shared_ptr<const std::string>& event, bool backlog) {
         if (closed_) return;
         if (!backlog && queuedBytes_ + event->size() > queueLimit_) {
@@ -118,6 +128,7 @@ public:
         queue_.clear();
         if (hub_) hub_->Leave(this);
         if (forget_) forget_(this);
+        slot_.reset();
     }
 
     void CloseSoon() {
@@ -176,9 +187,17 @@ private:
     }
 
     void ArmHeartbeat() {
-        timer_.expires_after(heartbeat_);
+        // The stream ends with its session: the next heartbeat after it expired closes it.
+        auto untilExpiry =
+            std::chrono::milliseconds(std::max<std::int64_t>(sessionExpiresMs_ - NowMs(), 0));
+        timer_.expires_after(
+            std::min<std::chrono::steady_clock::duration>(heartbeat_, untilExpiry));
         timer_.async_wait([self = shared_from_this()](beast::error_code error) {
             if (error || self->closed_) return;
+            if (NowMs() >= self->sessionExpiresMs_) {
+                self->Close();
+                return;
+            }
             static const auto kHeartbeat = std::make_shared<const std::string>(":\n\n");
             if (self->queue_.empty()) self->Enqueue(kHeartbeat, true);
             self->ArmHeartbeat();
@@ -196,8 +215,26 @@ private:
     bool closed_ = false;
     std::shared_ptr<ChildHub> hub_;
     Forget forget_;
+    std::shared_ptr<void> slot_;  // the connection's place among the open ones
+    std::int64_t sessionExpiresMs_;
     char readBuffer_[256];
 };
+
+// Writes a short refusal on a socket just accepted, without waiting, and closes it.
+void Refuse(tcp::socket& socket, const HttpResponse& refusal) {
+    std::string text = "HTTP/1.1 " + std::to_string(refusal.status) +
+                       (refusal.status == 503 ? " Service Unavailable" : " Too Many Requests") +
+                       "\r\nServer: bulwark-server\r\nContent-Type: application/json\r\n"
+                       "Connection: close\r\nRetry-After: " +
+                       std::to_string(refusal.retryAfterSeconds) +
+                       "\r\nContent-Length: " + std::to_string(refusal.body.size()) + "\r\n\r\n" +
+                       refusal.body;
+    beast::error_code ignored;
+    socket.non_blocking(true, ignored);
+    socket.write_some(net::buffer(text), ignored);
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
 
 }  // namespace
 
@@ -221,8 +258,12 @@ struct HttpServer::Impl {
     }
 
     net::awaitable<void> Accept();
-    net::awaitable<void> Serve(tcp::socket socket);
-    net::awaitable<void> Stream(tcp::socket socket, StreamPlan plan);
+    net::awaitable<void> Serve(tcp::socket socket, std::string clientAddress,
+                               std::shared_ptr<void> slot);
+    net::awaitable<void> Stream(tcp::socket socket, StreamPlan plan, std::shared_ptr<void> slot);
+    // A place among the open connections for `address`, or the refusal to answer.
+    std::variant<std::shared_ptr<void>, HttpResponse> Admit(const std::string& address);
+    void EndStreamsOf(const std::string& sessionHash);
     static http::response<http::string_body> ToBeast(const HttpResponse& response, bool keepAlive);
 
     const Settings& settings;
@@ -237,7 +278,47 @@ struct HttpServer::Impl {
     mutable std::mutex streamsMutex;
     std::unordered_map<const SseStream*, std::shared_ptr<SseStream>> streams;
     std::unordered_map<std::string, int> streamsPerAccount;
+    std::unordered_multimap<std::string, const SseStream*> streamsBySession;
+
+    std::mutex connectionsMutex;
+    int connections = 0;
+    std::unordered_map<std::string, int> connectionsPerAddress;
+    int connectionLimit = 0;  // the setting, lowered to what the descriptor limit allows
+
+    std::atomic<int> inFlight{0};  // requests read and not yet answered
+    std::atomic<bool> draining{false};
 };
+
+std::variant<std::shared_ptr<void>, HttpResponse> HttpServer::Impl::Admit(
+    const std::string& address) {
+    std::lock_guard lock(connectionsMutex);
+    if (connections >= connectionLimit)
+        return Api::ErrorResponse(
+            ApiError(503, "service_busy", "the service has all the connections it can hold", 1));
+    int& mine = connectionsPerAddress[address];
+    if (mine >= settings.connectionsPerAddress) {
+        if (mine == 0) connectionsPerAddress.erase(address);
+        return Api::ErrorResponse(
+            ApiError(429, "too_many_connections", "this address has too many connections open", 5));
+    }
+    ++mine;
+    ++connections;
+    // Released when the connection (or the stream it became) closes.
+    return std::shared_ptr<void>(nullptr, [this, address](void*) {
+        std::lock_guard lock(connectionsMutex);
+        --connections;
+        auto it = connectionsPerAddress.find(address);
+        if (it != connectionsPerAddress.end() && --it->second <= 0) connectionsPerAddress.erase(it);
+    });
+}
+
+void HttpServer::Impl::EndStreamsOf(const std::string& sessionHash) {
+    std::lock_guard lock(streamsMutex);
+    auto [begin, end] = streamsBySession.equal_range(sessionHash);
+    for (auto it = begin; it != end; ++it)
+        if (auto found = streams.find(it->second); found != streams.end())
+            found->second->CloseSoon();
+}
 
 http::response<http::string_body> HttpServer::Impl::ToBeast(const HttpResponse& response,
                                                             bool keepAlive) {
@@ -267,26 +348,56 @@ net::awaitable<void> HttpServer::Impl::Accept() {
             co_await pause.async_wait(net::redirect_error(use_awaitable, ec));
             continue;
         }
+        auto remote = socket.remote_endpoint(ec);
+        std::string address = ec ? std::string("unknown") : remote.address().to_string();
+        auto admitted = Admit(address);
+        if (auto* refusal = std::get_if<HttpResponse>(&admitted)) {
+            Refuse(socket, *refusal);
+            continue;
+        }
         auto executor = socket.get_executor();
-        net::co_spawn(executor, Serve(std::move(socket)), net::detached);
+        net::co_spawn(executor,
+                      Serve(std::move(socket), std::move(address),
+                            std::move(std::get<std::shared_ptr<void>>(admitted))),
+                      net::detached);
     }
 }
 
-net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket) {
+net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string clientAddress,
+                                             std::shared_ptr<void> slot) {
     beast::error_code ec;
-    std::string clientAddress;
-    {
-        auto remote = socket.remote_endpoint(ec);
-        clientAddress = ec ? std::string("unknown") : remote.address().to_string();
-    }
     beast::tcp_stream stream(std::move(socket));
     beast::flat_buffer buffer;
+    const auto headerTime = std::chrono::seconds(settings.headerSeconds);
+    const auto idleTime = std::chrono::seconds(settings.idleSeconds);
+    bool first = true;
     for (;;) {
         http::request_parser<http::string_body> parser;
         parser.header_limit(kHeaderLimit);
         parser.body_limit(settings.maxBodyBytes);
-        stream.expires_after(kIdleTimeout);
-        co_await http::async_read(stream, buffer, parser, net::redirect_error(use_awaitable, ec));
+        if (buffer.size() == 0) {
+            // A new connection must begin its request soon; a kept-alive one may wait longer.
+            stream.expires_after(first ? headerTime : idleTime);
+            std::size_t got = co_await stream.async_read_some(
+                buffer.prepare(4096), net::redirect_error(use_awaitable, ec));
+            if (ec) co_return;
+            buffer.commit(got);
+        }
+        first = false;
+        // Once begun, a request is read within a few seconds (a slow sender holds no place).
+        stream.expires_after(headerTime);
+        co_await http::async_read_header(stream, buffer, parser,
+                                         net::redirect_error(use_awaitable, ec));
+        if (!ec && !parser.is_done()) {
+            if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+                static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+                co_await net::async_write(stream, net::buffer(kContinue),
+                                          net::redirect_error(use_awaitable, ec));
+            }
+            if (!ec)
+                co_await http::async_read(stream, buffer, parser,
+                                          net::redirect_error(use_awaitable, ec));
+        }
         if (ec) {
             if (ec == http::error::end_of_stream || ec == net::error::eof ||
                 ec == beast::error::timeout || ec == net::error::operation_aborted ||
@@ -310,6 +421,12 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket) {
             stream.socket().shutdown(tcp::socket::shutdown_both, ec);
             co_return;
         }
+        auto started = std::chrono::steady_clock::now();
+        ++inFlight;
+        struct InFlight {
+            std::atomic<int>& count;
+            ~InFlight() { --count; }
+        } inFlightGuard{inFlight};
         auto& req = parser.get();
         HttpRequest request;
         request.method = std::string(req.method_string());
@@ -319,21 +436,35 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket) {
         request.lastEventId = std::string(req["Last-Event-ID"]);
         request.contentType = std::string(req[http::field::content_type]);
         request.clientAddress = clientAddress;
-        bool keepAlive = req.keep_alive();
+        // A service that is stopping answers what it has read and closes the connection.
+        bool keepAlive = req.keep_alive() && !draining;
+        std::string path(SplitTarget(req.target()).path);
+        auto logRequest = [&](unsigned status, const char* what) {
+            auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - started)
+                              .count();
+            if (!settings.logRequests && status < 500) return;
+            char latency[32];
+            std::snprintf(latency, sizeof latency, "%.1f ms", static_cast<double>(micros) / 1000);
+            Log(status >= 500 ? LogLevel::Warning : LogLevel::Info,
+                clientAddress + " " + request.method + " " + path + " " + std::to_string(status) +
+                    what + " " + latency);
+        };
 
         if (Api::IsStreamTarget(request.target)) {
             auto open = [this, request] { return api.OpenStream(request); };
             auto opened = co_await OnPool(*pool, std::move(open));
             if (auto* plan = std::get_if<StreamPlan>(&opened)) {
-                if (settings.logRequests)
-                    Log(LogLevel::Info, request.method + " " + request.target + " stream");
+                logRequest(200, " stream");
                 stream.expires_never();
                 tcp::socket raw = stream.release_socket();
                 StreamPlan accepted = std::move(*plan);
-                co_await Stream(std::move(raw), std::move(accepted));
+                co_await Stream(std::move(raw), std::move(accepted), std::move(slot));
                 co_return;
             }
-            auto res = ToBeast(std::get<HttpResponse>(opened), keepAlive);
+            const auto& refusal = std::get<HttpResponse>(opened);
+            logRequest(refusal.status, "");
+            auto res = ToBeast(refusal, keepAlive);
             co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
             if (ec || !keepAlive) co_return;
             continue;
@@ -341,12 +472,9 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket) {
 
         auto handle = [this, request = std::move(request)] { return api.Handle(request); };
         HttpResponse response = co_await OnPool(*pool, std::move(handle));
-        if (settings.logRequests)
-            Log(LogLevel::Info, std::string(req.method_string()) + " " +
-                                    std::string(SplitTarget(req.target()).path) + " " +
-                                    std::to_string(response.status));
         auto res = ToBeast(response, keepAlive);
         co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
+        logRequest(response.status, "");
         if (ec) co_return;
         if (!keepAlive) {
             stream.socket().shutdown(tcp::socket::shutdown_send, ec);
@@ -355,9 +483,11 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket) {
     }
 }
 
-net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan plan) {
+net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan plan,
+                                              std::shared_ptr<void> slot) {
     auto sse = std::make_shared<SseStream>(std::move(socket), settings.streamQueueBytes,
-                                           std::chrono::seconds(settings.heartbeatSeconds));
+                                           std::chrono::seconds(settings.heartbeatSeconds),
+                                           std::move(slot), plan.sessionExpiresMs);
     beast::error_code ec;
     bool admitted = false;
     {
@@ -384,10 +514,17 @@ net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan pla
         "HTTP/1.1 200 OK\r\nServer: bulwark-server\r\nContent-Type: text/event-stream\r\n"
         "Cache-Control: no-store\r\nConnection: keep-alive\r\nX-Accel-Buffering: no\r\n\r\n"
         "retry: 1000\n\n";
-    auto release = [this, accountId = plan.accountId](SseStream* closed) {
+    auto release = [this, accountId = plan.accountId,
+                    session = plan.sessionHash](SseStream* closed) {
         std::lock_guard lock(streamsMutex);
         streams.erase(closed);
         if (--streamsPerAccount[accountId] <= 0) streamsPerAccount.erase(accountId);
+        auto [begin, end] = streamsBySession.equal_range(session);
+        for (auto it = begin; it != end; ++it)
+            if (it->second == closed) {
+                streamsBySession.erase(it);
+                break;
+            }
     };
     auto head = net::buffer(kHead);
     co_await net::async_write(sse->socket_, head, net::redirect_error(use_awaitable, ec));
@@ -398,6 +535,7 @@ net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan pla
     {
         std::lock_guard lock(streamsMutex);
         streams[sse.get()] = sse;
+        streamsBySession.emplace(plan.sessionHash, sse.get());
     }
     sse->Start(plan.hub, std::move(release));
     // The stream lives on in its own handlers; this coroutine ends once the backlog is queued.
@@ -423,23 +561,70 @@ HttpServer::~HttpServer() {
 
 void HttpServer::Start() {
     auto& i = *impl_;
-    auto address = net::ip::make_address(i.settings.listenAddress);
-    tcp::endpoint endpoint(address, i.settings.port);
-    i.acceptor->open(endpoint.protocol());
-    i.acceptor->set_option(net::socket_base::reuse_address(true));
-    i.acceptor->bind(endpoint);
-    i.acceptor->listen(net::socket_base::max_listen_connections);
+    std::string where = i.settings.listenAddress + " port " + std::to_string(i.settings.port);
+    try {
+        auto address = net::ip::make_address(i.settings.listenAddress);
+        tcp::endpoint endpoint(address, i.settings.port);
+        i.acceptor->open(endpoint.protocol());
+        i.acceptor->set_option(net::socket_base::reuse_address(true));
+        i.acceptor->bind(endpoint);
+        i.acceptor->listen(net::socket_base::max_listen_connections);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("cannot listen on " + where + ": " + error.what());
+    }
     i.port = i.acceptor->local_endpoint().port();
+    // Every connection holds a descriptor; keep some for storage, logs and the listener.
+    i.connectionLimit = i.settings.maxConnections;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        auto usable = static_cast<long long>(files.rlim_cur) - 64 - 2 * i.settings.dbThreads;
+        if (usable < i.connectionLimit) {
+            i.connectionLimit = static_cast<int>(std::max(1LL, usable));
+            Log(LogLevel::Warning, "the descriptor limit (" + std::to_string(files.rlim_cur) +
+                                       ") allows " + std::to_string(i.connectionLimit) +
+                                       " connections, fewer than --max-connections " +
+                                       std::to_string(i.settings.maxConnections));
+        }
+    }
     net::co_spawn(i.acceptor->get_executor(), i.Accept(), net::detached);
     for (int t = 0; t < i.settings.ioThreads; ++t)
         i.threads.emplace_back([&i] { i.ioc->run(); });
     i.started = true;
 }
 
+void HttpServer::Drain(std::chrono::milliseconds grace) {
+    auto& i = *impl_;
+    if (!i.started) return;
+    i.draining = true;
+    net::post(*i.ioc, [&i] {
+        beast::error_code ignored;
+        i.acceptor->close(ignored);
+    });
+    auto deadline = std::chrono::steady_clock::now() + grace;
+    while (i.inFlight > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (i.inFlight > 0)
+        Log(LogLevel::Warning, std::to_string(i.inFlight.load()) +
+                                   " requests still unanswered after the grace period");
+}
+
+void HttpServer::EndStreamsOf(const std::string& sessionHash) {
+    impl_->EndStreamsOf(sessionHash);
+}
+
+std::size_t HttpServer::OpenConnections() const {
+    std::lock_guard lock(impl_->connectionsMutex);
+    return static_cast<std::size_t>(impl_->connections);
+}
+
 void HttpServer::Stop() {
     auto& i = *impl_;
     if (!i.started) return;
     i.started = false;
+    // Streams end with a closed connection (their clients come back with Last-Event-ID).
+    DropStreams();
+    for (int wait = 0; wait < 200 && OpenStreams() > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     i.ioc->stop();
     for (auto& thread : i.threads)
         thread.join();

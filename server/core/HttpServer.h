@@ -1,6 +1,7 @@
 #pragma once
 // HTTP/1.1 front of the service on Boost.Beast: one io_context run by a few threads, a strand
 // per connection, storage work on a separate thread pool, server-sent events for live streams.
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -20,12 +21,18 @@ public:
 
     // Binds the listening socket and starts the threads; throws when the address is taken.
     void Start();
+    // Stops accepting connections and waits up to `grace` for the requests in flight to be
+    // answered (a kept-alive connection is closed after its answer). Streams stay open.
+    void Drain(std::chrono::milliseconds grace);
     void Stop();
     unsigned short Port() const;
 
     // Closes every open stream (subscribers reconnect with Last-Event-ID).
     void DropStreams();
     std::size_t OpenStreams() const;
+    // Closes the streams opened with the session of this token hash (signed out).
+    void EndStreamsOf(const std::string& sessionHash);
+    std::size_t OpenConnections() const;
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace bulwark::service {
 namespace {
@@ -25,9 +26,16 @@ void Log(LogLevel level, std::string_view message) {
     gmtime_r(&seconds, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    // One event, one line: line ends inside a message (PostgreSQL's errors have them) become
+    // spaces, and trailing ones go.
+    std::string line(message);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    for (char& c : line)
+        if (c == '\n' || c == '\r') c = ' ';
     std::lock_guard lock(gMutex);
-    std::fprintf(stderr, "%s bulwark-server %s: %.*s\n", stamp, kNames[static_cast<int>(level)],
-                 static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%s bulwark-server %s: %s\n", stamp, kNames[static_cast<int>(level)],
+                 line.c_str());
 }
 
 }  // namespace bulwark::service

@@ -108,7 +108,7 @@ public:
         if (PQstatus(conn_) != CONNECTION_OK) {
             std::string message = PQerrorMessage(conn_);
             PQfinish(conn_);
-            throw StorageError("cannot connect to PostgreSQL: " + message);
+            throw StorageUnavailable("cannot connect to PostgreSQL: " + message);
         }
         PQsetNoticeProcessor(
             conn_, [](void*, const char*) {}, nullptr);
@@ -125,7 +125,8 @@ public:
         PQreset(conn_);
         prepared_.clear();
         if (PQstatus(conn_) != CONNECTION_OK)
-            throw StorageError(std::string("PostgreSQL connection lost: ") + PQerrorMessage(conn_));
+            throw StorageUnavailable(std::string("PostgreSQL connection lost: ") +
+                                     PQerrorMessage(conn_));
     }
 
     void Execute(const char* sql) {
@@ -155,7 +156,8 @@ public:
 
 private:
     // Names the statement by its first words (never its parameters, which may hold secrets).
-    static void Check(const PgResult& result, const char* sql) {
+    // A statement that failed because the connection went is StorageUnavailable.
+    void Check(const PgResult& result, const char* sql) const {
         PGresult* raw = result.Get();
         ExecStatusType status = PQresultStatus(raw);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
@@ -163,7 +165,8 @@ private:
         std::string message = "PostgreSQL (";
         message.append(state ? state : "?").append(") in \"");
         message.append(sql, std::min<std::size_t>(std::strlen(sql), 40)).append("...\": ");
-        message.append(PQresultErrorMessage(raw));
+        message.append(raw ? PQresultErrorMessage(raw) : PQerrorMessage(conn_));
+        if (PQstatus(conn_) != CONNECTION_OK) throw StorageUnavailable(message);
         throw StorageError(message);
     }
 
@@ -284,6 +287,11 @@ InsertAccountResult PostgresStorage::InsertAccount(const AccountRecord& a) {
     if (inserted.Affected() == 1) return InsertAccountResult::Inserted;
     auto taken = c->Run("SELECT 1 FROM accounts WHERE email_key = $1", {a.emailKey});
     return taken.Rows() > 0 ? InsertAccountResult::EmailTaken : InsertAccountResult::IdTaken;
+}
+
+void PostgresStorage::Ping() {
+    auto c = Acquire();
+    c->Run("SELECT 1", {});
 }
 
 std::optional<AccountRecord> PostgresStorage::AccountByEmailKey(const std::string& emailKey) {

@@ -21,6 +21,7 @@ public:
     ~PostgresStorage() override;
 
     std::string BackendName() const override { return "postgresql"; }
+    void Ping() override;
     InsertAccountResult InsertAccount(const AccountRecord& account) override;
     std::optional<AccountRecord> AccountByEmailKey(const std::string& emailKey) override;
     std::optional<AccountRecord> AccountById(const std::string& id) override;

@@ -133,6 +133,35 @@ void Rankings::Apply(const std::string& regionName, const std::string& key, std:
     profile = std::move(next);
 }
 
+std::vector<std::string> Rankings::LastKeysByMember(const std::string& regionName,
+                                                    const std::string& member,
+                                                    std::size_t limit) const {
+    std::size_t m = MemberIndex(member);
+    const Region& region = RegionOf(regionName);
+    std::shared_lock lock(region.mutex);
+    // The index walks from the greatest value (equal values: greatest key first), the reverse
+    // of the ascending order.
+    std::vector<std::string> keys;
+    region.orders[m].Walk([&](const RankEntry& entry) {
+        if (keys.size() >= limit) return false;
+        keys.push_back(region.ids[entry.slot]);
+        return true;
+    });
+    if (keys.size() < limit) {
+        // Fewer profiles hold the member than asked for: those without it come before them.
+        std::vector<const std::string*> without;
+        for (std::uint32_t slot = 0; slot < region.profiles.size(); ++slot)
+            if (region.profiles[slot].present && !region.profiles[slot].values[m])
+                without.push_back(&region.ids[slot]);
+        std::sort(without.begin(), without.end(),
+                  [](const std::string* a, const std::string* b) { return *a > *b; });
+        for (std::size_t i = 0; i < without.size() && keys.size() < limit; ++i)
+            keys.push_back(*without[i]);
+    }
+    std::reverse(keys.begin(), keys.end());
+    return keys;
+}
+
 RankingResult Rankings::Query(const std::string& regionName, const std::string& member,
                               const std::string& ownId, const std::string& developerId) const {
     std::size_t m = MemberIndex(member);

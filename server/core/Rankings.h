@@ -54,6 +54,12 @@ public:
     RankingResult Query(const std::string& region, const std::string& member,
                         const std::string& ownId, const std::string& developerId) const;
 
+    // Keys of the last `limit` profiles of the region in the database's ascending order by
+    // `member` (profiles without it first, equal values by key), read from the index: what a
+    // member-ordered read of the whole profile node answers, without reading the node.
+    std::vector<std::string> LastKeysByMember(const std::string& region, const std::string& member,
+                                              std::size_t limit) const;
+
 private:
     struct Region;
     std::array<std::unique_ptr<Region>, 4> regions_;

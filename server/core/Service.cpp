@@ -31,9 +31,11 @@ struct Service::Parts {
         });
         rankings.Load(*storage);
         accounts = std::make_unique<Accounts>(*storage, secret, settings);
-        database = std::make_unique<Database>(*storage, settings);
+        database = std::make_unique<Database>(*storage, settings, rankings);
         api = std::make_unique<Api>(settings, *storage, *accounts, *database, rankings, hubs);
         http = std::make_unique<HttpServer>(settings, *api);
+        accounts->SetSignOutListener(
+            [this](const std::string& tokenHash) { http->EndStreamsOf(tokenHash); });
         storage->DeleteExpiredSessions(NowMs());
     }
 
@@ -63,6 +65,9 @@ void Service::Start() {
 
 void Service::Stop() {
     if (!parts_ || !parts_->http) return;
+    // Requests in flight are answered first; then the streams close (clients come back with
+    // Last-Event-ID to another instance or after the restart).
+    parts_->http->Drain(std::chrono::seconds(parts_->settings.drainSeconds));
     parts_->hubs.Close();
     parts_->http->Stop();
 }

@@ -17,7 +17,7 @@ public:
     // readable message when any of it fails.
     // `open` opens the database URL of the settings: SQLite alone by default, both backends with
     // OpenAnyStorage.
-    explicit Service(Settings settings, StorageOpener open = &OpenStorage);
+    explicit Service(Settings settings, StorageOpener open = OpenStorage);
     ~Service();
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;

@@ -7,6 +7,8 @@
 
 namespace bulwark::service {
 
+const char* const kServiceVersion = BULWARK_SERVICE_VERSION;
+
 std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
     Settings s;
     CLI::App app{"bulwark-server: accounts, cloud database, chat and rankings of the game"};
@@ -38,25 +40,61 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
     app.add_option("--streams-per-account", s.streamsPerAccount, "open chat streams of one account")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
-    app.add_flag("--log-requests", s.logRequests, "log method, path and status of every request");
+    app.add_option("--max-connections", s.maxConnections,
+                   "open connections in total, streams included (more: 503)")
+        ->check(CLI::Range(1, 10000000))
+        ->capture_default_str();
+    app.add_option("--connections-per-address", s.connectionsPerAddress,
+                   "open connections of one client address (more: 429)")
+        ->check(CLI::Range(1, 10000000))
+        ->capture_default_str();
+    app.add_option("--header-seconds", s.headerSeconds,
+                   "time to send a request once begun, and a new connection's first request")
+        ->check(CLI::Range(1, 600))
+        ->capture_default_str();
+    app.add_option("--idle-seconds", s.idleSeconds,
+                   "a kept-alive connection waiting for its next request")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--drain-seconds", s.drainSeconds,
+                   "on SIGTERM, time for requests in flight to be answered")
+        ->check(CLI::Range(0, 600))
+        ->capture_default_str();
+    app.add_flag("--log-requests", s.logRequests,
+                 "log client address, method, path, status and latency of every request");
     auto& l = s.limits;
+    const auto positive = CLI::PositiveNumber;
     app.add_option("--sign-in-per-minute", l.signInPerMinute, "sign-ins per client address")
+        ->check(positive)
         ->capture_default_str();
-    app.add_option("--sign-in-burst", l.signInBurst)->capture_default_str();
+    app.add_option("--sign-in-burst", l.signInBurst)->check(positive)->capture_default_str();
     app.add_option("--sign-in-failures", l.signInFailuresBeforeLock,
-                   "failed sign-ins of an account before it is locked")
+                   "failed sign-ins from one address to one account before that pair is locked")
+        ->check(positive)
         ->capture_default_str();
-    app.add_option("--sign-in-lock-seconds", l.signInLockSeconds)->capture_default_str();
+    app.add_option("--sign-in-lock-seconds", l.signInLockSeconds)
+        ->check(positive)
+        ->capture_default_str();
     app.add_option("--registrations-per-hour", l.registrationsPerHour, "per client address")
+        ->check(positive)
         ->capture_default_str();
-    app.add_option("--registration-burst", l.registrationBurst)->capture_default_str();
+    app.add_option("--registration-burst", l.registrationBurst)
+        ->check(positive)
+        ->capture_default_str();
     app.add_option("--chat-per-second", l.chatPerSecond, "chat messages per account")
+        ->check(positive)
         ->capture_default_str();
-    app.add_option("--chat-burst", l.chatBurst)->capture_default_str();
+    app.add_option("--chat-burst", l.chatBurst)->check(positive)->capture_default_str();
+    // A misspelt line in the config file would otherwise leave its setting at the default.
+    app.allow_config_extras(false);
+    app.set_version_flag("--version", std::string("bulwark-server ") + kServiceVersion);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << "\n";
         return std::nullopt;
     } catch (const CLI::ParseError& error) {
         throw std::invalid_argument(error.what());

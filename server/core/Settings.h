@@ -6,6 +6,9 @@
 
 namespace bulwark::service {
 
+// The program's version (the game's project version).
+extern const char* const kServiceVersion;
+
 struct RateLimits {
     double signInPerMinute = 30;  // sign-in attempts per client address
     double signInBurst = 10;
@@ -32,6 +35,11 @@ struct Settings {
     std::size_t streamQueueBytes = 1 << 20;  // a live stream further behind is dropped
     int streamsPerAccount = 5;               // open streams of one account at once
     int heartbeatSeconds = 15;
+    int maxConnections = 20000;       // open connections in total (streams too); more: 503
+    int connectionsPerAddress = 256;  // of one client address; more: 429
+    int headerSeconds = 5;            // to send a request's header and body once begun
+    int idleSeconds = 60;             // a kept-alive connection waiting for its next request
+    int drainSeconds = 10;            // on SIGTERM, for requests in flight to finish
     bool logRequests = false;
     RateLimits limits;
 };

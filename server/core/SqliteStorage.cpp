@@ -1,8 +1,13 @@
 #include "server/core/SqliteStorage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -169,6 +174,25 @@ private:
     SqliteConnection* connection_;
 };
 
+SqliteStorage::ProcessLock::ProcessLock(const std::string& databasePath) {
+    std::string path = databasePath + ".lock";
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        throw StorageError("cannot open the lock file " + path + ": " + std::strerror(errno));
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        int error = errno;
+        ::close(fd_);
+        if (error == EWOULDBLOCK)
+            throw StorageError("another bulwark-server has the database " + databasePath +
+                               " open (it holds " + path + "); one process per SQLite file");
+        throw StorageError("cannot lock " + path + ": " + std::strerror(error));
+    }
+}
+
+SqliteStorage::ProcessLock::~ProcessLock() {
+    ::close(fd_);  // releases the lock
+}
+
 SqliteStorage::SqliteStorage(const std::string& path, int readers) {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) {
@@ -176,6 +200,12 @@ SqliteStorage::SqliteStorage(const std::string& path, int readers) {
         std::filesystem::create_directories(parent, ec);
         if (ec) throw StorageError("cannot create folder " + parent.string() + ": " + ec.message());
     }
+    lock_ = std::make_unique<ProcessLock>(path);
+    // Made owner-only before SQLite opens it: the journal files take the same mode.
+    int created = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (created < 0)
+        throw StorageError("cannot create the database " + path + ": " + std::strerror(errno));
+    ::close(created);
     writer_ = std::make_unique<SqliteConnection>(path, true);
     writer_->Execute("PRAGMA journal_mode=WAL");
     writer_->Execute("PRAGMA synchronous=FULL");
@@ -198,6 +228,8 @@ SqliteStorage::~SqliteStorage() {
     }
     queueReady_.notify_all();
     if (writerThread_.joinable()) writerThread_.join();
+    readers_.clear();
+    writer_.reset();
 }
 
 SqliteStorage::ReaderLease SqliteStorage::AcquireReader() {
@@ -317,6 +349,16 @@ InsertAccountResult SqliteStorage::InsertAccount(const AccountRecord& a) {
         s.Step();
         return InsertAccountResult::Inserted;
     });
+}
+
+void SqliteStorage::Ping() {
+    auto c = AcquireReader();
+    try {
+        auto s = c->Prepare("SELECT 1");
+        s.Step();
+    } catch (const StorageError& error) {
+        throw StorageUnavailable(error.what());
+    }
 }
 
 std::optional<AccountRecord> SqliteStorage::AccountByEmailKey(const std::string& emailKey) {

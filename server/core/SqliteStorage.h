@@ -22,6 +22,7 @@ public:
     ~SqliteStorage() override;
 
     std::string BackendName() const override { return "sqlite"; }
+    void Ping() override;
     InsertAccountResult InsertAccount(const AccountRecord& account) override;
     std::optional<AccountRecord> AccountByEmailKey(const std::string& emailKey) override;
     std::optional<AccountRecord> AccountById(const std::string& id) override;
@@ -60,6 +61,20 @@ private:
     // that fails is undone alone, and answers them all after the one durable commit.
     struct WriteJob;
     void WriterLoop();
+
+    // An exclusive lock on PATH.lock held for the storage's life: a second process on the same
+    // file would keep rankings and push keys of its own and disagree with the first.
+    class ProcessLock {
+    public:
+        explicit ProcessLock(const std::string& databasePath);
+        ~ProcessLock();
+        ProcessLock(const ProcessLock&) = delete;
+        ProcessLock& operator=(const ProcessLock&) = delete;
+
+    private:
+        int fd_ = -1;
+    };
+    std::unique_ptr<ProcessLock> lock_;  // released after every connection has closed
 
     std::unique_ptr<SqliteConnection> writer_;  // used by the writer thread only (after start)
     std::int64_t lastVersion_ = 0;

@@ -20,6 +20,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The storage cannot be reached at all (the database server is down or the connection is lost):
+// the request may succeed when tried again later.
+class StorageUnavailable : public StorageError {
+public:
+    using StorageError::StorageError;
+};
+
 struct AccountRecord {
     std::string id;
     std::string email;     // as given at creation
@@ -66,6 +73,8 @@ public:
     virtual ~Storage() = default;
 
     virtual std::string BackendName() const = 0;
+    // Throws StorageUnavailable when the storage cannot answer a trivial query.
+    virtual void Ping() = 0;
 
     // Accounts and sessions.
     virtual InsertAccountResult InsertAccount(const AccountRecord& account) = 0;
@@ -111,6 +120,7 @@ public:
 // URLs are opened by OpenAnyStorage (StorageBackends.h), which links libpq.
 std::unique_ptr<Storage> OpenStorage(const std::string& url, int connections);
 
-using StorageOpener = std::unique_ptr<Storage> (*)(const std::string& url, int connections);
+using StorageOpener =
+    std::function<std::unique_ptr<Storage>(const std::string& url, int connections)>;
 
 }  // namespace bulwark::service

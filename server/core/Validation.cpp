@@ -218,6 +218,12 @@ Json CheckChatMessage(const Json& value, const AccountIdentity& sender, std::siz
     if (codepoints->size() > maxCharacters)
         throw Invalid("message: longer than " + std::to_string(maxCharacters) + " characters");
     if (HasControlCharacter(*codepoints)) throw Invalid("message: holds a control character");
+    // Direction overrides and isolates would turn the rest of a chat line (and what the game
+    // shows after it) around; line and paragraph separators would break it into false lines.
+    for (char32_t c : *codepoints)
+        if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 ||
+            c == 0x2029)
+            throw Invalid("message: holds a direction override or a line separator");
     Json out = Json::object();
     out["displayName"] = name;
     out["senderUserId"] = sent;

@@ -2,6 +2,9 @@
 // answers (429 with Retry-After) on both backends.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "server/core/Api.h"
 #include "server/core/RateLimiter.h"
 #include "tests/server/support/ServiceFixture.h"
 
@@ -114,6 +117,109 @@ TEST_P(LimitsTest, ChatTakesOneMessageASecondWithASmallBurst) {
 }
 
 BULWARK_ALL_BACKENDS(LimitsTest);
+
+// The sign-in address is public (made from the display name): failures from one client address
+// must never lock the account's owner out on another.
+class LockoutTest : public ServiceFixture {
+protected:
+    void Adjust(Settings& s) override {
+        s.limits.signInFailuresBeforeLock = 3;
+        s.limits.signInLockSeconds = 120;
+    }
+    HttpResponse SignIn(const std::string& email, const std::string& credential,
+                        const std::string& from) {
+        HttpRequest request;
+        request.method = "POST";
+        request.target = "/v1/sessions";
+        request.contentType = "application/json";
+        request.body = Json{{"email", email}, {"credential", credential}}.dump();
+        request.clientAddress = from;
+        return service_->GetApi().Handle(request);
+    }
+    static std::string ErrorOf(const HttpResponse& answer) {
+        Json body = Json::parse(answer.body, nullptr, false);
+        return body.is_object() ? body.value("error", "") : "";
+    }
+};
+
+TEST_P(LockoutTest, NoOneLocksAPlayerOutFromAnotherAddress) {
+    Player kim = Register(Http(), "kim@bulwark.game", "Kim");
+    Player lee = Register(Http(), "lee@bulwark.game", "Lee");
+    const std::string attacker = "127.0.0.66", owner = "127.0.0.77";
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 3; ++i)
+            SignIn(kim.email, NewCredential(), attacker);
+        auto locked = SignIn(kim.email, kim.credential, attacker);
+        EXPECT_EQ(locked.status, 429u);
+        EXPECT_EQ(ErrorOf(locked), "locked") << "the attacker's address is locked for this account";
+        auto own = SignIn(kim.email, kim.credential, owner);
+        EXPECT_EQ(own.status, 200u) << own.body;
+    }
+    EXPECT_EQ(SignIn(lee.email, lee.credential, attacker).status, 200u)
+        << "three failures on one account lock only that pair";
+    // Failing on many accounts locks the address for all of them, still not the accounts.
+    for (int i = 0; i < 12; ++i)
+        SignIn("guess" + std::to_string(i) + "@bulwark.game", NewCredential(), attacker);
+    auto locked = SignIn(lee.email, lee.credential, attacker);
+    EXPECT_EQ(locked.status, 429u);
+    EXPECT_EQ(ErrorOf(locked), "locked");
+    EXPECT_EQ(SignIn(lee.email, lee.credential, owner).status, 200u);
+}
+
+BULWARK_ALL_BACKENDS(LockoutTest);
+
+// Connections hold descriptors: a few clients must not be able to take them all.
+class ConnectionLimitsTest : public ServiceFixture {
+protected:
+    void Adjust(Settings& s) override {
+        s.maxConnections = 5;
+        s.connectionsPerAddress = 3;
+        s.headerSeconds = 1;
+    }
+    static std::string StatusLine(const std::string& answer) {
+        return answer.substr(0, answer.find("\r\n"));
+    }
+};
+
+TEST_P(ConnectionLimitsTest, ConnectionsAreCappedPerAddressAndInTotal) {
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(std::make_unique<RawConnection>(Http().Port(), "127.0.0.2"));
+    std::this_thread::sleep_for(milliseconds(100));
+    RawConnection fourth(Http().Port(), "127.0.0.2");
+    std::string refused = fourth.Read(milliseconds(500));
+    EXPECT_EQ(StatusLine(refused), "HTTP/1.1 429 Too Many Requests") << refused;
+    EXPECT_NE(refused.find("too_many_connections"), std::string::npos);
+    for (int i = 0; i < 2; ++i)
+        held.push_back(std::make_unique<RawConnection>(Http().Port(), "127.0.0.3"));
+    std::this_thread::sleep_for(milliseconds(100));
+    RawConnection full(Http().Port(), "127.0.0.4");
+    std::string busy = full.Read(milliseconds(500));
+    EXPECT_EQ(StatusLine(busy), "HTTP/1.1 503 Service Unavailable") << busy;
+    EXPECT_NE(busy.find("service_busy"), std::string::npos);
+    held.clear();
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_EQ(Http().Get("/v1/health", "").status, 200u) << "closed connections free their places";
+}
+
+TEST_P(ConnectionLimitsTest, AConnectionThatSendsNothingIsClosedWithinTheHeaderTime) {
+    std::vector<std::unique_ptr<RawConnection>> silent;
+    for (int i = 0; i < 3; ++i)
+        silent.push_back(std::make_unique<RawConnection>(Http().Port()));
+    RawConnection slow(Http().Port(), "127.0.0.5");
+    slow.Send("GET /v1/health HTTP/1.1\r\nHost: x\r\n");  // and never the end of the header
+    auto started = std::chrono::steady_clock::now();
+    for (auto& connection : silent) {
+        connection->Read(milliseconds(3000));
+        EXPECT_TRUE(connection->Closed());
+    }
+    slow.Read(milliseconds(3000));
+    EXPECT_TRUE(slow.Closed());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(2500));
+    EXPECT_EQ(Http().Get("/v1/health", "").status, 200u);
+}
+
+BULWARK_ALL_BACKENDS(ConnectionLimitsTest);
 
 }  // namespace
 }  // namespace bulwark::service::test

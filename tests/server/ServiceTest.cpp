@@ -1,7 +1,11 @@
 // Accounts, the cloud database and its access rules through the HTTP API, on both backends.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "server/core/Validation.h"
+#include "tests/server/support/PostgresCluster.h"
+#include "tests/server/support/ProbeStorage.h"
 #include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
@@ -281,7 +285,146 @@ TEST_P(ServiceTest, ConfigNamesTheDeploymentSettings) {
     EXPECT_EQ(config["regions"].size(), 4u);
 }
 
+TEST_P(ServiceTest, ChatRefusesTextThatRedirectsOrBreaksTheLine) {
+    const std::string chat = "/v1/db/US/chatMessage";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case refused[] = {
+        {"right-to-left override", "gg \u202Eezr"}, {"left-to-right embedding", "\u202Ahi"},
+        {"pop directional formatting", "hi\u202C"}, {"right-to-left isolate", "\u2067hi\u2069"},
+        {"first strong isolate", "\u2068hi"},       {"line separator", "one\u2028two"},
+        {"paragraph separator", "one\u2029two"},
+    };
+    for (const auto& c : refused) {
+        auto answer = Http().Post(chat, ChatMessage(kim_, c.text), kim_.token);
+        EXPECT_EQ(answer.status, 400u) << c.what;
+        EXPECT_EQ(answer.Error(), "invalid_value") << c.what;
+    }
+    EXPECT_EQ(ChatCount(), 0u) << "a refused message is not stored";
+    EXPECT_EQ(Http().Post(chat, ChatMessage(kim_, "안녕 привет"), kim_.token).status, 201u);
+}
+
+TEST_P(ServiceTest, ProfilesOrderedByAMemberComeFromTheRankingIndex) {
+    // Reading every profile for one answer is what let any player stall the service; the
+    // answer must stay the one of the database's order (the other case covers its details).
+    auto byName = Http().Get("/v1/db/US/users?orderBy=displayName", kim_.token);
+    EXPECT_EQ(byName.status, 400u);
+    EXPECT_EQ(byName.Error(), "bad_query");
+    Json top = Read("/v1/db/US/users?orderBy=goldCoin&limitToLast=1")["children"];
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0]["key"], lee_.id);
+    EXPECT_EQ(top[0]["value"]["goldCoin"], 700);
+}
+
+// Expect: 100-continue is answered before the body comes, not after a client's own wait.
+TEST_P(ServiceTest, AClientThatAsksToContinueIsToldAtOnce) {
+    Json profile = ProfileOf(kim_, 900);
+    std::string body = profile.dump();
+    RawConnection connection(Http().Port());
+    connection.Send("PUT " + UserPath(kim_) + " HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " +
+                    kim_.token + "\r\nContent-Type: application/json\r\nExpect: 100-continue\r\n" +
+                    "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+    std::string interim = connection.Read(std::chrono::milliseconds(500));
+    EXPECT_EQ(interim.rfind("HTTP/1.1 100 Continue\r\n", 0), 0u) << interim;
+    connection.Send(body);
+    std::string answer = connection.Read(std::chrono::milliseconds(2000));
+    EXPECT_NE(answer.find("HTTP/1.1 204"), std::string::npos) << answer;
+    EXPECT_EQ(Read("/v1/db/US/users/" + kim_.id + "/goldCoin")["value"], 900);
+}
+
 BULWARK_ALL_BACKENDS(ServiceTest);
+
+// A storage the test can take away and slow down.
+class ProbedServiceTest : public ServiceFixture {
+protected:
+    StorageOpener Opener() override { return ProbedOpener(probe_); }
+    void Adjust(Settings& s) override { s.drainSeconds = 5; }
+    StorageProbe probe_;
+};
+
+TEST_P(ProbedServiceTest, ReadinessAndWritesTellWhenTheStorageIsGone) {
+    Player kim = Register(Http(), "kim@bulwark.game", "Kim");
+    EXPECT_EQ(Http().Get("/v1/ready", "").status, 200u);
+    probe_.down = true;
+    auto ready = Http().Get("/v1/ready", "");
+    EXPECT_EQ(ready.status, 503u);
+    EXPECT_EQ(ready.Error(), "storage_unavailable");
+    EXPECT_EQ(Http().Get("/v1/health", "").status, 200u) << "the process itself is alive";
+    // Authentication reads the storage too: every request that needs it is a 503, not a 500.
+    auto write = Http().Put("/v1/db/US/users/" + kim.id, ProfileOf(kim, 5), kim.token);
+    EXPECT_EQ(write.status, 503u) << write.body;
+    EXPECT_EQ(write.Error(), "storage_unavailable");
+    ASSERT_TRUE(write.headers.count("retry-after"));
+    EXPECT_GE(std::stoi(write.headers.at("retry-after")), 1);
+    SseReader stream(Http().Port(), "/v1/events/US/chatMessage", kim.token);
+    EXPECT_EQ(stream.Status(), 503u);
+    probe_.down = false;
+    EXPECT_EQ(Http().Get("/v1/ready", "").status, 200u);
+    EXPECT_EQ(Http().Put("/v1/db/US/users/" + kim.id, ProfileOf(kim, 5), kim.token).status, 204u);
+}
+
+TEST_P(ProbedServiceTest, StoppingAnswersTheRequestsInFlightFirst) {
+    Player kim = Register(Http(), "kim@bulwark.game", "Kim");
+    SseReader stream(Http().Port(), "/v1/events/US/chatMessage", kim.token);
+    ASSERT_EQ(stream.Status(), 200u);
+    probe_.writeDelayMs = 700;
+    TestResponse slow;
+    std::thread writer(
+        [&] { slow = Http().Put("/v1/db/US/users/" + kim.id, ProfileOf(kim, 77), kim.token); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    service_->Stop();
+    writer.join();
+    EXPECT_EQ(slow.status, 204u) << "a request in flight is answered, not cut";
+    EXPECT_FALSE(stream.Next(std::chrono::milliseconds(1000)));
+    EXPECT_TRUE(stream.Closed()) << "streams close once the requests are answered";
+    EXPECT_THROW(TestHttp(Http().Port()).Get("/v1/health", ""), std::runtime_error)
+        << "no new connections";
+    // What was answered is stored.
+    probe_.writeDelayMs = 0;
+    Restart();
+    Json gold = Http().Get("/v1/db/US/users/" + kim.id + "/goldCoin", kim.token).Body();
+    EXPECT_EQ(gold["value"], 77);
+}
+
+BULWARK_ALL_BACKENDS(ProbedServiceTest);
+
+// A PostgreSQL of its own, stopped and started again under a running service.
+TEST(PostgresOutageTest, TheServiceTellsTheOutageAndRecoversAfterIt) {
+    auto cluster = PostgresCluster::Start();
+    TempFolder folder;
+    Settings settings = TestSettings(cluster->CreateDatabase(), folder);
+    Service service(settings, OpenAnyStorage);
+    service.Start();
+    TestHttp http(service.Port());
+    Player kim = Register(http, "kim@bulwark.game", "Kim");
+    const std::string profile = "/v1/db/US/users/" + kim.id;
+    ASSERT_EQ(http.Get("/v1/ready", "").status, 200u);
+    cluster->Pause();
+    auto ready = http.Get("/v1/ready", "");
+    EXPECT_EQ(ready.status, 503u);
+    EXPECT_EQ(ready.Error(), "storage_unavailable");
+    EXPECT_EQ(http.Get("/v1/health", "").status, 200u);
+    for (int i = 0; i < 3; ++i) {
+        auto write = http.Put(profile, ProfileOf(kim, 10), kim.token);
+        EXPECT_EQ(write.status, 503u) << write.body;
+        EXPECT_EQ(write.Error(), "storage_unavailable");
+        EXPECT_TRUE(write.headers.count("retry-after"));
+    }
+    cluster->Resume();
+    unsigned status = 0;
+    for (int i = 0; i < 50 && status != 204; ++i) {
+        status = http.Put(profile, ProfileOf(kim, 11), kim.token).status;
+        if (status != 204) {
+            EXPECT_EQ(status, 503u) << "a connection broken by the outage is not a 500";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    EXPECT_EQ(status, 204u);
+    EXPECT_EQ(http.Get("/v1/ready", "").status, 200u);
+    EXPECT_EQ(http.Get(profile + "/goldCoin", kim.token).Body()["value"], 11);
+}
 
 }  // namespace
 }  // namespace bulwark::service::test

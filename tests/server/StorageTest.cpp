@@ -1,6 +1,7 @@
 // The storage interface, run against SQLite and PostgreSQL alike.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -202,7 +203,42 @@ TEST_P(StorageTest, WritesSurviveReopening) {
     EXPECT_GT(next, key) << "keys keep growing after a restart, even with an earlier clock";
 }
 
+TEST_P(StorageTest, ASecondProcessOnOneFileRefusesToStartButSharedPostgresqlIsFine) {
+    if (GetParam() == Backend::Postgres) {
+        // Instances share one PostgreSQL by design.
+        auto second = OpenAnyStorage(url_, 1);
+        EXPECT_NO_THROW(second->Ping());
+        return;
+    }
+    std::string path = url_.substr(std::string("sqlite:").size());
+    try {
+        OpenAnyStorage(url_, 1);
+        ADD_FAILURE() << "a second storage opened the same SQLite file";
+    } catch (const StorageError& error) {
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("another bulwark-server"), std::string::npos);
+    }
+    storage_->InsertSession({"h1", "a1", 1000});
+    Reopen();  // the lock goes with the storage that held it
+    EXPECT_TRUE(storage_->SessionByTokenHash("h1"));
+}
+
 BULWARK_ALL_BACKENDS(StorageTest);
+
+// PostgreSQL keeps its own files; SQLite's are the service's.
+TEST(SqliteFilesTest, TheDatabaseFilesAreTheOwnersOnly) {
+    TempFolder folder;
+    std::string url = NewDatabaseUrl(Backend::Sqlite, folder);
+    auto storage = OpenAnyStorage(url, 1);
+    storage->InsertSession({"h1", "a1", 1000});
+    std::string path = url.substr(std::string("sqlite:").size());
+    for (const auto& file : {path, path + "-wal", path + ".lock"}) {
+        auto mode = std::filesystem::status(file).permissions();
+        EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << file;
+    }
+}
 
 }  // namespace
 }  // namespace bulwark::service::test

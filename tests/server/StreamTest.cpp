@@ -78,6 +78,39 @@ TEST_P(StreamTest, AReconnectWithLastEventIdGetsExactlyWhatItMissed) {
     EXPECT_EQ(Texts(again.Take(1)), std::vector<std::string>{"after"});
 }
 
+// A resume names any old key: it gets what it missed, but no more than limitToLast children (the
+// newest), never the whole history.
+TEST_P(StreamTest, AResumeFromLongAgoGetsNoMoreThanTheLimit) {
+    std::string first = Post("m0");
+    for (int i = 1; i < 12; ++i)
+        Post("m" + std::to_string(i));
+    SseReader again(Http().Port(), kStream + "?limitToLast=5", kim_.token, first);
+    ASSERT_EQ(again.Status(), 200u);
+    EXPECT_EQ(Texts(again.Take(12, std::chrono::milliseconds(1500))),
+              (std::vector<std::string>{"m7", "m8", "m9", "m10", "m11"}));
+    Post("after");
+    EXPECT_EQ(Texts(again.Take(1)), std::vector<std::string>{"after"});
+}
+
+TEST_P(StreamTest, SigningOutEndsTheStreamsOfThatSession) {
+    auto other = Http().Post("/v1/sessions",
+                             Json{{"email", kim_.email}, {"credential", kim_.credential}}, "");
+    ASSERT_EQ(other.status, 200u);
+    std::string otherToken = other.Body()["token"];
+    SseReader signedOut(Http().Port(), kStream, kim_.token);
+    SseReader stays(Http().Port(), kStream, otherToken);
+    ASSERT_EQ(signedOut.Status(), 200u);
+    ASSERT_EQ(stays.Status(), 200u);
+    ASSERT_EQ(Http().Send("DELETE", "/v1/sessions/current", "", kim_.token).status, 204u);
+    EXPECT_FALSE(signedOut.Next(std::chrono::milliseconds(2000)));
+    EXPECT_TRUE(signedOut.Closed()) << "a signed-out token receives no more posts";
+    auto posted = Http().Post(kChat, ChatMessage(kim_, "still here"), otherToken);
+    ASSERT_EQ(posted.status, 201u);
+    auto events = stays.Take(1);
+    ASSERT_EQ(events.size(), 1u) << "the account's other session keeps its stream";
+    EXPECT_EQ(events[0].id, posted.Body()["key"]);
+}
+
 TEST_P(StreamTest, ChildrenPostedWhileJoiningArriveOnceAndInOrder) {
     for (int i = 0; i < 10; ++i)
         Post("old" + std::to_string(i));
@@ -197,6 +230,38 @@ TEST_P(SlowStreamTest, ASubscriberTooFarBehindIsDroppedAndComesBack) {
 }
 
 BULWARK_ALL_BACKENDS(SlowStreamTest);
+
+// The backlog of a stream counts against its queue: it holds the newest children that fit in half
+// of it, so that a resume cannot make one connection hold the chat's history in memory.
+class BoundedBacklogStreamTest : public StreamTest {
+protected:
+    void Adjust(Settings& s) override { s.streamQueueBytes = 8192; }
+};
+
+TEST_P(BoundedBacklogStreamTest, AResumeSendsTheNewestChildrenThatFit) {
+    std::string first = Post("first");
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40; ++i)
+        keys.push_back(Post(std::to_string(i) + std::string(150, 'x')));
+    SseReader again(Http().Port(), kStream, kim_.token, first);
+    ASSERT_EQ(again.Status(), 200u);
+    auto backlog = again.Take(41, std::chrono::milliseconds(1500));
+    ASSERT_FALSE(backlog.empty());
+    std::size_t bytes = 0;
+    for (const auto& event : backlog)
+        bytes += event.data.size();
+    EXPECT_LE(bytes, 4096u);
+    EXPECT_LT(backlog.size(), 40u);
+    // The newest ones, in order, up to the last.
+    for (std::size_t i = 0; i < backlog.size(); ++i)
+        EXPECT_EQ(backlog[i].id, keys[keys.size() - backlog.size() + i]);
+    std::string live = Post("live");
+    auto next = again.Take(1);
+    ASSERT_EQ(next.size(), 1u) << "the stream stays open for live children";
+    EXPECT_EQ(next[0].id, live);
+}
+
+BULWARK_ALL_BACKENDS(BoundedBacklogStreamTest);
 
 // Two service instances on one PostgreSQL: a message posted through one reaches the streams of
 // the other, and sessions and rankings are shared.

@@ -36,6 +36,7 @@ Settings TestSettings(const std::string& databaseUrl, const TempFolder& folder) 
     settings.storeLink = "https://store.example/bulwark";
     settings.ioThreads = 2;
     settings.dbThreads = 3;
+    settings.maxConnections = 2000;
     settings.limits.signInPerMinute = 100000;
     settings.limits.signInBurst = 100000;
     settings.limits.registrationsPerHour = 1000000;

@@ -91,9 +91,8 @@ std::unique_ptr<PostgresCluster> PostgresCluster::Start(bool durable) {
             " -c unix_socket_directories=" + cluster->folder_ +
             (durable ? " -c fsync=on" : " -c fsync=off") +
             " -c max_connections=400 -c shared_buffers=64MB";
-        if (Run({kBin + "pg_ctl", "-D", data, "-o", options, "-l", cluster->folder_ + "/log", "-w",
-                 "-t", "30", "start"}) == 0)
-            return cluster;
+        cluster->options_ = options;
+        if (cluster->StartServer()) return cluster;
     }
     throw std::runtime_error("PostgreSQL did not start: " + ReadFile(cluster->folder_ + "/log"));
 }
@@ -113,6 +112,20 @@ void PostgresCluster::WriteState(const std::string& stateFile) const {
 
 PostgresCluster::~PostgresCluster() {
     if (owned_) Stop();
+}
+
+bool PostgresCluster::StartServer() {
+    return Run({kBin + "pg_ctl", "-D", folder_ + "/data", "-o", options_, "-l", folder_ + "/log",
+                "-w", "-t", "30", "start"}) == 0;
+}
+
+void PostgresCluster::Pause() {
+    Run({kBin + "pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"});
+}
+
+void PostgresCluster::Resume() {
+    if (!StartServer())
+        throw std::runtime_error("PostgreSQL did not start again: " + ReadFile(folder_ + "/log"));
 }
 
 void PostgresCluster::Stop() {

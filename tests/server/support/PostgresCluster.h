@@ -19,6 +19,9 @@ public:
 
     void WriteState(const std::string& stateFile) const;
     void Stop();
+    // Stops the server at once (as a crash would) and starts it again on the same port and data.
+    void Pause();
+    void Resume();
     // Leaves the server running when this object goes (another process stops it).
     void Keep() { owned_ = false; }
     // postgresql:// URL of a new, empty database.
@@ -27,7 +30,9 @@ public:
 
 private:
     PostgresCluster() = default;
+    bool StartServer();
     std::string folder_;
+    std::string options_;
     unsigned short port_ = 0;
     bool owned_ = false;
 };

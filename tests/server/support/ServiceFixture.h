@@ -21,9 +21,11 @@ protected:
     }
     // Lets a suite change the settings before the service starts.
     virtual void Adjust(Settings&) {}
+    // How the service opens its storage (a suite may wrap it).
+    virtual StorageOpener Opener() { return OpenAnyStorage; }
     void Restart() {
         service_.reset();
-        service_ = std::make_unique<Service>(settings_, &OpenAnyStorage);
+        service_ = std::make_unique<Service>(settings_, Opener());
         service_->Start();
         http_ = std::make_unique<TestHttp>(service_->Port());
     }

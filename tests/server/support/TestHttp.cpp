@@ -66,6 +66,53 @@ std::string TestResponse::Error() const {
     return parsed.is_object() && parsed.contains("error") ? parsed["error"].get<std::string>() : "";
 }
 
+RawConnection::RawConnection(unsigned short port, const std::string& sourceAddress) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    ::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("cannot bind a test connection to " + sourceAddress);
+    }
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("cannot connect to the service on port " + std::to_string(port));
+    }
+}
+
+RawConnection::~RawConnection() {
+    ::close(fd_);
+}
+
+void RawConnection::Send(const std::string& bytes) {
+    WriteAll(fd_, bytes);
+}
+
+std::string RawConnection::Read(std::chrono::milliseconds timeout) {
+    std::string out;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    char chunk[8192];
+    while (!closed_) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (n <= 0) {
+            closed_ = true;
+            break;
+        }
+        out.append(chunk, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
 std::string TestHttp::SendRaw(const std::string& bytes) const {
     int fd = Connect(port_);
     WriteAll(fd, bytes);

@@ -44,6 +44,26 @@ private:
     unsigned short port_;
 };
 
+// One connection held open by the test, from a loopback source address of its choice (the
+// service counts connections per client address).
+class RawConnection {
+public:
+    RawConnection(unsigned short port, const std::string& sourceAddress = "127.0.0.1");
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    void Send(const std::string& bytes);
+    // What arrives within `timeout` (less when the server closes the connection first).
+    std::string Read(std::chrono::milliseconds timeout);
+    // True once the server has closed the connection (seen by a read).
+    bool Closed() const { return closed_; }
+
+private:
+    int fd_ = -1;
+    bool closed_ = false;
+};
+
 struct Player {
     std::string email;
     std::string credential;
