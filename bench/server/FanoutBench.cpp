@@ -61,9 +61,11 @@ int main(int argc, char** argv) {
     char folderName[] = "/tmp/bulwark-fanout-XXXXXX";
     std::string folder = mkdtemp(folderName);
     {
-        ServerProcess server(exe, DatabaseFor(backend, folder), folder + "/secret",
-                             {"--io-threads", ioThreads, "--db-threads", "8", "--chat-per-second",
-                              "1000", "--chat-burst", "1000", "--streams-per-account", "100000"});
+        ServerProcess server(
+            exe, DatabaseFor(backend, folder), folder + "/secret",
+            {"--io-threads", ioThreads, "--db-threads", "8", "--chat-per-second", "1000",
+             "--chat-burst", "1000", "--streams-per-account", "100000", "--connections-per-address",
+             "1000000", "--max-connections", "1000000"});
         // All subscribers use the poster's session (the limit of streams per account is raised).
         Player poster =
             test::Register(test::TestHttp(server.Port()), "poster@bulwark.game", "Poster");

@@ -17,6 +17,7 @@ public:
 
     void Kill();
     unsigned short Port() const { return port_; }
+    int Pid() const { return pid_; }
 
 private:
     int pid_ = 0;
