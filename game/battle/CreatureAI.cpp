@@ -240,8 +240,7 @@ void CreatureAI::GoldDisplay() {
         }
     }
     if (!gameBattleManager) return;
-    gameBattleManager->goldGained += paid;
-    gameBattleManager->BattleLocalResourceUpdateEvent_Invoke();
+    gameBattleManager->EarnWaveGold(paid);
 }
 
 engine::Routine CreatureAI::SinkRoutine() {

@@ -416,8 +416,15 @@ void GameBattleManager::WaveStart() {
     currentState = GameModeState::Campaign;
     lastLoss_ = WaveLoss::WallFallen;
     secondsSinceCreatureHurt_ = 0.0f;
-    auto gold = dataManager ? dataManager->ReadUserDataInt(UserDataType::GoldCoin) : std::nullopt;
-    startGold = gold.value_or(0);
+    owedReward_.reset();
+    std::string error;
+    auto gold = dataManager ? dataManager->purse.Balance(NameOf(UserDataType::GoldCoin), &error)
+                            : std::nullopt;
+    if (dataManager && !gold) {
+        engine::Log::Error("the wave starts with no gold: the stored GoldCoin \"" + error +
+                           "\" is not a whole number of 0 or more");
+    }
+    startGold = static_cast<int32_t>(gold.value_or(0));  // at most the 32-bit cap
     if (dataManager && !Tutorial()) {
         storedTutorial_ =
             static_cast<TutorialState>(dataManager->ReadUserDataInt(UserDataType::TutorialIndex)
@@ -425,12 +432,35 @@ void GameBattleManager::WaveStart() {
     }
 }
 
+void GameBattleManager::EarnWaveGold(int32_t gold) {
+    goldGained = WaveGoldAfter(goldGained, gold);
+    BattleLocalResourceUpdateEvent_Invoke();
+}
+
+bool GameBattleManager::PayWaveGold(int32_t price) {
+    if (!CanPayWaveGold(startGold, goldGained, price)) return false;
+    goldGained = WaveGoldAfter(goldGained, -static_cast<int64_t>(price));
+    BattleLocalResourceUpdateEvent_Invoke();
+    return true;
+}
+
 void GameBattleManager::Victory() {
     engine::Log::Debug("WaveEnded");
+    // The reward is owed from here on and paid with the wave's gold when the wave ends, whether
+    // or not the popup that shows it is still there.
+    owedReward_.reset();
+    if (dataManager) {
+        std::string error;
+        owedReward_ =
+            VictoryRewardFor(dataManager->ReadUserData(UserDataType::NextLevel),
+                             dataManager->proceduralLevelDataMapping.goldGainMultiplier, error);
+        if (!owedReward_) engine::Log::Error("the victory reward is withheld: " + error);
+    }
     Make(battleEndVictoryPopup, nullptr);
 }
 
 void GameBattleManager::Defeated() {
+    owedReward_.reset();  // a defeat gives no reward
     if (ObjectPooler* pooler = ObjectPooler::Instance()) pooler->DeactivateAllObjectsInPool();
     Make(battleEndDefeatPopup, nullptr);
     ClearCreaturePool();
@@ -445,14 +475,19 @@ void GameBattleManager::ResetWave() {
 
 void GameBattleManager::WaveEnd() {
     if (dataManager) {
-        auto gold = dataManager->ReadUserDataInt(UserDataType::GoldCoin);
-        if (gold) {
-            dataManager->UpdateUserData(UserDataType::GoldCoin, std::to_string(*gold + goldGained));
-        } else {
-            engine::Log::Error("the wave's gold cannot be banked: GoldCoin is not a whole number");
+        // The wave's gold and the victory's reward are banked in one commit; both are capped at
+        // the 32-bit maximum, and a wave that overspent gold spent elsewhere meanwhile stops at 0.
+        PurseQuote banked = dataManager->purse.Run(
+            WaveBankCommand(goldGained, owedReward_.value_or(VictoryReward{})));
+        if (!banked.Accepted()) {
+            engine::Log::Error("the wave's gold cannot be banked: " + banked.Reason());
+        } else if (owedReward_) {
+            engine::Log::Debug("VictoryReward: +" + std::to_string(owedReward_->gold) + " gold, +" +
+                               std::to_string(owedReward_->gem) + " gem");
         }
     }
     goldGained = 0;
+    owedReward_.reset();
     // A wave that ends with nobody having confirmed its victory (no popup on screen) is reset
     // here, so that the next wave starts from Idle.
     if (currentState == GameModeState::Campaign) ResetWave();

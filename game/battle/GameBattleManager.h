@@ -10,12 +10,14 @@
 // Directions: +z points from the wall toward the creatures' side; the face of the wall is at
 // z = 0; soldiers and engineers stand at negative z.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Event.h"
 #include "game/battle/BattleRules.h"
+#include "game/battle/WaveGoldRules.h"
 #include "game/battle/WaveRules.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
@@ -100,11 +102,19 @@ public:
     // Replaces the base handler: the manager goes with its scene and is found anew with the next.
     void OnDestroy() override;
 
-    // In-battle gold is startGold + goldGained.
+    // In-battle gold is startGold + goldGained: the wave's own purse (WaveGoldRules.h).
     int32_t GetStartGold() const { return startGold; }
     int32_t GetGoldGained() const { return goldGained; }
     void UpdateGoldGained(int32_t value) { goldGained = value; }
-    int32_t InBattleGold() const { return startGold + goldGained; }
+    int64_t InBattleGold() const { return InBattleGoldOf(startGold, goldGained); }
+    // A kill's gold into the wave's purse; then battleLocalResourceUpdateEvent.
+    void EarnWaveGold(int32_t gold);
+    // Pays a skill's price from the in-battle gold; false (nothing paid) when it does not cover
+    // it. Then battleLocalResourceUpdateEvent.
+    bool PayWaveGold(int32_t price);
+    // The reward the won wave pays when it ends, by the battle's own rule; nothing after a
+    // defeat or before the wave is won.
+    const std::optional<VictoryReward>& OwedVictoryReward() const { return owedReward_; }
     int32_t GetCreatureNumber() const { return creatureNumber; }
 
     void ElectricFenceToggleEventInvoke() { electricFenceToggleEvent.Raise(); }
@@ -185,6 +195,7 @@ private:
     bool subscribed_ = false;
     WaveLoss lastLoss_ = WaveLoss::WallFallen;
     float secondsSinceCreatureHurt_ = 0.0f;
+    std::optional<VictoryReward> owedReward_;
 };
 
 }  // namespace game

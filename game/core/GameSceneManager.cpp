@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/DataAccess.h"
+#include "game/core/LevelRules.h"
 #include "game/core/ObjectPooler.h"
 
 namespace game {
@@ -285,7 +286,7 @@ bool GameSceneManager::RunTransition(SceneState next, SceneState current) {
                 auto level = ReadInt(UserDataType::NextLevel);
                 if (!level) return false;
                 DataAccess::Get()->UpdateUserData(UserDataType::NextLevel,
-                                                  std::to_string(*level + 1));
+                                                  std::to_string(LevelAfterVictory(*level)));
                 waveEndVictoryEvent.Raise();
             }
             return true;

@@ -8,9 +8,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "server/client/Credential.h"
-#include "server/client/EmbeddedService.h"
-#include "server/client/ServiceClient.h"
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +16,9 @@
 #include "engine/core/Template.h"
 #include "game/data/DataManager.h"
 #include "game/frontend/ScoreElement.h"
+#include "server/client/Credential.h"
+#include "server/client/EmbeddedService.h"
+#include "server/client/ServiceClient.h"
 
 namespace game {
 namespace {
@@ -270,17 +270,28 @@ void FirebaseManager::InitializeUserData(const std::string& userId, const std::s
                            (data ? connectionError_ : std::string("no player data")));
         return;
     }
-    auto food = data->ReadUserDataInt(UserDataType::Grain);
-    auto gem = data->ReadUserDataInt(UserDataType::Gem);
-    auto gold = data->ReadUserDataInt(UserDataType::GoldCoin);
+    // Balances as the purse reads them (capped, a negative one refused); the profile's
+    // population is the camp's residents, MaxPopulation, as every later upload has it.
+    std::string unreadable;
+    auto balance = [&](std::string_view key) -> std::optional<int64_t> {
+        std::string stored;
+        auto value = data->purse.Balance(key, &stored);
+        if (!value && unreadable.empty()) unreadable = std::string(key) + " \"" + stored + "\"";
+        return value;
+    };
+    auto food = balance(NameOf(UserDataType::Grain));
+    auto gem = balance(NameOf(UserDataType::Gem));
+    auto gold = balance(NameOf(UserDataType::GoldCoin));
+    auto population = balance(NameOf(UserDataType_Residential::MaxPopulation));
     auto miners = data->ReadUserDataInt(UserDataType_Mine::WorkerNumber);
-    auto farmers = data->ReadUserDataInt(UserDataType_Farm::FarmerNumber);
     auto soldiers = data->ReadUserDataInt(UserDataType::UnitUnlocked);
     auto wave = data->ReadUserDataInt(UserDataType::NextLevel);
-    if (!food || !gem || !gold || !miners || !farmers || !soldiers || !wave) {
-        engine::Log::Error("the profile of " + name +
-                           " is not written: the player data above is "
-                           "not a number");
+    if (!food || !gem || !gold || !population || !miners || !soldiers || !wave) {
+        engine::Log::Error(
+            "the profile of " + name + " is not written: " +
+            (unreadable.empty()
+                 ? std::string("the player data above is not a number")
+                 : "the stored " + unreadable + " is not a whole number of 0 or more"));
         return;
     }
     UserData record;
@@ -290,7 +301,7 @@ void FirebaseManager::InitializeUserData(const std::string& userId, const std::s
     record.gem = *gem;
     record.goldCoin = *gold;
     record.minerNumber = *miners;
-    record.population = *farmers;
+    record.population = *population;
     record.soldierNumber = *soldiers;
     record.waveLevel = *wave;
     engine::Random& random =

@@ -127,8 +127,9 @@ TEST_F(EngineerAndWallTest, GoldWonIsBankedWhenTheWaveEndsEvenAfterADefeat) {
         const char* what;
         int won, spent;
         bool defeat;
+        int reward;  // level 1 won: 1 x the shipped multiplier 50, in the same commit
     };
-    for (Case c : {Case{"victory", 40, 10, false}, Case{"defeat", 25, 30, true}}) {
+    for (Case c : {Case{"victory", 40, 10, false, 50}, Case{"defeat", 25, 30, true, 0}}) {
         SCOPED_TRACE(c.what);
         SetSaved("GoldCoin", "1000");
         ASSERT_TRUE(ToBattle());
@@ -140,7 +141,7 @@ TEST_F(EngineerAndWallTest, GoldWonIsBankedWhenTheWaveEndsEvenAfterADefeat) {
                                                                : SceneState::BattleEnd_Victory);
         EXPECT_EQ(Saved("GoldCoin"), "1000");  // not before the way back
         GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);
-        EXPECT_EQ(Saved("GoldCoin"), std::to_string(1000 + c.won - c.spent));
+        EXPECT_EQ(Saved("GoldCoin"), std::to_string(1000 + c.won - c.spent + c.reward));
         EXPECT_EQ(battle->goldGained, 0);
         Frames(1);
         EXPECT_EQ(battle->currentState, GameModeState::Idle);

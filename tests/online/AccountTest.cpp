@@ -42,6 +42,8 @@ protected:
         SetSaved("GoldCoin", "4500");
         SetSaved("WorkerNumber", "3");
         SetSaved("FarmerNumber", "2");
+        SetSaved("Population", "6");
+        SetSaved("MaxPopulation", "11");
         SetSaved("UnitUnlocked", "4");
         SetSaved("NextLevel", "9");
     }
@@ -96,7 +98,8 @@ TEST_F(Accounts, RegisteringRunsTheServiceInProcessAndWritesTheProfileFromThePla
     EXPECT_EQ(profile["gem"], 12);
     EXPECT_EQ(profile["goldCoin"], 4500);
     EXPECT_EQ(profile["minerNumber"], 3);
-    EXPECT_EQ(profile["population"], 2) << "the farm's farmer number, as the record has it";
+    EXPECT_EQ(profile["population"], 11)
+        << "the camp's residents (MaxPopulation), as uploads have it";
     EXPECT_EQ(profile["soldierNumber"], 4);
     EXPECT_EQ(profile["waveLevel"], 9);
     int idCode = profile["idCode"].get<int>();

@@ -138,18 +138,82 @@ TEST_F(BattlePopupTest, ALostWaveSaysWhyAndBothEndsHaveTheirSting) {
     EXPECT_TRUE(Playing("Victory_01"));
 }
 
-TEST_F(BattlePopupTest, APopupWhoseWaveEndIsOverClosesWithoutPaying) {
+TEST_F(BattlePopupTest, AWonWaveLeftAnotherWayIsPaidOnceByTheWavesEndNotByThePopup) {
     SetSaved("GoldCoin", "500");
+    SetSaved("Gem", "0");
     ASSERT_TRUE(ToBattle());
     StartWave();
     Win();
     ASSERT_TRUE(Find<BattleEndVictoryPopupCanvas>());
     GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);  // left another way
+    // The reward is the battle's: the wave's end paid it, with the popup still waiting.
+    EXPECT_EQ(Saved("GoldCoin"), "550");
+    EXPECT_EQ(Saved("Gem"), "1");
     StartWave();
     Seconds(3.5f);
     EXPECT_FALSE(Find<BattleEndVictoryPopupCanvas>());
-    EXPECT_EQ(Saved("GoldCoin"), "500");
+    EXPECT_EQ(Saved("GoldCoin"), "550");  // and the popup, closing, paid nothing more
+    EXPECT_EQ(Saved("Gem"), "1");
     EXPECT_EQ(battle->currentState, GameModeState::Campaign);  // the next wave was left alone
+}
+
+TEST_F(BattlePopupTest, TheWavesEndCapsItsSumsAndNeverPaysANegativeReward) {
+    struct Case {
+        const char* name;
+        const char* level;
+        const char* gold;
+        int32_t won;
+        bool victory;
+        const char* levelAfter;
+        const char* goldAfter;
+    };
+    const Case cases[] = {
+        // Once saved as "-2147483614".
+        {"a wave's gold past the cap", "3", "2147483640", 34, false, "3", "2147483647"},
+        // Once saved as a figure above the cap that the game's readers refused.
+        {"a victory at level 30 past the cap", "30", "2147483000", 0, true, "31", "2147483647"},
+        // Once saved as "-2147483648".
+        {"a victory at the last level", "2147483647", "100", 0, true, "2147483647", "2147483647"},
+        {"a victory at level 0", "0", "100", 0, true, "2", "150"},
+        {"a victory at a negative level", "-4", "100", 0, true, "2", "150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetSaved("NextLevel", c.level);
+        SetSaved("GoldCoin", c.gold);
+        SetSaved("Gem", "0");
+        ASSERT_TRUE(ToBattle());
+        StartWave();
+        battle->EarnWaveGold(c.won);
+        Frames(1);
+        // A level below 1 brings no creatures: the wave is won at once, by itself.
+        GameSceneManager* scenes = GameSceneManager::Instance();
+        if (scenes->currentSceneState != SceneState::BattleEnd_Victory) {
+            scenes->SceneTransition(c.victory ? SceneState::BattleEnd_Victory
+                                              : SceneState::BattleEnd_Defeat);
+            Frames(1);
+        }
+        GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);
+        EXPECT_EQ(Saved("NextLevel"), c.levelAfter);
+        EXPECT_EQ(Saved("GoldCoin"), c.goldAfter);
+        EXPECT_EQ(Saved("Gem"), c.victory ? "1" : "0");
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(BattlePopupTest, ANegativeStoredGoldIsNeitherSpentNorBanked) {
+    SetSaved("GoldCoin", "-5");
+    ASSERT_TRUE(ToBattle());
+    StartWave();
+    EXPECT_EQ(battle->GetStartGold(), 0);
+    EXPECT_FALSE(battle->PayWaveGold(1));
+    battle->EarnWaveGold(30);
+    GameSceneManager::Instance()->SceneTransition(SceneState::BattleEnd_Defeat);
+    Frames(1);
+    GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);
+    EXPECT_EQ(Saved("GoldCoin"), "-5");  // refused by name, nothing written
+    EXPECT_TRUE(engine::Log::Contains("GoldCoin \"-5\"", engine::LogLevel::Error));
 }
 
 TEST_F(BattlePopupTest, TheWaveBannerShowsTheLevelFadesAndGoes) {

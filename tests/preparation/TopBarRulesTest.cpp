@@ -1,4 +1,4 @@
-// The top bar's speed cycle and the victory reward, apart from the screens.
+// The top bar's speed cycle, apart from the screens.
 #include <gtest/gtest.h>
 
 #include "game/battle/ui/TopBarRules.h"
@@ -25,29 +25,6 @@ TEST(GameSpeed, AnEmptyListOrAStrayIndexRunsAtNormalSpeed) {
     EXPECT_FLOAT_EQ(GameSpeedAt({2.0f}, 3), 1.0f);
     EXPECT_EQ(SpeedText(3.0f), "x3");
     EXPECT_EQ(SpeedText(0.25f), "x0.25");
-}
-
-TEST(VictoryReward, IsTheLevelJustWonTimesTheMultiplier) {
-    struct Case {
-        const char* nextLevel;
-        const char* multiplier;
-        std::optional<int32_t> gold;
-        const char* errorPart;
-    };
-    const Case cases[] = {
-        {"8", "50", 350, ""},  // level 7 won
-        {"2", "50", 50, ""},
-        {"101", "0", 0, ""},
-        {"8x", "50", std::nullopt, "NextLevel \"8x\""},
-        {"8", "fifty", std::nullopt, "goldGainMultiplier \"fifty\""},
-        {"2000000", "5000", std::nullopt, "out of range"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.nextLevel) + " x " + c.multiplier);
-        std::string error;
-        EXPECT_EQ(VictoryGold(c.nextLevel, c.multiplier, error), c.gold);
-        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
-    }
 }
 
 }  // namespace

@@ -7,10 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/battle/ui/BattlePopups.h"
-#include "game/battle/ui/TopBarRules.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 
 namespace game {
 
@@ -34,21 +32,17 @@ void BattleEndVictoryPopupCanvas::Start() {
     if (confirmButton) {
         confirmButton->onClick.Subscribe(this, &BattleEndVictoryPopupCanvas::ConfirmButton_Clicked);
     }
-    if (dataManager) {
-        std::string next = dataManager->ReadUserData(UserDataType::NextLevel);
-        std::string error;
-        auto gold =
-            VictoryGold(next, dataManager->proceduralLevelDataMapping.goldGainMultiplier, error);
-        if (gold) {
-            currentLevel = std::to_string(*ParseTableInt(next) - 1);
-            goldAmount = std::to_string(*gold);
-            gemAmount = "1";
-            rewardReady_ = true;
-            if (gemText) gemText->text = "+ " + gemAmount;
-            if (goldText) goldText->text = "+ " + goldAmount;
-        } else {
-            engine::Log::Error("the victory reward is withheld: " + error);
-        }
+    // The reward is the battle's, owed since the wave was won and paid when the wave ends; the
+    // popup only shows it.
+    GameBattleManager* battle = GameBattleManager::Current();
+    const auto& reward = battle ? battle->OwedVictoryReward() : std::nullopt;
+    if (reward && dataManager) {
+        auto next = dataManager->ReadUserDataInt(UserDataType::NextLevel);
+        currentLevel = next ? std::to_string(static_cast<int64_t>(*next) - 1) : "";
+        goldAmount = std::to_string(reward->gold);
+        gemAmount = std::to_string(reward->gem);
+        if (gemText) gemText->text = "+ " + gemAmount;
+        if (goldText) goldText->text = "+ " + goldAmount;
     }
     StartRoutine(ConfirmLater());
 }
@@ -71,28 +65,10 @@ void BattleEndVictoryPopupCanvas::ConfirmButton_Clicked() {
         battle->wonPreviousBattle = true;
         battle->ResetWave();
     }
-    PopupSceneTransition(SceneState::Frontline);
-    PayReward();
+    PopupSceneTransition(SceneState::Frontline);  // the wave's end banks its gold and reward
     if (GameBattleManager* battle = GameBattleManager::Current())
         battle->ResourceUpdateEvent_Invoke();
     GetScene().Destroy(&GetObject());
-}
-
-void BattleEndVictoryPopupCanvas::PayReward() {
-    if (!rewardReady_ || !dataManager) return;
-    // Both balances are read (after the wave's gold was banked) and checked before either is
-    // written, so a broken value leaves both as they were.
-    auto gem = dataManager->ReadUserDataInt(UserDataType::Gem);
-    auto gold = dataManager->ReadUserDataInt(UserDataType::GoldCoin);
-    auto reward = ParseTableInt(goldAmount);
-    if (!gem || !gold || !reward) {
-        engine::Log::Error("the victory reward is withheld: a balance is not a whole number");
-        return;
-    }
-    dataManager->UpdateUserData(UserDataType::Gem, std::to_string(static_cast<int64_t>(*gem) + 1));
-    dataManager->UpdateUserData(UserDataType::GoldCoin,
-                                std::to_string(static_cast<int64_t>(*gold) + *reward));
-    engine::Log::Debug("VictoryReward: +" + goldAmount + " gold, +1 gem");
 }
 
 }  // namespace game

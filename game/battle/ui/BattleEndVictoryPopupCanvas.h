@@ -1,7 +1,8 @@
 #pragma once
 // The end of a won wave: the reward (one gem and the level times the procedural gold
 // multiplier) and a confirm button; the popup confirms itself after three seconds of game time.
-// Confirming returns to the wall between waves and pays the reward, once.
+// Confirming returns to the wall between waves, where the wave's end pays the reward once: the
+// reward is the battle's (GameBattleManager::OwedVictoryReward), which the popup only shows.
 #include <string>
 
 #include "game/core/UIBase.h"
@@ -34,9 +35,7 @@ public:
 
 private:
     engine::Routine ConfirmLater();
-    void PayReward();
     bool confirmed_ = false;
-    bool rewardReady_ = false;
 };
 
 }  // namespace game

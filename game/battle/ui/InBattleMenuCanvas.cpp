@@ -297,13 +297,11 @@ void InBattleMenuCanvas::Clicked(BattleSkill skill) {
     Slot& s = SlotOf(skill);
     if (!*s.active) return;
     if (!battle) return;
-    if (battle->InBattleGold() < *s.costAmount) {
+    if (!battle->PayWaveGold(*s.costAmount)) {
         if (!automatic) PlayICant();
         return;
     }
     if (automatic) PlayClickSound();
-    battle->goldGained -= *s.costAmount;
-    battle->BattleLocalResourceUpdateEvent_Invoke();
     bool actionFirst = skill == BattleSkill::Grenade || skill == BattleSkill::Repair;
     if (actionFirst) RunAction(skill);
     *s.counter = 0.0f;

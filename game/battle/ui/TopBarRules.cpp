@@ -1,9 +1,6 @@
 #include "game/battle/ui/TopBarRules.h"
 
 #include <cstdio>
-#include <limits>
-
-#include "game/data/TableValues.h"
 
 namespace game {
 
@@ -22,27 +19,6 @@ std::string SpeedText(float speed) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "x%g", static_cast<double>(speed));
     return buffer;
-}
-
-std::optional<int32_t> VictoryGold(std::string_view storedNextLevel,
-                                   std::string_view goldGainMultiplier, std::string& error) {
-    auto next = ParseTableInt(storedNextLevel);
-    if (!next) {
-        error = "NextLevel \"" + std::string(storedNextLevel) + "\" is not a whole number";
-        return std::nullopt;
-    }
-    auto multiplier = ParseTableInt(goldGainMultiplier);
-    if (!multiplier) {
-        error = "ProceduralLevelData goldGainMultiplier \"" + std::string(goldGainMultiplier) +
-                "\" is not a whole number";
-        return std::nullopt;
-    }
-    int64_t gold = (static_cast<int64_t>(*next) - 1) * *multiplier;
-    if (gold > std::numeric_limits<int32_t>::max() || gold < std::numeric_limits<int32_t>::min()) {
-        error = "the victory's gold " + std::to_string(gold) + " is out of range";
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(gold);
 }
 
 }  // namespace game

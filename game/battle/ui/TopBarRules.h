@@ -1,6 +1,6 @@
 #pragma once
 // The top bar's and the battle popups' arithmetic apart from the screens: the game speed cycle
-// and its caption, and the victory reward.
+// and its caption (the victory reward is the battle's own rule, WaveGoldRules.h).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +15,5 @@ int32_t NextGameSpeedIndex(int32_t index, size_t count);
 float GameSpeedAt(const std::vector<float>& speeds, int32_t index);
 // "x" followed by the speed as a decimal number: "x1", "x1.5", "x2".
 std::string SpeedText(float speed);
-
-// The victory's gold: the level just won (stored NextLevel - 1, NextLevel having been raised
-// already) times the procedural goldGainMultiplier. Nothing (and `error` set) when either is
-// not a whole number or the product is out of range.
-std::optional<int32_t> VictoryGold(std::string_view storedNextLevel,
-                                   std::string_view goldGainMultiplier, std::string& error);
 
 }  // namespace game
