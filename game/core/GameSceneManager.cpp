@@ -187,6 +187,12 @@ bool GameSceneManager::RunTransition(SceneState next, SceneState current) {
             Destroy(Slot::mine_canvas);
             return Show(Slot::mine3D_storage);
         case S::Farm:
+            // The mine menu's way to the farm: the mine's group goes, so a later visit loads it.
+            if (current == S::Mine) {
+                Destroy(Slot::mine_canvas);
+                Release(S::Mine);
+                return Load(S::Farm);
+            }
             if (current == S::Farm3D || current == S::Farm3D_Storage) {
                 Destroy(Slot::farm3D);
                 Destroy(Slot::farm3D_storage);

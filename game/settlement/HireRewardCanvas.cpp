@@ -14,6 +14,8 @@
 #include "game/data/DataManager.h"
 #include "game/data/PurseCommands.h"
 #include "game/frontend/AdmobManager.h"
+#include "game/settlement/ProductionEnvironment.h"
+#include "game/settlement/ProductionManager.h"
 
 namespace game {
 namespace {
@@ -267,12 +269,50 @@ void HireRewardCanvas::HireButton_Clicked() {
             return;
         case Mode::DefensiveWallUpgrade:
             return;
+        case Mode::Mine:
+        case Mode::Farm:
+            HireWorker();
+            return;
         default:
             // The settlement's screens place their workers, residents and soldiers themselves.
             engine::Log::Warning("the hire panel of " + std::string(NameOf(mode)) +
                                  " hires through its settlement screen, which is not open");
             return;
     }
+}
+
+void HireRewardCanvas::HireWorker() {
+    bool mine = mode == Mode::Mine;
+    engine::GameObject* root = mine ? workplaceManager : farmManager;
+    auto* manager = root ? root->GetComponent<ProductionManager>() : nullptr;
+    if (!manager || !manager->opened) {
+        engine::Log::Error(std::string("a worker can be hired only in the ") +
+                           (mine ? "mine" : "farm"));
+        return;
+    }
+    WorkplaceLedger& ledger = CampLedger();
+    switch (manager->production.CheckHire(ledger)) {
+        case HireCheck::NotEnoughResources:
+            Refuse(NameOf(mine ? DialogueType::Dialogue_Mine_NotEnoughResources
+                               : DialogueType::Dialogue_Farm_NotEnoughResources));
+            return;
+        case HireCheck::NotEnoughPopulation:
+            Refuse(NameOf(mine ? DialogueType::Dialogue_Mine_NotEnoughPopulation
+                               : DialogueType::Dialogue_Farm3D_NotEnoughPopulation));
+            return;
+        case HireCheck::Unreadable:
+            return;
+        case HireCheck::Hire:
+            break;
+    }
+    if (manager->production.workerNumber >= HireLimit(mode)) return;
+    // The price, the resident and the new count are written together; then the figure is placed.
+    if (manager->production.Hire(ledger) != PayResult::Done) return;
+    PlayClickCoinSound();
+    if (ProductionEnvironment* environment = manager->Environment()) environment->SpawnNextUnit();
+    engine::Log::Debug("WorkerHired: " + std::to_string(manager->production.workerNumber));
+    UpdateWorkerAmount();
+    manager->ResourceUpdateEvent_Invoke();
 }
 
 void HireRewardCanvas::HireWallSoldier() {

@@ -3,8 +3,9 @@
 // offers a reward for watching a rewarded advertisement. Its mode, set in each panel template,
 // decides what is hired, what it costs and what the reward is. At the wall (mode DefensiveWall)
 // it hires soldiers, up to fifteen, and it is hidden while a wave runs; on the upgrade screen
-// (mode DefensiveWallUpgrade) it only offers the reward. The settlement's modes (mine, farm,
-// houses, barracks) are shown here but hire through their own screens' environments.
+// (mode DefensiveWallUpgrade) it only offers the reward. In the mine and on the farm (modes Mine
+// and Farm) it hires workers, up to a hundred, through the workplace's production; the houses
+// and the barracks are still to come.
 #include <string>
 
 #include "game/core/UIBase.h"
@@ -77,6 +78,8 @@ private:
     void SetGroup(engine::CanvasGroup* group, bool on);
     void Refuse(std::string_view dialogue);
     void HireWallSoldier();
+    // A miner or a farmer for the workplace whose scene is open.
+    void HireWorker();
     bool subscribedWaves_ = false;
 };
 

@@ -152,10 +152,15 @@ void Production::SaveTick(WorkplaceLedger& ledger, double now) {
     }
 }
 
+bool Production::FindGem(WorkplaceLedger& ledger, float draw) {
+    if (!RollsGem(draw, tables_.gemGainChance)) return false;
+    BalanceChange gem{"Gem", 1};
+    return ledger.Pay({&gem, 1}, {}) == PayResult::Done;
+}
+
 Production::TapResult Production::Tap(WorkplaceLedger& ledger, float gemDraw, float lootDraw) {
     if (RollsGem(gemDraw, tables_.gemGainChance)) {
-        BalanceChange gem{"Gem", 1};
-        if (ledger.Pay({&gem, 1}, {}) != PayResult::Done) return {};
+        if (!FindGem(ledger, gemDraw)) return {};
         return {TapResult::Kind::Gem, 0, 0};
     }
     BuildEligible(tables_.loots, counter_, eligible_);

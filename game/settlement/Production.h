@@ -23,6 +23,8 @@ namespace game {
 class Production {
 public:
     Production(const WorkplaceKind& kind, WorkplaceTables tables);
+    // An empty mine, until its manager has read the tables.
+    Production() : Production(MineKind(), {}) {}
 
     const WorkplaceKind& Kind() const { return *kind_; }
     const WorkplaceTables& Tables() const { return tables_; }
@@ -55,6 +57,8 @@ public:
         int32_t amount = 0;  // its live amount after the tap
     };
     TapResult Tap(WorkplaceLedger& ledger, float gemDraw, float lootDraw);
+    // The gem roll alone: a gem for a draw within the chance, written at once.
+    bool FindGem(WorkplaceLedger& ledger, float draw);
 
     // Sells loot `position` for gold or grain; pay and emptied amount in one commit.
     PayResult Sell(WorkplaceLedger& ledger, size_t position);
