@@ -163,15 +163,27 @@ TEST_F(SceneFlowTest, MissingSceneAssetStopsTheTransitionAndKeepsTheState) {
     EXPECT_TRUE(engine::Log::Contains("NoSuchSceneis NuLL", since));
 }
 
-TEST_F(SceneFlowTest, LoadingAGroupThatIsStillHeldStopsTheTransition) {
+TEST_F(SceneFlowTest, TheMineMenusWayToTheFarmLetsTheMineGo) {
     Go(S::MainMenu);
     Go(S::Mine);
     ASSERT_EQ(gsm->currentSceneState, S::Mine);
-    // The mine menu's farm button asks for Farm while the mine group is held: nothing happens.
+    // The mine menu's farm button: the mine's group is released on the way to the farm...
     Go(S::Farm);
     EXPECT_EQ(gsm->currentSceneState, S::Farm);
+    Go(S::MainMenu);
+    ASSERT_EQ(gsm->currentSceneState, S::MainMenu);
+    // ...so a later visit to the mine loads it again.
+    Go(S::Mine);
+    EXPECT_EQ(gsm->currentSceneState, S::Mine);
+}
+
+TEST_F(SceneFlowTest, LoadingAGroupThatIsStillHeldStopsTheTransition) {
+    Go(S::MainMenu);
+    Go(S::Farm);
+    ASSERT_EQ(gsm->currentSceneState, S::Farm);
+    // As if the farm had been left without letting its group go.
     gsm->currentSceneState = S::MainMenu;
-    gsm->SceneTransition(S::Mine);
+    gsm->SceneTransition(S::Farm);
     EXPECT_EQ(gsm->currentSceneState, S::MainMenu);
 }
 
