@@ -290,24 +290,23 @@ void HireRewardCanvas::HireWorker() {
                            (mine ? "mine" : "farm"));
         return;
     }
-    WorkplaceLedger& ledger = CampLedger();
-    switch (manager->production.CheckHire(ledger)) {
-        case HireCheck::NotEnoughResources:
+    if (manager->production.workerNumber >= HireLimit(mode)) return;
+    // The price, the resident and the new count are written together; then the figure is placed.
+    switch (manager->production.Hire(CampLedger())) {
+        case PayResult::Done:
+            break;
+        case PayResult::Short:
             Refuse(NameOf(mine ? DialogueType::Dialogue_Mine_NotEnoughResources
                                : DialogueType::Dialogue_Farm_NotEnoughResources));
             return;
-        case HireCheck::NotEnoughPopulation:
+        case PayResult::NoRoom:
             Refuse(NameOf(mine ? DialogueType::Dialogue_Mine_NotEnoughPopulation
                                : DialogueType::Dialogue_Farm3D_NotEnoughPopulation));
             return;
-        case HireCheck::Unreadable:
-            return;
-        case HireCheck::Hire:
-            break;
+        case PayResult::Unreadable:
+        case PayResult::NotWritten:
+            return;  // logged by the purse; nothing spent, nobody hired
     }
-    if (manager->production.workerNumber >= HireLimit(mode)) return;
-    // The price, the resident and the new count are written together; then the figure is placed.
-    if (manager->production.Hire(ledger) != PayResult::Done) return;
     PlayClickCoinSound();
     if (ProductionEnvironment* environment = manager->Environment()) environment->SpawnNextUnit();
     engine::Log::Debug("WorkerHired: " + std::to_string(manager->production.workerNumber));

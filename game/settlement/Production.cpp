@@ -173,7 +173,8 @@ Production::TapResult Production::Tap(WorkplaceLedger& ledger, float gemDraw, fl
 
 PayResult Production::Sell(WorkplaceLedger& ledger, size_t position) {
     int32_t amount = Live(position);
-    BalanceChange pay{kind_->saleKey, SaleValue(amount, tables_.loots[position].price)};
+    BalanceChange pay{std::string(kind_->saleKey),
+                      SaleValue(amount, tables_.loots[position].price)};
     SaveWrite emptied{tables_.loots[position].key, "0"};
     PayResult result = ledger.Pay({&pay, 1}, {&emptied, 1});
     if (result == PayResult::Done) Live(position) = 0;
@@ -193,24 +194,11 @@ std::optional<PayResult> Production::BuyStorage(WorkplaceLedger& ledger, size_t 
     return result;
 }
 
-HireCheck Production::CheckHire(WorkplaceLedger& ledger) const {
-    auto read = [&](std::string_view key) {
-        auto text = ledger.Read(key);
-        return text ? ParseTableInt(*text) : std::nullopt;
-    };
-    auto gold = read("GoldCoin");
-    auto gem = read("Gem");
-    auto population = read("Population");
-    auto maxPopulation = read("MaxPopulation");
-    if (!gold || !gem || !population || !maxPopulation) return HireCheck::Unreadable;
-    return game::CheckHire(tables_.workerPrice_gold, tables_.workerPrice_gem, *gold, *gem,
-                           *population, *maxPopulation);
-}
-
 PayResult Production::Hire(WorkplaceLedger& ledger) {
+    // Resources are checked before the free resident, so a player short of both hears of them.
     BalanceChange price[] = {{"GoldCoin", -static_cast<int64_t>(tables_.workerPrice_gold)},
                              {"Gem", -static_cast<int64_t>(tables_.workerPrice_gem)},
-                             {"Population", 1}};
+                             {"Population", 1, "MaxPopulation"}};
     int32_t next = std::max(workerNumber, 0) + 1;
     SaveWrite count{kind_->workerKey, std::to_string(next)};
     PayResult result = ledger.Pay(price, {&count, 1});

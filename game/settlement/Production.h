@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "game/settlement/HireRewardRules.h"
 #include "game/settlement/ProductionRules.h"
 #include "game/settlement/WorkplaceLedger.h"
 #include "game/settlement/WorkplaceTables.h"
@@ -65,9 +64,8 @@ public:
     // Buys the next storage level of loot `position`: price and level in one commit; the new
     // capacity holds at once. Nothing at the last level.
     std::optional<PayResult> BuyStorage(WorkplaceLedger& ledger, size_t position);
-    // Whether one more worker can be hired: resources first, then a free resident.
-    HireCheck CheckHire(WorkplaceLedger& ledger) const;
-    // One more worker: its price and a resident, with the new count, in one commit.
+    // One more worker: its price and a free resident, with the new count, in one commit; short
+    // of gold or gems (checked first) or without a free resident, nothing changes.
     PayResult Hire(WorkplaceLedger& ledger);
 
     // Every live amount written in one commit (leaving the scene, quitting).

@@ -1,18 +1,14 @@
 #include "game/settlement/WorkplaceLedger.h"
 
-#include <limits>
-#include <vector>
-
 #include "engine/core/Log.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/Services.h"
-#include "game/data/TableValues.h"
+#include "game/data/DataManager.h"
 
 namespace game {
 namespace {
 
 constexpr std::string_view kRoot = "UserData";
-constexpr int64_t kBalanceMax = std::numeric_limits<int32_t>::max();
 
 engine::SaveStore* Store() {
     engine::SaveStore* store = engine::Services::Get().saveStore;
@@ -49,31 +45,27 @@ bool SaveLedger::Write(std::span<const SaveWrite> writes) {
 
 PayResult SaveLedger::Pay(std::span<const BalanceChange> balances,
                           std::span<const SaveWrite> alsoWrite) {
-    std::vector<SaveWrite> writes;
-    writes.reserve(balances.size() + alsoWrite.size());
-    bool shortOfSome = false;
-    for (const BalanceChange& change : balances) {
-        auto text = Read(change.key);
-        auto value = text ? ParseTableInt64(*text) : std::nullopt;
-        if (!value || *value < 0) {
-            engine::Log::Error("the camp's ledger refuses the change: " + std::string(change.key) +
-                               " \"" + (text ? *text : std::string("(missing)")) +
-                               "\" is not a balance");
+    DataManager* data = DataManager::Instance();
+    if (!data) return PayResult::NotWritten;
+    PurseCommand command;
+    command.what = "camp";
+    command.changes.assign(balances.begin(), balances.end());
+    for (const SaveWrite& w : alsoWrite)
+        command.writes.emplace_back(std::string(w.key), w.value);
+    if (!command.changes.empty()) command.what = command.changes.front().key;
+    switch (data->purse.Run(command).refusal) {
+        case PurseRefusal::None:
+            return PayResult::Done;
+        case PurseRefusal::NotEnough:
+            return PayResult::Short;
+        case PurseRefusal::NoRoom:
+            return PayResult::NoRoom;
+        case PurseRefusal::Unreadable:
             return PayResult::Unreadable;
-        }
-        int64_t next = *value + change.delta;
-        if (next < 0) shortOfSome = true;
-        if (next > kBalanceMax) {
-            engine::Log::Warning(std::string(change.key) + " is held at " +
-                                 std::to_string(kBalanceMax) + " instead of " +
-                                 std::to_string(next));
-            next = kBalanceMax;
-        }
-        writes.push_back({change.key, std::to_string(next)});
+        case PurseRefusal::NotSaved:
+            return PayResult::NotWritten;
     }
-    if (shortOfSome) return PayResult::Short;
-    writes.insert(writes.end(), alsoWrite.begin(), alsoWrite.end());
-    return Write(writes) ? PayResult::Done : PayResult::NotWritten;
+    return PayResult::NotWritten;
 }
 
 WorkplaceLedger& CampLedger() {

@@ -4,15 +4,18 @@
 // a hire with its price each go in as one set of changes, written in one commit, so a crash at
 // any moment leaves either all of it or none of it.
 //
-// Balances (gold, gems, grain, population) change only through Pay, which checks first: a
-// stored balance that is not a whole number, or is negative, refuses the whole change (an error
-// names the key and the value); a balance that would end below zero refuses it as short; a sum
-// past 2 147 483 647 is held there. Nothing is written on a refusal.
+// Balances (gold, gems, grain, population) change only through Pay, which the camp's purse
+// answers: it checks first (a stored balance that is not a whole number of 0 or more refuses the
+// whole change, naming the key and the value; a balance that would end below zero refuses it as
+// short; a resident beyond the houses' room as no room; a sum past 2 147 483 647 is held there),
+// and writes nothing on a refusal.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "game/data/Purse.h"
 
 namespace game {
 
@@ -21,12 +24,7 @@ struct SaveWrite {
     std::string value;
 };
 
-struct BalanceChange {
-    std::string_view key;  // "GoldCoin", "Gem", "Grain", "Population", ...
-    int64_t delta = 0;
-};
-
-enum class PayResult { Done, Short, Unreadable, NotWritten };
+enum class PayResult { Done, Short, NoRoom, Unreadable, NotWritten };
 
 class WorkplaceLedger {
 public:
@@ -40,7 +38,7 @@ public:
                           std::span<const SaveWrite> alsoWrite) = 0;
 };
 
-// The ledger over the game's save store (root "UserData").
+// The ledger over the game's save store (root "UserData") and the purse of the data manager.
 class SaveLedger : public WorkplaceLedger {
 public:
     std::optional<std::string> Read(std::string_view key) override;

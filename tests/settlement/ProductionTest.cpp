@@ -218,11 +218,13 @@ TEST_F(MineFixture, HiringChecksResourcesThenResidentsAndCommitsOnce) {
     ASSERT_TRUE(mine.Open(save, At("2026-05-01 12:00:00")));
     save.values["Population"] = "8";
     save.values["GoldCoin"] = "10";
-    EXPECT_EQ(mine.CheckHire(save), HireCheck::NotEnoughResources);
+    EXPECT_EQ(mine.Hire(save), PayResult::Short) << "short of gold and of residents";
     save.values["GoldCoin"] = "300";
-    EXPECT_EQ(mine.CheckHire(save), HireCheck::NotEnoughPopulation);
+    EXPECT_EQ(mine.Hire(save), PayResult::NoRoom);
+    EXPECT_EQ(Saved("WorkerNumber"), "3");
+    EXPECT_EQ(Saved("GoldCoin"), "300");
+    EXPECT_EQ(mine.workerNumber, 3);
     save.values["Population"] = "7";
-    ASSERT_EQ(mine.CheckHire(save), HireCheck::Hire);
     int before = save.commits;
     EXPECT_EQ(mine.Hire(save), PayResult::Done);
     EXPECT_EQ(save.commits, before + 1);
