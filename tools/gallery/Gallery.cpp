@@ -1,4 +1,4 @@
-#include "game/presentation/Gallery.h"
+#include "tools/gallery/Gallery.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // bulwark-gallery: draws every model, animation clip and icon of the shipped content into contact
-// sheets (see game/presentation/Gallery.h). Windowed it renders with OpenGL ES (Mesa's software
+// sheets (see tools/gallery/Gallery.h). Windowed it renders with OpenGL ES (Mesa's software
 // renderer under Xvfb in CI) and writes PNG sheets; --headless loads and draws everything on the
 // headless renderer and writes nothing. Exits 1 when an asset fails to load, draws nothing or
 // comes out blank, naming each.
@@ -15,8 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/scene/RenderContext.h"
-#include "game/presentation/Gallery.h"
 #include "game/presentation/PresentationCaches.h"
+#include "tools/gallery/Gallery.h"
 
 #ifdef BULWARK_GALLERY_WINDOWED
 #include "engine/platform/SdlWindow.h"
