@@ -9,7 +9,6 @@
 #include <fstream>
 #include <memory>
 
-#include "bench/battle/AllocationCounter.h"
 #include "engine/core/Audio.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -31,6 +30,7 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/Singleton.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -182,15 +182,15 @@ void BM_BattleFrame(benchmark::State& state) {
     for (engine::GameObject* unit : b.Manager()->playerUnits)
         firing += unit->GetComponent<CharacterAI>()->currentState == AIState::Shoot ? 1 : 0;
     if (std::getenv("BATTLE_BENCH_TRACE"))
-        bench::TraceAllocations(std::atoi(std::getenv("BATTLE_BENCH_TRACE")));
-    uint64_t allocations = bench::AllocationCount();
+        support::TraceAllocations(std::atoi(std::getenv("BATTLE_BENCH_TRACE")));
+    uint64_t allocations = support::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         b.Frames(1);
         ++frames;
     }
-    const uint64_t after = bench::AllocationCount();
-    bench::TraceAllocations(0);
+    const uint64_t after = support::AllocationCount();
+    support::TraceAllocations(0);
     state.counters["allocs_per_frame"] =
         static_cast<double>(after - allocations) / static_cast<double>(frames);
     state.counters["alive"] = alive;

@@ -2,15 +2,10 @@
 // allocations the engine makes per frame once the scene is steady (the goal is zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/Scene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
-
-std::atomic<uint64_t> g_allocations{0};
 
 class Spinner : public engine::Component {
 public:
@@ -43,14 +38,14 @@ void BM_FrameWithUpdatingObjects(benchmark::State& state) {
     engine::Scene scene;
     int ticks = 0;
     BuildScene(scene, static_cast<int>(state.range(0)), ticks);
-    uint64_t before = g_allocations.load();
+    uint64_t before = support::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         scene.Frame(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(support::AllocationCount() - before) / static_cast<double>(frames);
     state.counters["objects"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(frames * state.range(0));
 }
@@ -61,18 +56,5 @@ BENCHMARK(BM_FrameWithUpdatingObjects)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Counts every heap allocation of the process.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();

@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -51,9 +51,9 @@ struct Field {
     std::vector<ColliderId> ids;
 };
 
-void ReportAllocations(benchmark::State& state, long before) {
+void ReportAllocations(benchmark::State& state, uint64_t before) {
     state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(testing::AllocationCount() - before) /
+        benchmark::Counter(static_cast<double>(support::AllocationCount() - before) /
                            static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
 }
 
@@ -69,7 +69,7 @@ void BM_Raycast(benchmark::State& state) {
     size_t next = 0;
     int64_t hits = 0;
     RaycastHit hit;
-    const long before = testing::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (auto _ : state) {
         hits += field.world.Raycast(origins[next++ & 1023], {0.0f, 0.0f, 1.0f}, 60.0f, mask, hit);
     }
@@ -91,7 +91,7 @@ void BM_RaycastUnlimited(benchmark::State& state) {
     const LayerMask mask = LayerMask::Of(kCreatureLayer);
     size_t next = 0;
     RaycastHit hit;
-    const long before = testing::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (auto _ : state) {
         const auto& ray = rays[next++ & 1023];
         benchmark::DoNotOptimize(field.world.Raycast(
@@ -134,7 +134,7 @@ void BM_OverlapSphere(benchmark::State& state) {
     const LayerMask mask = LayerMask::Of(kCreatureLayer);
     size_t next = 0;
     int64_t total = 0;
-    const long before = testing::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (auto _ : state) {
         total += static_cast<int64_t>(
             field.world.OverlapSphere(centres[next++ & 1023], 3.0f, mask, found));
@@ -149,7 +149,7 @@ void BM_PoseUpdateFrame(benchmark::State& state) {
     Field field(state);
     for (int i = 0; i < 600; ++i)
         field.Step(1.0f / 60.0f);  // warm the buckets up
-    const long before = testing::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (auto _ : state)
         field.Step(1.0f / 60.0f);
     ReportAllocations(state, before);

@@ -11,9 +11,9 @@
 
 #include <string>
 
-#include "bench/battle/AllocationCounter.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "tests/support/AllocationCounter.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/HeadlessDevice.h"
@@ -126,14 +126,14 @@ void BM_BattleInterfaceFrame(benchmark::State& state) {
     };
     for (int i = 0; i < 5; ++i)
         frame();
-    const uint64_t before = game::bench::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(game::bench::AllocationCount() - before) / static_cast<double>(frames);
+        static_cast<double>(support::AllocationCount() - before) / static_cast<double>(frames);
     state.counters["bars_shown"] = static_cast<double>(ui.LastWorldCanvasCount());
     state.counters["quads"] = static_cast<double>(ui.LastQuadCount());
     state.counters["draws"] = static_cast<double>(device.Stats().drawCalls);

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -51,15 +51,15 @@ TEST(SteadyStateAllocationTest, QueriesAndMovesReuseCapacity) {
     for (int step = 0; step < 17; ++step)
         frame(step);
 
-    const long before = testing::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (int step = 0; step < 64; ++step)
         frame(step);
-    EXPECT_EQ(testing::AllocationCount() - before, 0);
+    EXPECT_EQ(support::AllocationCount() - before, 0u);
 
     // The check itself must be able to see an allocation.
-    const long probe = testing::AllocationCount();
+    const uint64_t probe = support::AllocationCount();
     std::vector<int>* grown = new std::vector<int>(10);
-    EXPECT_GT(testing::AllocationCount(), probe);
+    EXPECT_GT(support::AllocationCount(), probe);
     delete grown;
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/render/HeadlessDevice.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {
@@ -109,15 +109,15 @@ TEST_P(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
         ASSERT_GT(device.Stats().drawCalls, 10u) << "the overlay was drawn";
     }
 
-    const long before = testing::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (int i = 0; i < 120; ++i)
         frame(i);
-    EXPECT_EQ(testing::AllocationCount() - before, 0);
+    EXPECT_EQ(support::AllocationCount() - before, 0u);
 
     // The check itself must be able to see an allocation.
-    const long probe = testing::AllocationCount();
+    const uint64_t probe = support::AllocationCount();
     auto* grown = new std::string(64, 'x');
-    EXPECT_GT(testing::AllocationCount(), probe);
+    EXPECT_GT(support::AllocationCount(), probe);
     delete grown;
     scene.Clear();
     scene.RemoveSystem(&ui);

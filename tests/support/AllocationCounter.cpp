@@ -1,4 +1,4 @@
-#include "bench/battle/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <execinfo.h>
 #include <atomic>
@@ -22,11 +22,11 @@ void Trace() {
 }
 }  // namespace
 
-void game::bench::TraceAllocations(int count) {
+void support::TraceAllocations(int count) {
     g_trace = count;
 }
 
-uint64_t game::bench::AllocationCount() {
+uint64_t support::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// Counts the heap allocations of the program that links bulwark_allocation_counter: it replaces
+// the global operator new (in AllocationCounter.cpp, a file of its own so that the count is never
+// inlined into its callers). One counter for the steady-state tests and the benchmarks.
+#include <cstdint>
+
+namespace support {
+
+// Calls of operator new (single objects and arrays) since the program started.
+uint64_t AllocationCount();
+// Prints the call stack of the next `count` allocations to standard error (0 stops it).
+void TraceAllocations(int count);
+
+}  // namespace support
