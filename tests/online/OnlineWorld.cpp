@@ -1,7 +1,5 @@
 #include "tests/online/OnlineWorld.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <thread>
 
@@ -23,17 +21,6 @@
 #include "server/core/Settings.h"
 
 namespace online_test {
-namespace {
-
-std::filesystem::path MakeTempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "bulwark-online-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    return made ? std::filesystem::path(made) : std::filesystem::path();
-}
-
-}  // namespace
 
 bool PollUntil(ServiceClient& client, const std::function<bool()>& done, double seconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -124,48 +111,28 @@ ClientStatus OtherPlayer::Post(const std::string& path, const Json& message) {
 }
 
 void OnlineWorld::SetUp() {
-    game::SingletonRegistry::ResetForNewRun();
     game::ClearFatal();
-    game::RegisterAllComponents();
-    engine::RegisterUiComponents();
-    folder = MakeTempFolder();
+    MakeFolder("online");
+    folder = root;
     playerFolder = folder / "player";
     std::filesystem::create_directories(playerFolder);
-    content = std::make_unique<engine::ContentFS>(BULWARK_SHIPPED_CONTENT);
-    catalogue = std::make_unique<engine::AssetCatalogue>(*content);
-    catalogue->RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
-    catalogue->RegisterLoader("text", std::make_shared<engine::TextLoader>());
-    catalogue->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
-    engine::RegisterUiLoaders(*catalogue);
-    std::string error;
-    ASSERT_TRUE(catalogue->LoadManifest("catalogue.json", error)) << error;
     store = std::make_unique<engine::SaveStore>(playerFolder);
-    clock = std::make_unique<engine::LocalClock>();
-    random = std::make_unique<engine::Random>(7);
+    StartGame({.seed = 7, .clockAt = std::nullopt, .undecodedSprites = false});
     engine::Services& s = engine::Services::Get();
-    s.saveStore = store.get();
-    s.assets = catalogue.get();
-    s.content = content.get();
-    s.clock = clock.get();
-    s.random = random.get();
     s.dataFolder = playerFolder.string();
     s.systemLanguage = "en";
     s.serverUrl.clear();
-    scene = std::make_unique<engine::Scene>();
-    engine::Scene::SetCurrent(scene.get());
-    scene->AddSystem(catalogue.get());
     logStart = engine::Log::NextIndex();
 }
 
+void OnlineWorld::AddLoaders(engine::AssetCatalogue& catalogue) {
+    engine::RegisterUiLoaders(catalogue);
+}
+
 void OnlineWorld::TearDown() {
-    game::SingletonRegistry::ApplicationQuit();
-    if (scene) scene->Clear();
-    engine::Scene::SetCurrent(nullptr);
-    scene.reset();
+    EndScene();
     service.reset();
-    engine::Services::Get() = engine::Services{};
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    HeadlessGameTest::TearDown();
 }
 
 void OnlineWorld::UseTestService(const std::string& developerId) {
@@ -195,23 +162,9 @@ bool OnlineWorld::RunUntil(const std::function<bool()>& done, double seconds) {
     return true;
 }
 
-void OnlineWorld::Frames(int n) {
-    for (int i = 0; i < n; ++i)
-        scene->Frame(1.0f / 60.0f);
-}
-
 void OnlineWorld::Settle(int milliseconds) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     RunUntil([&] { return std::chrono::steady_clock::now() > until; }, milliseconds / 1000.0 + 1);
-}
-
-void OnlineWorld::SetSaved(const std::string& key, const std::string& value) {
-    store->Set("UserData", key, value);
-    store->Commit("UserData");
-}
-
-std::string OnlineWorld::Saved(const std::string& key) const {
-    return store->Get("UserData", key).value_or("(missing)");
 }
 
 bool OnlineWorld::RegisterPlayer(game::FirebaseManager& manager, const std::string& name) {

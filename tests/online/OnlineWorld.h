@@ -10,15 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/AssetCatalogue.h"
-#include "engine/core/ContentFS.h"
-#include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/SaveStore.h"
-#include "engine/core/Scene.h"
 #include "server/client/ServiceClient.h"
 #include "server/core/Service.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace engine {
 class Button;
@@ -78,10 +73,11 @@ private:
 // Polls `client` until `done` holds; false after `seconds`.
 bool PollUntil(ServiceClient& client, const std::function<bool()>& done, double seconds = 10);
 
-class OnlineWorld : public ::testing::Test {
+class OnlineWorld : public game::testing::HeadlessGameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    void AddLoaders(engine::AssetCatalogue& catalogue) override;
 
     // Starts a service of the test's own and points the game at it.
     void UseTestService(const std::string& developerId = {});
@@ -90,11 +86,8 @@ protected:
         const std::function<void(game::FirebaseManager&)>& configure = {});
     // Runs frames (with real time passing, for the service's answers) until `done` holds.
     bool RunUntil(const std::function<bool()>& done, double seconds = 10);
-    void Frames(int n);
     // Runs frames for a while of real time, for checks that nothing (more) happens.
     void Settle(int milliseconds = 150);
-    void SetSaved(const std::string& key, const std::string& value);
-    std::string Saved(const std::string& key) const;
     bool Logged(std::string_view part) const { return engine::Log::Contains(part, logStart); }
     bool Logged(std::string_view part, engine::LogLevel level) const {
         return engine::Log::Contains(part, level, logStart);
@@ -112,12 +105,6 @@ protected:
 
     std::filesystem::path folder;
     std::filesystem::path playerFolder;
-    std::unique_ptr<engine::ContentFS> content;
-    std::unique_ptr<engine::AssetCatalogue> catalogue;
-    std::unique_ptr<engine::SaveStore> store;
-    std::unique_ptr<engine::LocalClock> clock;
-    std::unique_ptr<engine::Random> random;
-    std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<TestService> service;
     uint64_t logStart = 0;
 };
