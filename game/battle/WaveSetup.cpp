@@ -59,8 +59,8 @@ void GameBattleManager::AddCreaturePool(const std::string& kind, int32_t size) {
     if (!pooler || !dataManager) return;
     auto tag = ParseEnum<ObjectTag>(kind);
     auto prefab = CreatureTemplate(kind);
-    const CreatureData* row = dataManager->creaturenDataMapping.Find(kind);
-    float attackRange = row ? ParseTableNumber(row->attackRange).value_or(0.0f) : 0.0f;
+    const CreatureRow* row = dataManager->creatureRows.Find(kind);
+    float attackRange = row ? row->attackRange : 0.0f;
     if (!tag || !prefab || pooler->HasPool(*tag)) return;
     pooler->AddPool_Creature(*tag, *prefab, size, spawnWaitingGrp, attackRange);
     pooledKinds_.push_back(*tag);
@@ -191,18 +191,19 @@ engine::Routine GameBattleManager::SpawnCreatures() {
             }
             const CreatureData* row =
                 dataManager ? dataManager->creaturenDataMapping.Find(kind) : nullptr;
-            if (row) {
-                int32_t hp = ParseTableInt(row->hp).value_or(1);
-                creature->SetMaxHp(hp);
-                creature->SetHp(hp);
+            const CreatureRow* numbers =
+                dataManager ? dataManager->creatureRows.Find(kind) : nullptr;
+            if (row && numbers) {
+                creature->SetMaxHp(numbers->hp);
+                creature->SetHp(numbers->hp);
                 if (!creature->GetSpawnedOnce()) {
                     float factor = random.Range(0.95f, 1.1f);
                     o->GetTransform().SetLocalScale(o->GetTransform().LocalScale() * factor);
-                    creature->SetSpeed(ParseTableInt(row->speed).value_or(1));
-                    creature->SetDamage(ParseTableInt(row->damage).value_or(0));
-                    creature->SetExp(ParseTableInt(row->exp).value_or(0));
-                    creature->SetGold(ParseTableInt(row->gold).value_or(0));
-                    creature->SetGem(ParseTableInt(row->gem).value_or(0));
+                    creature->SetSpeed(numbers->speed);
+                    creature->SetDamage(numbers->damage);
+                    creature->SetExp(numbers->exp);
+                    creature->SetGold(numbers->gold);
+                    creature->SetGem(numbers->gem);
                     creature->SetDisplayName(row->displayName);
                     creature->SetDifficulty(row->difficulty);
                     creature->SetAttackRange(row->attackRange);

@@ -9,6 +9,22 @@
 namespace game {
 namespace {
 
+// The typed view of the rows read so far (a table read in parts appends). The columns' forms
+// were checked as the lines were read, so a row that still does not parse is the reader's
+// fault; it is reported like a malformed table rather than left out.
+template <class Record, class Row>
+void FillRows(TableReader& reader, const OrderedTable<Record>& records, OrderedTable<Row>& rows) {
+    for (const auto& [key, record] : records) {
+        if (rows.Contains(key)) continue;
+        auto row = RowOf(record);
+        if (!row) {
+            reader.Fail(0, "row \"" + key + "\" does not parse into its typed view");
+            return;
+        }
+        rows.Add(key, *row);
+    }
+}
+
 using V = ValueForm;
 
 constexpr std::array<ConfigTableInfo, configTableCount> tableList{{
@@ -460,6 +476,10 @@ std::optional<TableError> ConfigTables::ReadTable(ConfigTable table, std::string
                 {{1, "defaultFont", V::Name, &LanguageFontAssetData::defaultFont},
                  {2, "titleFont", V::Name, &LanguageFontAssetData::titleFont}});
             break;
+    }
+    if (!reader.Error()) {
+        if (table == ConfigTable::Creature) FillRows(reader, creaturenDataMapping, creatureRows);
+        if (table == ConfigTable::Weapon) FillRows(reader, weaponDataMapping, weaponRows);
     }
     return reader.Error();
 }

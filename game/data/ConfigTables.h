@@ -12,6 +12,7 @@
 #include "game/data/OrderedTable.h"
 #include "game/data/TableReader.h"
 #include "game/data/TableRecords.h"
+#include "game/data/TableRows.h"
 
 namespace game {
 
@@ -79,6 +80,10 @@ struct ConfigTables {
     OrderedTable<ElectricFenceSkillData> electricFenceSkillDataMapping;
     OrderedTable<LanguageData> languageDataMapping;
     OrderedTable<LanguageFontAssetData> languageFontAssetDataMapping;
+
+    // Typed views, parsed once as their tables are read (TableRows.h), under the same keys.
+    OrderedTable<CreatureRow> creatureRows;
+    OrderedTable<WeaponRow> weaponRows;
 
     // Empties every lookup and single record.
     void ClearTables();

@@ -340,13 +340,12 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
     }
     // Everything is read and checked before anything is written.
     auto weapon = ParseEnum<WeaponName>(item.name);
-    auto priceGold = ParseTableInt(item.price_gold);
-    auto priceGem = ParseTableInt(item.price_gem);
+    const WeaponRow* row = data->weaponRows.Find(item.name);
     std::string error;
-    if (!weapon) error = "\"" + item.name + "\" is not a weapon";
-    if (error.empty() && (!priceGold || !priceGem || *priceGold < 0 || *priceGem < 0)) {
+    if (!weapon || !row) error = "\"" + item.name + "\" is not a weapon of the weapon table";
+    if (error.empty() && (row->price_gold < 0 || row->price_gem < 0)) {
         error = "WeaponData row \"" + item.name + "\": price_gold \"" + item.price_gold +
-                "\" and price_gem \"" + item.price_gem + "\" must be whole numbers of at least 0";
+                "\" and price_gem \"" + item.price_gem + "\" must be at least 0";
     }
     std::optional<std::string> unlocked;
     std::string unlockedKey = WeaponsUnlockedKey(currentUnitType);
@@ -357,7 +356,7 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
         return;
     }
     PurseQuote paid = data->purse.Run(
-        WeaponPurchaseCommand(item.name, unlockedKey, *unlocked, *priceGold, *priceGem));
+        WeaponPurchaseCommand(item.name, unlockedKey, *unlocked, row->price_gold, row->price_gem));
     if (!paid.Accepted()) {
         PlayClickSound();
         // Short of gold or gems: the refusal voice, and the price that is short shows in red

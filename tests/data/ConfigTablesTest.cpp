@@ -50,6 +50,41 @@ TEST(WeaponTable, FourCommasSkipALineAndReadingGoesOn) {
     EXPECT_EQ(m3->damageDelay, "0.1");
 }
 
+TEST(TypedRows, AreParsedOnceAsTheTableIsReadUnderTheSameKeys) {
+    ConfigTables t;
+    ASSERT_FALSE(t.ReadTable(ConfigTable::Weapon, weaponHeader + WeaponLine("Usp")));
+    ASSERT_FALSE(
+        t.ReadTable(ConfigTable::Weapon, weaponHeader + WeaponLine("M3", "Shotgun", "31")));
+    ASSERT_EQ(t.weaponRows.Count(), 2u);  // a table read in parts appends to its view too
+    EXPECT_EQ(t.weaponRows.KeyAt(1), "M3");
+    const game::WeaponRow* m3 = t.weaponRows.Find("M3");
+    ASSERT_TRUE(m3);
+    EXPECT_EQ(m3->category, game::WeaponCategory::Shotgun);
+    EXPECT_EQ(m3->damage, 31);
+    EXPECT_EQ(m3->price_gold, 300);
+    EXPECT_EQ(m3->price_gem, 2);
+    EXPECT_FLOAT_EQ(m3->rof, 1.2f);
+    EXPECT_FLOAT_EQ(m3->damageDelay, 0.1f);
+
+    const std::string creatureHeader =
+        "name,hp,speed,damage,exp,gold,gem,displayName,difficulty,attackRange,aiType,"
+        "unlockedLevel,damageIncrease,healthIncrease,growthEveryNth\n";
+    ASSERT_FALSE(t.ReadTable(ConfigTable::Creature,
+                             creatureHeader + "Zombie_Boomer,120,2,15,8,4,1,Boomer,Easy,1.5,"
+                                              "Exprosive,3,0,0,0"));
+    const game::CreatureRow* boomer = t.creatureRows.Find("Zombie_Boomer");
+    ASSERT_TRUE(boomer);
+    EXPECT_EQ(boomer->hp, 120);
+    EXPECT_EQ(boomer->speed, 2);
+    EXPECT_EQ(boomer->gold, 4);
+    EXPECT_EQ(boomer->gem, 1);
+    EXPECT_FLOAT_EQ(boomer->attackRange, 1.5f);
+    EXPECT_EQ(boomer->aiType, game::AIType::Exprosive);
+    EXPECT_EQ(boomer->unlockedLevel, 3);
+    t.ClearTables();
+    EXPECT_EQ(t.creatureRows.Count(), 0u);
+}
+
 TEST(WeaponTable, KeysAreExactAndCaseSensitive) {
     ConfigTables t;
     ASSERT_FALSE(t.ReadTable(ConfigTable::Weapon, weaponHeader + WeaponLine("Usp")));
