@@ -86,7 +86,9 @@ void CommunicationCanvas::RankButtonClicked() {
 std::string_view CommunicationCanvas::SignInFailureKey(std::string_view failure) {
     // The service knows no account for the stored name with this installation's credential:
     // the name kept on the device and the account disagree, and retrying will not help.
-    if (failure == "invalid_credentials" || failure == "no_credential") return "SignInNameMismatch";
+    if (failure == "invalid_credentials") return "SignInNameMismatch";
+    // This installation never registered (the popup was closed).
+    if (failure == "no_credential") return "SignInNoAccount";
     return "SignInFailed";
 }
 
@@ -101,6 +103,7 @@ void CommunicationCanvas::LoginFailed() {
                              "\" names no account of this installation (" + failure + ")");
     }
     if (!signInNotice) return;
+    if (shareNotice) shareNotice->SetActive(false);
     if (signInNoticeText) {
         LanguageManager* languages = LanguageManager::Instance();
         signInNoticeText->text = languages ? languages->GetName(key) : std::string(key);
@@ -150,6 +153,8 @@ void CommunicationCanvas::Share() {
     PlayThankYou();
     std::string link = firebaseManager ? firebaseManager->storeLink : std::string();
     DesktopShareSheet::Current().Share(std::string(subject), link);
+    // The two notices share the bottom of the screen; the newest one is shown.
+    if (signInNotice) signInNotice->SetActive(false);
     if (shareNotice) {
         if (shareNoticeText) shareNoticeText->text = link;
         shareNotice->SetActive(true);

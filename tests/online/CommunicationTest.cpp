@@ -136,7 +136,7 @@ TEST_F(Communication, ASignInRefusedForTheStoredNameIsToldOnScreenUntilTheNextTr
             EXPECT_TRUE(manager->loginFailure.empty());
         }
     }
-    EXPECT_EQ(Screen::SignInFailureKey("no_credential"), "SignInNameMismatch");
+    EXPECT_EQ(Screen::SignInFailureKey("no_credential"), "SignInNoAccount");
     EXPECT_EQ(Screen::SignInFailureKey("network"), "SignInFailed");
 }
 
