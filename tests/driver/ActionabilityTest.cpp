@@ -4,6 +4,8 @@
 // something else catches fails too. A small headless interface stands in for the game's screens.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/core/Binder.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
@@ -115,14 +117,17 @@ protected:
         return b;
     }
 
-    // Plays the script (with a short action timeout) until it ends or `frames` have run.
-    Driver::Status Play(const std::string& text, double timeout = 0.05, int frames = 20000) {
+    // Plays the script (with a short action timeout, in real seconds) until it ends, or gives
+    // up a minute of real time later.
+    Driver::Status Play(const std::string& text, double timeout = 0.05) {
         std::string error;
         auto script = ParseScript(text, "s.txt", error);
         EXPECT_TRUE(script) << error;
         if (!script) return Driver::Status::Failed;
         Driver driver(std::move(*script), host, timeout);
-        for (int i = 0; i < frames && driver.GetStatus() == Driver::Status::Running; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (driver.GetStatus() == Driver::Status::Running &&
+               std::chrono::steady_clock::now() < giveUp) {
             ++frame;
             engine::Input::Get().BeginFrame();
             scene.Frame(1.0f / 60.0f);
