@@ -3,8 +3,12 @@
 // storage (as at the service's start) are reported as counters.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -19,23 +23,42 @@ using bulwark::service::Rankings;
 
 constexpr int kProfiles = 1000000;
 
+std::vector<std::string> MakeIds() {
+    std::mt19937 random(41);
+    static const char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::vector<std::string> ids;
+    ids.reserve(kProfiles);
+    for (int i = 0; i < kProfiles; ++i) {
+        std::string id(28, 'A');
+        for (char& c : id)
+            c = kAlphabet[random() % 64];
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 // A storage that holds only the generated profiles of one region, for Rankings::Load.
 class GeneratedProfiles final : public bulwark::service::Storage {
 public:
-    explicit GeneratedProfiles(std::vector<std::string>& ids) : ids_(ids) {}
+    explicit GeneratedProfiles(const std::vector<std::string>& ids) : ids_(ids) {}
     std::string BackendName() const override { return "generated"; }
+    void Ping() override {}
     void ScanChildren(
         const std::string& region, const std::string&,
         const std::function<void(const bulwark::service::StoredChild&)>& visit) override {
         if (region != "US") return;
         std::mt19937 random(42);
-        static const char kAlphabet[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
         for (int i = 0; i < kProfiles; ++i) {
-            std::string id(28, 'A');
-            for (char& c : id)
-                c = kAlphabet[random() % 64];
-            ids_.push_back(id);
+            const std::string& id = ids_[static_cast<std::size_t>(i)];
             Json profile = {{"displayName", std::string("p").append(std::to_string(i % 1000))},
                             {"email", "x@y"},
                             {"food", random() % 100000},
@@ -95,21 +118,27 @@ public:
     void SetChangeListener(bulwark::service::ChangeListener) override {}
 
 private:
-    std::vector<std::string>& ids_;
+    const std::vector<std::string>& ids_;
 };
 
 struct Region {
-    Rankings rankings;
-    std::vector<std::string> ids;
+    std::vector<std::string> ids = MakeIds();
+    std::unique_ptr<Rankings> rankings;
     std::int64_t version = kProfiles;
     double buildSeconds = 0;
+    double indexMiB = 0;  // resident memory the index added
 
     Region() {
         GeneratedProfiles storage(ids);
+        malloc_trim(0);
+        long before = ResidentKiB();
         auto start = std::chrono::steady_clock::now();
-        rankings.Load(storage);
+        rankings = std::make_unique<Rankings>();
+        rankings->Load(storage);
         buildSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        malloc_trim(0);
+        indexMiB = static_cast<double>(ResidentKiB() - before) / 1024;
     }
 };
 
@@ -126,7 +155,7 @@ void BM_RankingTopAndOwnRank(benchmark::State& state) {
     for (auto _ : state) {
         const std::string& own = region.ids[random() % region.ids.size()];
         auto t0 = std::chrono::steady_clock::now();
-        auto result = region.rankings.Query("US", kMembers[random() % 5], own, "");
+        auto result = region.rankings->Query("US", kMembers[random() % 5], own, "");
         auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(result);
         micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -135,6 +164,7 @@ void BM_RankingTopAndOwnRank(benchmark::State& state) {
     state.counters["p99_us"] =
         micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
     state.counters["build_s"] = region.buildSeconds;
+    state.counters["index_MiB"] = region.indexMiB;
 }
 BENCHMARK(BM_RankingTopAndOwnRank)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
@@ -146,7 +176,7 @@ void BM_RankingProfileUpdate(benchmark::State& state) {
         Json profile = {{"displayName", "u"},          {"goldCoin", random() % 10000000},
                         {"gem", random() % 5000},      {"population", random() % 500},
                         {"waveLevel", random() % 200}, {"food", random() % 100000}};
-        region.rankings.Apply("US", id, ++region.version, profile.dump());
+        region.rankings->Apply("US", id, ++region.version, profile.dump());
     }
 }
 BENCHMARK(BM_RankingProfileUpdate)->Iterations(20000)->Unit(benchmark::kMicrosecond);

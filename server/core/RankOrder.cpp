@@ -4,12 +4,18 @@
 
 namespace bulwark::service {
 
-std::size_t RankOrder::ChunkFor(const RankEntry& entry) const {
-    // The first chunk whose last entry does not come before `entry`.
-    auto it = std::partition_point(chunks_.begin(), chunks_.end(),
-                                   [&](const auto& chunk) { return Before(chunk.back(), entry); });
-    if (it == chunks_.end()) return chunks_.empty() ? 0 : chunks_.size() - 1;
-    return static_cast<std::size_t>(it - chunks_.begin());
+std::pair<std::size_t, std::size_t> RankOrder::Locate(const RankEntry& entry) const {
+    // The first chunk whose last entry does not come before `entry` (or the last chunk).
+    auto it = std::partition_point(chunks_.begin(), chunks_.end(), [&](const auto& chunk) {
+        return Before(EntryOf(chunk.back()), entry);
+    });
+    std::size_t index =
+        it == chunks_.end() ? chunks_.size() - 1 : static_cast<std::size_t>(it - chunks_.begin());
+    const auto& chunk = chunks_[index];
+    auto at = std::partition_point(chunk.begin(), chunk.end(), [&](std::uint32_t slot) {
+        return Before(EntryOf(slot), entry);
+    });
+    return {index, static_cast<std::size_t>(at - chunk.begin())};
 }
 
 void RankOrder::Assign(std::vector<RankEntry> entries) {
@@ -19,55 +25,48 @@ void RankOrder::Assign(std::vector<RankEntry> entries) {
     size_ = entries.size();
     for (std::size_t start = 0; start < entries.size(); start += kChunk) {
         auto end = std::min(entries.size(), start + kChunk);
-        chunks_.emplace_back(entries.begin() + static_cast<std::ptrdiff_t>(start),
-                             entries.begin() + static_cast<std::ptrdiff_t>(end));
+        auto& chunk = chunks_.emplace_back();
+        chunk.reserve(end - start);
+        for (std::size_t i = start; i < end; ++i)
+            chunk.push_back(entries[i].slot);
     }
 }
 
 void RankOrder::Insert(RankEntry entry) {
     if (chunks_.empty()) {
-        chunks_.emplace_back().push_back(entry);
+        chunks_.emplace_back().push_back(entry.slot);
         ++size_;
         return;
     }
-    std::size_t index = ChunkFor(entry);
+    auto [index, at] = Locate(entry);
     auto& chunk = chunks_[index];
-    auto at =
-        std::lower_bound(chunk.begin(), chunk.end(), entry,
-                         [&](const RankEntry& a, const RankEntry& b) { return Before(a, b); });
-    chunk.insert(at, entry);
+    chunk.insert(chunk.begin() + static_cast<std::ptrdiff_t>(at), entry.slot);
     ++size_;
     if (chunk.size() >= 2 * kChunk) {
-        std::vector<RankEntry> upper(chunk.begin() + kChunk, chunk.end());
+        std::vector<std::uint32_t> upper(chunk.begin() + kChunk, chunk.end());
         chunk.resize(kChunk);
+        chunk.shrink_to_fit();
         chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(upper));
     }
 }
 
 bool RankOrder::Erase(RankEntry entry) {
     if (chunks_.empty()) return false;
-    std::size_t index = ChunkFor(entry);
+    auto [index, at] = Locate(entry);
     auto& chunk = chunks_[index];
-    auto at =
-        std::lower_bound(chunk.begin(), chunk.end(), entry,
-                         [&](const RankEntry& a, const RankEntry& b) { return Before(a, b); });
-    if (at == chunk.end() || at->slot != entry.slot || at->value != entry.value) return false;
-    chunk.erase(at);
+    if (at == chunk.size() || chunk[at] != entry.slot) return false;
+    chunk.erase(chunk.begin() + static_cast<std::ptrdiff_t>(at));
     --size_;
     if (chunk.empty()) chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
 }
 
 std::size_t RankOrder::PositionOf(RankEntry entry) const {
-    std::size_t index = ChunkFor(entry);
+    auto [index, at] = Locate(entry);
     std::size_t position = 0;
     for (std::size_t i = 0; i < index; ++i)
         position += chunks_[i].size();
-    const auto& chunk = chunks_[index];
-    auto at =
-        std::lower_bound(chunk.begin(), chunk.end(), entry,
-                         [&](const RankEntry& a, const RankEntry& b) { return Before(a, b); });
-    return position + static_cast<std::size_t>(at - chunk.begin());
+    return position + at;
 }
 
 }  // namespace bulwark::service

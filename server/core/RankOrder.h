@@ -1,12 +1,16 @@
 #pragma once
 // An order-statistic sequence of ranking entries, highest value first and, for equal values, the
 // greater account id first (the order of a descending walk over children sorted by value and then
-// by key). Stored as a list of sorted chunks: insert and erase move at most one chunk, the position
-// of an entry sums the sizes of the chunks before it.
+// by key). Stored as a list of sorted chunks of slots: insert and erase move at most one chunk, the
+// position of an entry sums the sizes of the chunks before it. The values are not copied into the
+// order: it reads them from the rankings' value table (one row of members per slot), so a slot's
+// value must be written after it is erased and before it is inserted.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "server/core/IdTable.h"
 
 namespace bulwark::service {
 
@@ -17,7 +21,10 @@ struct RankEntry {
 
 class RankOrder {
 public:
-    explicit RankOrder(const std::vector<std::string>* ids) : ids_(ids) {}
+    // `values` holds `stride` values per slot; this order ranks the one at `member`.
+    RankOrder(const IdTable* ids, const std::vector<std::int64_t>* values, std::size_t member,
+              std::size_t stride)
+        : ids_(ids), values_(values), member_(member), stride_(stride) {}
 
     // Replaces the contents with `entries` (any order).
     void Assign(std::vector<RankEntry> entries);
@@ -31,20 +38,27 @@ public:
     template <class Visit>
     void Walk(Visit&& visit) const {
         for (const auto& chunk : chunks_)
-            for (const auto& entry : chunk)
-                if (!visit(entry)) return;
+            for (std::uint32_t slot : chunk)
+                if (!visit(EntryOf(slot))) return;
     }
 
 private:
     static constexpr std::size_t kChunk = 512;
+    RankEntry EntryOf(std::uint32_t slot) const {
+        return RankEntry{(*values_)[slot * stride_ + member_], slot};
+    }
     bool Before(const RankEntry& a, const RankEntry& b) const {
         if (a.value != b.value) return a.value > b.value;
-        return (*ids_)[a.slot] > (*ids_)[b.slot];
+        return ids_->Id(a.slot) > ids_->Id(b.slot);
     }
-    std::size_t ChunkFor(const RankEntry& entry) const;
+    // Where `entry` is or would go: the chunk, and the place in it.
+    std::pair<std::size_t, std::size_t> Locate(const RankEntry& entry) const;
 
-    const std::vector<std::string>* ids_;
-    std::vector<std::vector<RankEntry>> chunks_;
+    const IdTable* ids_;
+    const std::vector<std::int64_t>* values_;
+    std::size_t member_;
+    std::size_t stride_;
+    std::vector<std::vector<std::uint32_t>> chunks_;
     std::size_t size_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "server/core/Rankings.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 
@@ -18,7 +19,7 @@ std::size_t MemberIndex(const std::string& member) {
     throw std::invalid_argument("member '" + member + "' is not ranked");
 }
 
-// What the rankings keep of one profile.
+// A profile as read from its JSON text.
 struct ProfileState {
     std::int64_t version = -1;
     bool present = false;
@@ -29,30 +30,79 @@ struct ProfileState {
 
 ProfileState ParseProfile(std::int64_t version, const std::optional<std::string>& value);
 
+// What the rankings keep of one profile, in 32 bytes; its ranked values are in the region's
+// value table. Display names are at most 6 characters (24 bytes of UTF-8); those longer than
+// fit here are kept aside.
+struct CompactProfile {
+    static constexpr std::size_t kInlineName = 20;
+    std::int64_t version = -1;
+    std::uint8_t valueMask = 0;  // bit m: the profile has ranked member m
+    bool present = false;
+    bool hasName = false;
+    std::uint8_t nameLength = 0;  // > kInlineName: the name is in Region::longNames
+    char name[kInlineName] = {};
+};
+static_assert(sizeof(CompactProfile) == 32);
+
 }  // namespace
 
 struct Rankings::Region {
-    using Profile = ProfileState;
-
     Region() {
-        for (std::size_t i = 0; i < kMembers; ++i)
-            orders.emplace_back(&ids);
+        for (std::size_t m = 0; m < kMembers; ++m)
+            orders.emplace_back(&ids, &values, m, kMembers);
     }
 
     std::uint32_t SlotOf(const std::string& key) {
-        auto it = slotOf.find(key);
-        if (it != slotOf.end()) return it->second;
-        auto slot = static_cast<std::uint32_t>(ids.size());
-        ids.push_back(key);
-        profiles.emplace_back();
-        slotOf.emplace(key, slot);
+        std::uint32_t slot = ids.Intern(key);
+        if (slot == profiles.size()) {
+            profiles.emplace_back();
+            values.resize(values.size() + kMembers, 0);
+        }
         return slot;
     }
 
+    bool Has(std::uint32_t slot, std::size_t m) const {
+        return (profiles[slot].valueMask >> m) & 1u;
+    }
+    std::int64_t Value(std::uint32_t slot, std::size_t m) const {
+        return values[slot * kMembers + m];
+    }
+    std::string_view Name(std::uint32_t slot) const {
+        const auto& p = profiles[slot];
+        if (p.nameLength > CompactProfile::kInlineName) return longNames.at(slot);
+        return std::string_view(p.name, p.nameLength);
+    }
+    // Keeps everything of `next` but its values (which the caller moves through the orders).
+    void Store(std::uint32_t slot, const ProfileState& next) {
+        auto& p = profiles[slot];
+        p.version = next.version;
+        p.present = next.present;
+        p.hasName = next.hasName;
+        longNames.erase(slot);
+        if (next.displayName.size() > CompactProfile::kInlineName) {
+            p.nameLength = CompactProfile::kInlineName + 1;
+            longNames[slot] = next.displayName;
+        } else {
+            p.nameLength = static_cast<std::uint8_t>(next.displayName.size());
+            std::copy(next.displayName.begin(), next.displayName.end(), p.name);
+        }
+    }
+    void SetValue(std::uint32_t slot, std::size_t m, const std::optional<std::int64_t>& value) {
+        auto bit = static_cast<std::uint8_t>(1u << m);
+        if (value) {
+            values[slot * kMembers + m] = *value;
+            profiles[slot].valueMask |= bit;
+        } else {
+            values[slot * kMembers + m] = 0;
+            profiles[slot].valueMask &= static_cast<std::uint8_t>(~bit);
+        }
+    }
+
     mutable std::shared_mutex mutex;
-    std::vector<std::string> ids;
-    std::unordered_map<std::string, std::uint32_t> slotOf;
-    std::vector<Profile> profiles;
+    IdTable ids;
+    std::vector<CompactProfile> profiles;
+    std::vector<std::int64_t> values;  // kMembers per slot
+    std::unordered_map<std::uint32_t, std::string> longNames;
     std::vector<RankOrder> orders;
 };
 
@@ -79,16 +129,26 @@ void Rankings::Load(Storage& storage) {
         // Changes applied meanwhile are newer or equal; the orders are then built in one go.
         Region& region = *regions_[r];
         std::unique_lock lock(region.mutex);
+        // Room for all at once: growing by doubling would leave up to half of it unused.
+        std::size_t keyBytes = 0;
+        for (const auto& entry : scanned)
+            keyBytes += entry.first.size();
+        region.ids.Reserve(scanned.size(), keyBytes);
+        region.profiles.reserve(region.profiles.size() + scanned.size());
+        region.values.reserve(region.values.size() + scanned.size() * kMembers);
         for (auto& [key, profile] : scanned) {
             std::uint32_t slot = region.SlotOf(key);
-            if (profile.version > region.profiles[slot].version)
-                region.profiles[slot] = std::move(profile);
+            if (profile.version <= region.profiles[slot].version) continue;
+            region.Store(slot, profile);
+            for (std::size_t m = 0; m < kMembers; ++m)
+                region.SetValue(slot, m, profile.values[m]);
         }
+        scanned.clear();
+        scanned.shrink_to_fit();
         for (std::size_t m = 0; m < kMembers; ++m) {
             std::vector<RankEntry> entries;
             for (std::uint32_t slot = 0; slot < region.profiles.size(); ++slot)
-                if (region.profiles[slot].values[m])
-                    entries.push_back({*region.profiles[slot].values[m], slot});
+                if (region.Has(slot, m)) entries.push_back({region.Value(slot, m), slot});
             region.orders[m].Assign(std::move(entries));
         }
     }
@@ -119,18 +179,21 @@ ProfileState ParseProfile(std::int64_t version, const std::optional<std::string>
 
 void Rankings::Apply(const std::string& regionName, const std::string& key, std::int64_t version,
                      const std::optional<std::string>& value) {
-    Region::Profile next = ParseProfile(version, value);
+    ProfileState next = ParseProfile(version, value);
     Region& region = RegionOf(regionName);
     std::unique_lock lock(region.mutex);
     std::uint32_t slot = region.SlotOf(key);
-    auto& profile = region.profiles[slot];
-    if (version <= profile.version) return;
-    for (std::size_t i = 0; i < kMembers; ++i) {
-        if (profile.values[i] == next.values[i]) continue;
-        if (profile.values[i]) region.orders[i].Erase({*profile.values[i], slot});
-        if (next.values[i]) region.orders[i].Insert({*next.values[i], slot});
+    if (version <= region.profiles[slot].version) return;
+    for (std::size_t m = 0; m < kMembers; ++m) {
+        std::optional<std::int64_t> current;
+        if (region.Has(slot, m)) current = region.Value(slot, m);
+        if (current == next.values[m]) continue;
+        // The order reads the value table: out with the old value, in with the new one.
+        if (current) region.orders[m].Erase({*current, slot});
+        region.SetValue(slot, m, next.values[m]);
+        if (next.values[m]) region.orders[m].Insert({*next.values[m], slot});
     }
-    profile = std::move(next);
+    region.Store(slot, next);
 }
 
 std::vector<std::string> Rankings::LastKeysByMember(const std::string& regionName,
@@ -144,19 +207,18 @@ std::vector<std::string> Rankings::LastKeysByMember(const std::string& regionNam
     std::vector<std::string> keys;
     region.orders[m].Walk([&](const RankEntry& entry) {
         if (keys.size() >= limit) return false;
-        keys.push_back(region.ids[entry.slot]);
+        keys.emplace_back(region.ids.Id(entry.slot));
         return true;
     });
     if (keys.size() < limit) {
         // Fewer profiles hold the member than asked for: those without it come before them.
-        std::vector<const std::string*> without;
+        std::vector<std::string_view> without;
         for (std::uint32_t slot = 0; slot < region.profiles.size(); ++slot)
-            if (region.profiles[slot].present && !region.profiles[slot].values[m])
-                without.push_back(&region.ids[slot]);
-        std::sort(without.begin(), without.end(),
-                  [](const std::string* a, const std::string* b) { return *a > *b; });
+            if (region.profiles[slot].present && !region.Has(slot, m))
+                without.push_back(region.ids.Id(slot));
+        std::sort(without.begin(), without.end(), std::greater<>());
         for (std::size_t i = 0; i < without.size() && keys.size() < limit; ++i)
-            keys.push_back(*without[i]);
+            keys.emplace_back(without[i]);
     }
     std::reverse(keys.begin(), keys.end());
     return keys;
@@ -178,38 +240,39 @@ RankingResult Rankings::Query(const std::string& regionName, const std::string& 
         if (rank > kRankingRows) return false;
         ++walked;
         const auto& profile = region.profiles[entry.slot];
-        const std::string& id = region.ids[entry.slot];
+        std::string id(region.ids.Id(entry.slot));
         if (id == ownId) ownSeen = true;
         if (!profile.hasName) {
             ++skipped;
             return true;
         }
-        RankRow row{rank, id, profile.displayName, entry.value, id == ownId, id == developerId};
-        if (row.myself)
-            result.me = RankRow{rank, id, profile.displayName, entry.value, true, false};
+        std::string name(region.Name(entry.slot));
+        RankRow row{rank, id, name, entry.value, id == ownId, id == developerId};
+        if (row.myself) result.me = RankRow{rank, id, name, entry.value, true, false};
         result.rows.push_back(std::move(row));
         ++rank;
         return true;
     });
     if (ownSeen || ownId.empty()) return result;
 
-    auto slot = region.slotOf.find(ownId);
-    if (slot == region.slotOf.end()) return result;
-    const auto& own = region.profiles[slot->second];
+    auto slot = region.ids.Find(ownId);
+    if (!slot) return result;
+    const auto& own = region.profiles[*slot];
     if (!own.present) return result;
-    if (!own.values[m]) {
+    if (!region.Has(*slot, m)) {
         // Profiles without the value come after all others: passed over while ranks 1 to 8 are
         // still open, incomplete once the walk is beyond them.
         if (rank > kRankingRows) result.meIncomplete = true;
         return result;
     }
-    std::size_t position = order.PositionOf({*own.values[m], slot->second});
+    std::int64_t ownValue = region.Value(*slot, m);
+    std::size_t position = order.PositionOf({ownValue, *slot});
     std::size_t ownRank = position + 1 - skipped;
     if (!own.hasName) {
         result.meIncomplete = true;
         return result;
     }
-    result.me = RankRow{ownRank, ownId, own.displayName, *own.values[m], true, false};
+    result.me = RankRow{ownRank, ownId, std::string(region.Name(*slot)), ownValue, true, false};
     return result;
 }
 
