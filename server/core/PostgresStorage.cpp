@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <unordered_map>
 #include <utility>
 
@@ -56,8 +57,10 @@ std::string ChangePayload(const ChildChange& change) {
     return text;
 }
 
-std::optional<ChildChange> ParsePayload(const char* payload) {
-    Json parsed = Json::parse(payload, nullptr, false);
+// NOTIFY payloads must stay under 8000 bytes.
+constexpr std::size_t kPayloadBytes = 7000;
+
+std::optional<ChildChange> ParseChange(const Json& parsed) {
     if (!parsed.is_object()) return std::nullopt;
     try {
         ChildChange change;
@@ -72,6 +75,52 @@ std::optional<ChildChange> ParsePayload(const char* payload) {
     } catch (const Json::exception&) {
         return std::nullopt;
     }
+}
+
+// One change (an object), or several of one commit in commit order (an array of them).
+std::vector<ChildChange> ParsePayload(const char* payload) {
+    Json parsed = Json::parse(payload, nullptr, false);
+    std::vector<ChildChange> changes;
+    if (parsed.is_array()) {
+        for (const auto& item : parsed)
+            if (auto change = ParseChange(item)) changes.push_back(std::move(*change));
+    } else if (auto change = ParseChange(parsed)) {
+        changes.push_back(std::move(*change));
+    }
+    return changes;
+}
+
+// The changes of one commit packed into as few payloads as fit (usually one).
+std::vector<std::string> PackPayloads(const std::vector<ChildChange>& changes) {
+    std::vector<std::string> payloads;
+    std::string current;
+    for (const auto& change : changes) {
+        std::string one = ChangePayload(change);
+        if (!current.empty() && current.size() + one.size() + 2 > kPayloadBytes) {
+            payloads.push_back(current + "]");
+            current.clear();
+        }
+        current += current.empty() ? "[" : ",";
+        current += one;
+    }
+    if (!current.empty()) payloads.push_back(current + "]");
+    return payloads;
+}
+
+// A PostgreSQL text[] literal of `items`.
+std::string TextArray(const std::vector<std::string>& items) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ',';
+        out += '"';
+        for (char c : items[i]) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    out += '}';
+    return out;
 }
 
 }  // namespace
@@ -241,8 +290,8 @@ auto PostgresStorage::Transaction(Work&& work) {
     c->Execute("BEGIN");
     try {
         auto result = work(*c, changes);
-        for (const auto& change : changes)
-            c->Run("SELECT pg_notify($1, $2)", {kChannel, ChangePayload(change)});
+        for (const auto& payload : PackPayloads(changes))
+            c->Run("SELECT pg_notify($1, $2)", {kChannel, payload});
         c->Execute("COMMIT");
         // This instance sees its own profile writes at once; pushes arrive through the
         // notification, in commit order, like those of other instances.
@@ -383,8 +432,63 @@ std::optional<StoredChild> PostgresStorage::UpdateChild(const std::string& regio
     });
 }
 
+struct PostgresStorage::PushJob {
+    std::string value;
+    std::uint64_t nowMs = 0;
+    std::promise<StoredChild> done;
+};
+
+// Pushes to one node wait for each other anyway (the node's lock keeps keys in commit order):
+// those that wait together are written in one transaction with one notification, by whichever
+// caller found no batch running; the others wait for their answer.
 StoredChild PostgresStorage::PushChild(const std::string& region, const std::string& node,
                                        const std::string& value, std::uint64_t nowMs) {
+    PushJob job;
+    job.value = value;
+    job.nowMs = nowMs;
+    auto answer = job.done.get_future();
+    std::string name = region + "/" + node;
+    bool lead = false;
+    {
+        std::lock_guard lock(pushMutex_);
+        auto& queue = pushQueues_[name];
+        queue.waiting.push_back(&job);
+        if (!queue.writing) {
+            queue.writing = true;
+            lead = true;
+        }
+    }
+    while (lead) {
+        std::vector<PushJob*> batch;
+        {
+            std::lock_guard lock(pushMutex_);
+            auto& queue = pushQueues_[name];
+            if (queue.waiting.empty()) {
+                queue.writing = false;
+                break;
+            }
+            constexpr std::size_t kMaxBatch = 256;
+            std::size_t take = std::min(queue.waiting.size(), kMaxBatch);
+            batch.assign(queue.waiting.begin(),
+                         queue.waiting.begin() + static_cast<std::ptrdiff_t>(take));
+            queue.waiting.erase(queue.waiting.begin(),
+                                queue.waiting.begin() + static_cast<std::ptrdiff_t>(take));
+        }
+        try {
+            auto stored = PushBatch(region, node, batch);
+            for (std::size_t i = 0; i < batch.size(); ++i)
+                batch[i]->done.set_value(std::move(stored[i]));
+        } catch (...) {
+            for (auto* waiting : batch)
+                waiting->done.set_exception(std::current_exception());
+        }
+    }
+    return answer.get();
+}
+
+std::vector<StoredChild> PostgresStorage::PushBatch(const std::string& region,
+                                                    const std::string& node,
+                                                    const std::vector<PushJob*>& batch) {
     return Transaction([&](PgConnection& c, std::vector<ChildChange>& changes) {
         // One pusher per node at a time: keys are then made, committed and notified in order.
         c.Run("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))",
@@ -393,12 +497,26 @@ StoredChild PostgresStorage::PushChild(const std::string& region, const std::str
             "SELECT key FROM children WHERE region = $1 AND node = $2 ORDER BY key DESC LIMIT 1",
             {region, node});
         std::string last = r.Rows() > 0 ? r.Text(0, 0) : std::string();
-        std::string key = NextPushKey(IsPushKey(last) ? last : std::string(), nowMs);
-        std::int64_t version = c.Run("SELECT nextval('child_versions')", {}).Int(0, 0);
-        c.Run("INSERT INTO children(region, node, key, value, version) VALUES($1, $2, $3, $4, $5)",
-              {region, node, key, value, std::to_string(version)});
-        changes.push_back({region, node, key, version, value, true});
-        return StoredChild{key, value, version};
+        if (!IsPushKey(last)) last.clear();
+        auto versions = c.Run("SELECT nextval('child_versions') FROM generate_series(1, $1)",
+                              {std::to_string(batch.size())});
+        std::vector<std::string> keys, values, versionTexts;
+        std::vector<StoredChild> stored;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            last = NextPushKey(last, batch[i]->nowMs);
+            std::int64_t version = versions.Int(static_cast<int>(i), 0);
+            keys.push_back(last);
+            values.push_back(batch[i]->value);
+            versionTexts.push_back(std::to_string(version));
+            stored.push_back({last, batch[i]->value, version});
+            changes.push_back({region, node, last, version, batch[i]->value, true});
+        }
+        c.Run(
+            "INSERT INTO children(region, node, key, value, version) "
+            "SELECT $1, $2, k, v, n FROM unnest($3::text[], $4::text[], $5::bigint[]) AS t(k, v, "
+            "n)",
+            {region, node, TextArray(keys), TextArray(values), TextArray(versionTexts)});
+        return stored;
     });
 }
 
@@ -479,15 +597,16 @@ void PostgresStorage::SetChangeListener(ChangeListener listener) {
                     if (!PQconsumeInput(current->Raw()))
                         throw StorageError(PQerrorMessage(current->Raw()));
                     while (PGnotify* notify = PQnotifies(current->Raw())) {
-                        auto change = ParsePayload(notify->extra);
+                        auto changes = ParsePayload(notify->extra);
                         PQfreemem(notify);
-                        if (!change) continue;
                         ChangeListener target;
                         {
                             std::lock_guard lock(listenerMutex_);
                             target = listener_;
                         }
-                        if (target) target(*change);
+                        if (target)
+                            for (const auto& change : changes)
+                                target(change);
                     }
                 } catch (const std::exception& error) {
                     Log(LogLevel::Warning,

@@ -6,7 +6,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "server/core/Storage.h"
@@ -53,12 +55,23 @@ private:
     void Release(PgConnection* connection);
     template <class Work>
     auto Transaction(Work&& work);
+    struct PushJob;
+    // Writes a batch of pushes to one node in one transaction; the children in batch order.
+    std::vector<StoredChild> PushBatch(const std::string& region, const std::string& node,
+                                       const std::vector<PushJob*>& batch);
 
     std::string url_;
     std::mutex poolMutex_;
     std::condition_variable poolFree_;
     std::vector<std::unique_ptr<PgConnection>> connections_;
     std::vector<PgConnection*> free_;
+
+    struct PushQueue {
+        std::vector<PushJob*> waiting;
+        bool writing = false;  // a caller is writing batches of this node
+    };
+    std::mutex pushMutex_;
+    std::unordered_map<std::string, PushQueue> pushQueues_;  // by "region/node"
 
     std::mutex listenerMutex_;
     ChangeListener listener_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -190,6 +191,60 @@ TEST_P(StorageTest, ChangesReachTheListenerInCommitOrder) {
     }
     EXPECT_EQ(keys, pushed);
     EXPECT_TRUE(profileSeen);
+}
+
+// Pushes that wait together are written together: each keeps its own value exactly (quotes,
+// backslashes, long texts), the keys follow the commit order, and the listener hears all in it.
+TEST_P(StorageTest, ConcurrentPushesKeepTheirValuesAndOrder) {
+    std::mutex mutex;
+    std::vector<ChildChange> seen;
+    storage_->SetChangeListener([&](const ChildChange& change) {
+        std::lock_guard lock(mutex);
+        if (change.pushed) seen.push_back(change);
+    });
+    const std::vector<std::string> awkward = {
+        R"({"m":"a \"quoted\" word"})", R"({"m":"back\\slash"})", R"({"m":"{}[],'"})",
+        R"({"m":")" + std::string(3000, 'x') + R"("})", R"({"m":"안녕 привет"})"};
+    constexpr int kThreads = 6, kEach = 25;
+    std::vector<std::vector<StoredChild>> pushed(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                pushed[static_cast<std::size_t>(t)].push_back(storage_->PushChild(
+                    "KOREA", "chatMessage", awkward[static_cast<std::size_t>(i) % awkward.size()],
+                    1000));
+        });
+    for (auto& thread : threads)
+        thread.join();
+    std::map<std::string, std::string> byKey;
+    for (const auto& mine : pushed) {
+        for (std::size_t i = 1; i < mine.size(); ++i)
+            EXPECT_LT(mine[i - 1].key, mine[i].key) << "one caller's pushes keep their order";
+        for (const auto& child : mine)
+            byKey[child.key] = child.value;
+    }
+    ASSERT_EQ(byKey.size(), static_cast<std::size_t>(kThreads * kEach)) << "every key is new";
+    std::vector<std::string> stored;
+    storage_->ScanChildren("KOREA", "chatMessage", [&](const StoredChild& child) {
+        EXPECT_EQ(child.value, byKey[child.key]);
+        stored.push_back(child.key);
+    });
+    EXPECT_EQ(stored.size(), byKey.size());
+    for (int i = 0; i < 300; ++i) {
+        {
+            std::lock_guard lock(mutex);
+            if (seen.size() >= byKey.size()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    storage_.reset();
+    std::vector<std::string> heard;
+    for (const auto& change : seen) {
+        heard.push_back(change.key);
+        EXPECT_EQ(change.value, byKey[change.key]);
+    }
+    EXPECT_EQ(heard, stored) << "the listener hears the pushes in key (commit) order";
 }
 
 TEST_P(StorageTest, WritesSurviveReopening) {
