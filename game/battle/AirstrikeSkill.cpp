@@ -30,8 +30,7 @@ void AirstrikeSkillManager::Initialize() {
     if (!dataManager) dataManager = DataManager::Instance();
     if (!dataManager) return;
     GameBattleManager* battle = GameBattleManager::Current();
-    bool tutorial = battle && battle->CurrentTutorialState() ==
-                                  TutorialState::Tutorial_DefensiveWall_InBattle_2;
+    bool tutorial = battle && battle->Tutorials().SkillsUseLentRow();
     airstrikeSkillLevel =
         SkillTableLevel(dataManager->ReadUserData(UserDataType::AirstrikeSkillLevel), tutorial);
     const AirstrikeSkillData* row =

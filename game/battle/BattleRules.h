@@ -1,6 +1,7 @@
 #pragma once
-// The battle's rules of kills, rewards and lost waves, apart from the scene: what a hit credits
-// the soldier, what a death pays into the wave, when a wave has stalled and what its loss says.
+// The battle's rules of kills, rewards, victory and lost waves, apart from the scene: what a hit
+// credits the soldier, what a death pays into the wave, which kill wins, when a wave has stalled
+// and what its loss says. (The wall's own arithmetic is BarrierHealth.)
 #include <cstdint>
 #include <string_view>
 
@@ -29,6 +30,11 @@ inline int32_t KillGold(int32_t gold, bool wavePaysGold) {
 // A death shows "+N G" over the creature for the gold it paid, and no text when it paid none.
 inline bool ShowsKillGold(int32_t paid) {
     return paid > 0;
+}
+
+// Every kill counts one creature of the wave off; the kill that leaves none wins it.
+inline bool LastKillWins(int32_t creaturesLeft) {
+    return creaturesLeft <= 0;
 }
 
 // Why a wave was lost.

@@ -26,7 +26,7 @@ void BattleSkillKeys::Update() {
 
 bool BattleSkillKeys::Use(std::string_view key) {
     GameBattleManager* battle = GameBattleManager::Current();
-    if (!battle || battle->currentState != GameModeState::Campaign) return false;
+    if (!battle || battle->CurrentState() != GameModeState::Campaign) return false;
     const char* skill = nullptr;
     if (BattleSkillBar* bar = battle->SkillBar()) {
         struct Shortcut {

@@ -221,26 +221,9 @@ void CreatureAI::CorrosiveExplosion() {
 }
 
 void CreatureAI::GoldDisplay() {
-    if (!controller) return;
-    // The tutorial's guided battle (its wave from the start to the end of the skills step) pays
-    // no gold for its kills, and shows none.
-    const TutorialState step =
-        gameBattleManager ? gameBattleManager->CurrentTutorialState() : TutorialState::None;
-    const bool wavePaysGold = step != TutorialState::Tutorial_DefensiveWall_InBattle_1 &&
-                              step != TutorialState::Tutorial_DefensiveWall_InBattle_2;
-    const int32_t paid = KillGold(controller->gold, wavePaysGold);
-    if (!objectPooler) objectPooler = ObjectPooler::Instance();
-    if (objectPooler && ShowsKillGold(paid)) {
-        engine::GameObject* o = objectPooler->SpawnFromPool(
-            ObjectTag::UIDisplay, GetTransform().Position() + glm::vec3(0, 0.3f, 0),
-            glm::quat(1, 0, 0, 0), 1.0f);
-        if (auto* text = o ? o->GetComponent<UIDisplay>() : nullptr) {
-            ShortText line("+%d G", paid);
-            text->Initialize(line.view, {1.0f, 0.6f, 0.0f, 1.0f}, 1.2f);
-        }
+    if (controller && gameBattleManager) {
+        gameBattleManager->AwardKillGold(GetTransform().Position(), controller->gold);
     }
-    if (!gameBattleManager) return;
-    gameBattleManager->EarnWaveGold(paid);
 }
 
 engine::Routine CreatureAI::SinkRoutine() {

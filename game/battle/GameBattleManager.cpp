@@ -11,7 +11,6 @@
 #include "game/battle/DetectionManager.h"
 #include "game/battle/Engineer.h"
 #include "game/battle/PlayerUnitController.h"
-#include "game/battle/ShortText.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
@@ -88,8 +87,7 @@ void GameBattleManager::Bind(engine::Binder& b) {
     b.Field("spawnWaitingGrp", spawnWaitingGrp);
     b.Field("creatureList", creatureList);
     b.Field("grenadeAudioClips", grenadeAudioClips);
-    b.Field("defensiveWallHealth_current", defensiveWallHealth_current);
-    b.Field("defensiveWallHealth_max", defensiveWallHealth_max);
+    wall_.Bind(b);
     b.Field("previousState", previousState);
     b.Field("targetPointIndex", targetPointIndex);
     b.Field("levelOnePoolSize", levelOnePoolSize);
@@ -124,13 +122,13 @@ void GameBattleManager::Start() {
             static_cast<TutorialState>(dataManager->ReadUserDataInt(UserDataType::TutorialIndex)
                                            .value_or(static_cast<int32_t>(TutorialState::None)));
     }
-    TutorialState step = CurrentTutorialState();
-    if (step == TutorialState::Tutorial_DefensiveWall_Enter) {
+    const TutorialPolicy tutorials = Tutorials();
+    if (tutorials.LocksTopBarOnEntering()) {
         if (BattleTopBar* bar = TopBar()) bar->OnTutorialBattleEnter();
-        if (BattleTutorial* tutorial = Tutorial()) {
-            tutorial->SetStateTransition(TutorialState::Tutorial_DefensiveWall_Enter_2);
-        }
-    } else if (step == TutorialState::Tutorial_Finished) {
+    }
+    if (auto next = tutorials.StepOnEntering()) {
+        if (BattleTutorial* tutorial = Tutorial()) tutorial->SetStateTransition(*next);
+    } else if (tutorials.GreetsOnEntering()) {
         AddressableManager* assets = AddressableManager::Instance();
         auto dialogue =
             assets ? assets->GetSceneAsset(NameOf(DialogueType::Dialogue_DefenceWall_01)) : nullptr;
@@ -255,8 +253,7 @@ void GameBattleManager::UpdateBarrier() {
         engine::Log::Error("BarrierData has no usable level \"" + level + "\"");
         return;
     }
-    defensiveWallHealth_current = *hp;
-    defensiveWallHealth_max = *hp;
+    wall_.Rebuild(*hp);
     engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
     std::string path = std::string(ResourceFilePath::BarrierPrefabPath) + row->prefabName;
     auto wall = catalogue ? catalogue->LoadByPath(path, "template") : nullptr;
@@ -310,7 +307,7 @@ void GameBattleManager::OnEnterCampaign() {
 void GameBattleManager::CreatureKilledUpdateEventInvoke() {
     --creatureNumber;
     creatureKilledEvent.Raise();
-    if (creatureNumber <= 0) {
+    if (LastKillWins(creatureNumber)) {
         if (GameSceneManager* scenes = GameSceneManager::Instance()) {
             scenes->SceneTransition(SceneState::BattleEnd_Victory);
         }
@@ -318,24 +315,15 @@ void GameBattleManager::CreatureKilledUpdateEventInvoke() {
 }
 
 void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
-    if (defensiveWallHealth_current <= 0) return;
-    if (BattleSkillBar* bar = SkillBar(); bar && autoMode == AutoMode::Auto && isSkillAuto) {
-        bar->Repair_Auto();
-        bar->ElectricFence_Auto();
-    }
-    if (CurrentTutorialState() != TutorialState::Tutorial_DefensiveWall_InBattle_2) {
-        defensiveWallHealth_current -= damage;
-    }
-    if (defensiveWallHealth_current <= 0) LoseWave(WaveLoss::WallFallen);
-    if (BattleSkillBar* bar = SkillBar()) {
-        ShortText current("%d", defensiveWallHealth_current);
-        bar->UpdateDefensiveWall(current.view);
-    }
-    if (ObjectPooler* pooler = ObjectPooler::Instance()) {
-        const char* clip = GameRandom().Value() < 0.5f ? "Stone Impact 1" : "Stone Impact 2";
-        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio_Creature, clip, 0.5f, 0.0f, 0.4f,
-                                    false);
-    }
+    if (wall_.Fallen()) return;
+    if (wall_.Strike(damage, Tutorials().WallTakesDamage())) LoseWave(WaveLoss::WallFallen);
+    wallStruckEvent.Raise();
+}
+
+void GameBattleManager::AwardKillGold(const glm::vec3& at, int32_t gold) {
+    const int32_t paid = KillGold(gold, Tutorials().KillsPayGold());
+    if (ShowsKillGold(paid)) killGoldPaidEvent.Raise(at, paid);
+    EarnWaveGold(paid);
 }
 
 void GameBattleManager::LoseWave(WaveLoss why) {
@@ -346,12 +334,7 @@ void GameBattleManager::LoseWave(WaveLoss why) {
 }
 
 void GameBattleManager::RepairBarrier(int32_t amount) {
-    defensiveWallHealth_current =
-        std::min(defensiveWallHealth_max, defensiveWallHealth_current + amount);
-    if (BattleSkillBar* bar = SkillBar()) {
-        ShortText current("%d", defensiveWallHealth_current);
-        bar->UpdateDefensiveWall(current.view);
-    }
+    wall_.Repair(amount);
 }
 
 void GameBattleManager::SpawnEngineer() {

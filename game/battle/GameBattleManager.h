@@ -14,9 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Event.h"
+#include "game/battle/BarrierHealth.h"
 #include "game/battle/BattleRules.h"
+#include "game/battle/TutorialPolicy.h"
 #include "game/battle/WaveGoldRules.h"
 #include "game/battle/WaveRules.h"
 #include "game/core/Enums.h"
@@ -40,16 +44,11 @@ public:
     AssetPtr battleEndVictoryPopup;
     AssetPtr battleEndDefeatPopup;
     AssetPtr environment;
-    engine::GameObject* environment_current = nullptr;
     AssetPtr topUI;
-    engine::GameObject* topUI_current = nullptr;
     AssetPtr bottomUI;
-    engine::GameObject* bottomUI_current = nullptr;
     BattleSkillBar* inBattleMenuCanvas = nullptr;
     AssetPtr rewardHire;
-    engine::GameObject* rewardHire_current = nullptr;
     AssetPtr equipmentWindow;
-    engine::GameObject* equipmentWindow_current = nullptr;
     DetectionManager* detectionManager = nullptr;
     bool electricFenceActive = false;
     engine::Event<> electricFenceToggleEvent;
@@ -61,8 +60,6 @@ public:
     engine::Event<> battleLocalResourceUpdateEvent;
     int32_t startGold = 0;
     int32_t goldGained = 0;
-    GameModeState currentState = GameModeState::Idle;
-    int32_t creatureNumber = 0;
     AssetPtr unitPrefab;
     engine::GameObject* playerSpawnPointsRoot = nullptr;
     std::vector<engine::GameObject*> playerSpawnPoints;
@@ -70,7 +67,6 @@ public:
     engine::GameObject* engineerTargetPointsRoot = nullptr;
     std::vector<engine::GameObject*> engineerTargetPoints;
     engine::GameObject* barrierSpawnTransform = nullptr;
-    engine::GameObject* barrier = nullptr;
     engine::GameObject* creatureSpawnCenterPoint = nullptr;
     std::vector<engine::GameObject*> creatureSpawnPoints;
     engine::GameObject* movementGrp_Slow = nullptr;
@@ -79,14 +75,8 @@ public:
     engine::GameObject* movementGrp_VeryFast = nullptr;
     engine::GameObject* stoppedGrp = nullptr;
     engine::GameObject* creatureGrpRoot = nullptr;
-    engine::GameObject* spawnWaitingGrp = nullptr;
-    std::vector<std::string> creatureList;
     std::vector<std::string> grenadeAudioClips;
     DataManager* dataManager = nullptr;
-    int32_t defensiveWallHealth_current = 0;
-    int32_t defensiveWallHealth_max = 0;
-    GameModeState previousState = GameModeState::Idle;
-    int32_t targetPointIndex = 0;
     // Pool size per kind: level 1 and generated levels.
     int32_t levelOnePoolSize = 50;
     int32_t proceduralPoolSize = 400;
@@ -116,6 +106,11 @@ public:
     // defeat or before the wave is won.
     const std::optional<VictoryReward>& OwedVictoryReward() const { return owedReward_; }
     int32_t GetCreatureNumber() const { return creatureNumber; }
+    GameModeState CurrentState() const { return currentState; }
+    const std::vector<std::string>& CreatureList() const { return creatureList; }
+    // The current wall object and the wall scene environment, while they stand.
+    engine::GameObject* Barrier() const { return barrier; }
+    engine::GameObject* Environment() const { return environment_current; }
 
     void ElectricFenceToggleEventInvoke() { electricFenceToggleEvent.Raise(); }
     void CreatureKilledUpdateEventInvoke();
@@ -123,11 +118,17 @@ public:
     void ResourceUpdateEvent_Invoke() { resourceUpdateEvent.Raise(); }
     void BattleLocalResourceUpdateEvent_Invoke() { battleLocalResourceUpdateEvent.Raise(); }
 
+    // A blow on the wall (a creature's attack, an explosion): the wall's part takes it, unless
+    // the tutorial's step spares the wall; a fall loses the wave; wallStruckEvent tells the
+    // skill bar (automatic repair and fence) and the impact sound.
     void GiveDamageToBarrier(int32_t damage);
     // Ends the running wave as lost, for the reason given (the defeat popup tells it).
     void LoseWave(WaveLoss why);
     // Why the last wave was lost (the wall fell, unless it was given up or stalled).
     WaveLoss LastWaveLoss() const { return lastLoss_; }
+    // A death's gold: paid into the wave where the tutorial's step lets kills pay, then shown
+    // through killGoldPaidEvent (nothing shown when nothing was paid).
+    void AwardKillGold(const glm::vec3& at, int32_t gold);
     // A living creature was hurt: the wave is not at a standstill.
     void NoteCreatureHurt() { secondsSinceCreatureHurt_ = 0.0f; }
     void RepairBarrier(int32_t amount);
@@ -157,14 +158,42 @@ public:
     void Defeated();
     void WaveEnd();
 
-    // The tutorial's current step (the stored one while no tutorial manager runs).
+    // The tutorial's current step (the stored one while no tutorial manager runs), and what it
+    // allows in the battle.
     TutorialState CurrentTutorialState() const;
+    TutorialPolicy Tutorials() const { return TutorialPolicy(CurrentTutorialState()); }
+
+    // The wall's hit points (Part names defensiveWallHealth_current and _max for the driver).
+    BarrierHealth& Wall() { return wall_; }
+    const BarrierHealth& Wall() const { return wall_; }
+    int32_t DefensiveWallHealthCurrent() const { return wall_.Current(); }
+    int32_t DefensiveWallHealthMax() const { return wall_.Max(); }
+
+    // A blow struck the standing wall.
+    engine::Event<> wallStruckEvent;
+    // A death paid gold into the wave: where it fell and how much.
+    engine::Event<glm::vec3, int32_t> killGoldPaidEvent;
     // The screens it talks to, while they live (a screen may be taken away before the battle).
     BattleSkillBar* SkillBar();
     BattleTopBar* TopBar();
     BattleTutorial* Tutorial() const;
 
 private:
+    // Written by the battle alone (read through the accessors above; the driver reads them by
+    // name).
+    engine::GameObject* environment_current = nullptr;
+    engine::GameObject* topUI_current = nullptr;
+    engine::GameObject* bottomUI_current = nullptr;
+    engine::GameObject* rewardHire_current = nullptr;
+    engine::GameObject* equipmentWindow_current = nullptr;
+    GameModeState currentState = GameModeState::Idle;
+    int32_t creatureNumber = 0;
+    engine::GameObject* barrier = nullptr;
+    engine::GameObject* spawnWaitingGrp = nullptr;
+    std::vector<std::string> creatureList;
+    GameModeState previousState = GameModeState::Idle;
+    int32_t targetPointIndex = 0;
+
     void MakeScreens();
     void CollectPoints();
     void SpawnUnits();
@@ -193,6 +222,7 @@ private:
     std::vector<ObjectTag> pooledKinds_;
     engine::RoutineId spawnRoutine_ = 0;
     bool subscribed_ = false;
+    BarrierHealth wall_;
     WaveLoss lastLoss_ = WaveLoss::WallFallen;
     float secondsSinceCreatureHurt_ = 0.0f;
     std::optional<VictoryReward> owedReward_;

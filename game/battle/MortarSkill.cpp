@@ -19,8 +19,7 @@ namespace {
 
 bool TutorialInBattleStep() {
     GameBattleManager* battle = GameBattleManager::Current();
-    return battle &&
-           battle->CurrentTutorialState() == TutorialState::Tutorial_DefensiveWall_InBattle_2;
+    return battle && battle->Tutorials().SkillsUseLentRow();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/battle/AirstrikeSkill.h"
 #include "game/battle/Barrier.h"
+#include "game/battle/BattleFeedback.h"
 #include "game/battle/BattleSkillKeys.h"
 #include "game/battle/CharacterAI.h"
 #include "game/battle/CharacterParts.h"
@@ -36,6 +37,7 @@ namespace game {
 void RegisterBattleComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<GameBattleManager>("GameBattleManager");
+    ComponentRegistry::Register<BattleFeedback>("BattleFeedback");
     ComponentRegistry::Register<CreatureController>("CreatureController");
     ComponentRegistry::Register<CreatureAI>("CreatureAI");
     ComponentRegistry::Register<PlayerUnitController>("PlayerUnitController");

@@ -20,7 +20,7 @@ namespace {
 class CameraTest : public testing::BattleFixture {
 protected:
     DefensiveWallEnvironment* Environment() {
-        return battle->environment_current->GetComponent<DefensiveWallEnvironment>();
+        return battle->Environment()->GetComponent<DefensiveWallEnvironment>();
     }
 };
 
@@ -140,12 +140,12 @@ TEST_F(CameraTest, EveryShippedViewpointFramesTheHordeAndTheWallAtEverySwayAngle
     DefensiveWallEnvironment* env = Environment();
     ASSERT_TRUE(env);
     ASSERT_TRUE(battle->creatureSpawnCenterPoint);
-    ASSERT_TRUE(battle->barrier);
+    ASSERT_TRUE(battle->Barrier());
     auto* sway = env->cameraObject->GetComponentInChildren<CameraController>(true);
     auto* camera = env->cameraObject->GetComponentInChildren<engine::Camera>(true);
     ASSERT_TRUE(sway && camera);
     const glm::vec3 horde = battle->creatureSpawnCenterPoint->GetTransform().Position();
-    const engine::MeshBounds wall = WorldBounds(*battle->barrier);
+    const engine::MeshBounds wall = WorldBounds(*battle->Barrier());
     ASSERT_LT(wall.min.x, wall.max.x) << "the wall has no mesh";
     const float wallZ = wall.Center().z;
     // The horde's first and last rows as well as its centre.

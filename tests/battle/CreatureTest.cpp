@@ -42,12 +42,12 @@ TEST_F(CreatureTest, AttacksLandOncePerLoopHalfWayThroughIt) {
     ai->animationLength = 2.0f;
     Place(creature, {0.0f, 0.0f, 1.0f});
     std::vector<double> hits;
-    int wall = battle->defensiveWallHealth_current;
+    int wall = battle->Wall().Current();
     for (int frame = 0; frame < 60 * 10; ++frame) {
         Frames(1);
-        if (battle->defensiveWallHealth_current != wall) {
-            EXPECT_EQ(wall - battle->defensiveWallHealth_current, controller->damage);
-            wall = battle->defensiveWallHealth_current;
+        if (battle->Wall().Current() != wall) {
+            EXPECT_EQ(wall - battle->Wall().Current(), controller->damage);
+            wall = battle->Wall().Current();
             hits.push_back(Now());
         }
     }
@@ -87,12 +87,12 @@ TEST_F(CreatureTest, ACorrosiveCreatureAtTheWallBurstsTwice) {
     controller->damage = 90;
     controller->hp = controller->maxHp = 300;
     ai->animationLength = 1.0f;
-    const int wall = battle->defensiveWallHealth_current;
-    const int toKill = battle->creatureNumber;
+    const int wall = battle->Wall().Current();
+    const int toKill = battle->GetCreatureNumber();
     Place(creature, {0.0f, 0.0f, 1.0f});
     Seconds(3.0f);
     EXPECT_TRUE(controller->isDead);
-    EXPECT_EQ(battle->creatureNumber, toKill - 1);
+    EXPECT_EQ(battle->GetCreatureNumber(), toKill - 1);
     int bursts = 0;
     for (engine::GameObject* o :
          ObjectPooler::Instance()->poolDictionary[ObjectTag::Effect_CorrosiveExplosion]) {
@@ -100,7 +100,7 @@ TEST_F(CreatureTest, ACorrosiveCreatureAtTheWallBurstsTwice) {
     }
     EXPECT_EQ(bursts, 2);
     // Each burst reaches the wall's one collider once.
-    EXPECT_EQ(wall - battle->defensiveWallHealth_current, 2 * 90);
+    EXPECT_EQ(wall - battle->Wall().Current(), 2 * 90);
 }
 
 TEST_F(CreatureTest, AnAlertDistanceBelowTheAttackRangeAttacksFromNearer) {
@@ -186,9 +186,9 @@ protected:
 
 TEST_F(TutorialBattleTest, TheWallTakesNoDamageAndKillsPayNoGold) {
     Begin();
-    const int wall = battle->defensiveWallHealth_current;
+    const int wall = battle->Wall().Current();
     battle->GiveDamageToBarrier(250);
-    EXPECT_EQ(battle->defensiveWallHealth_current, wall);
+    EXPECT_EQ(battle->Wall().Current(), wall);
     const int gained = battle->goldGained;
     controller->hp = 0;
     Frames(1);

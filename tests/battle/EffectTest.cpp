@@ -62,12 +62,12 @@ TEST_F(EffectTest, AnExplosionHurtsWhatIsInItsRadiusOnceAndTheWallOncePerCollide
     creature->GetComponent<CreatureAI>()->animationLength = 1000.0f;  // no blow of its own
     Place(creature, {0.0f, 0.0f, 1.5f});
     Frames(1);
-    const int wall = battle->defensiveWallHealth_current;
+    const int wall = battle->Wall().Current();
     Pools()->SpawnFromPoolExplosionEffect(ObjectTag::Effect_Explosion_Big, {0.0f, 0.5f, 1.0f},
                                           glm::quat(1, 0, 0, 0), 1.0f, 3.0f, 70, false);
     Seconds(1.0f);
     EXPECT_EQ(c->hp, 1000 - 70);
-    EXPECT_EQ(wall - battle->defensiveWallHealth_current, 70);
+    EXPECT_EQ(wall - battle->Wall().Current(), 70);
     // Far from everything it keeps looking until something comes within its lifetime.
     engine::GameObject* late =
         Pools()->SpawnFromPoolExplosionEffect(ObjectTag::Effect_Explosion_Big, {0.0f, 0.5f, 12.0f},

@@ -43,7 +43,7 @@ TEST_F(EngineerAndWallTest, AnEngineerRepairsOnceASecondForItsDurationThenLeaves
     Overlay("data/tables/EngineerLevelData.csv",
             "level,repairAmount,duration,regenTime,gold,gem,skillCost\n1,20,5,20,500,0,20\n");
     ASSERT_TRUE(ToBattle());
-    battle->defensiveWallHealth_current = 100;
+    battle->Wall().Set(100, battle->Wall().Max());
     battle->SpawnEngineer();
     EngineerAI* engineer = LastEngineer();
     // 5 units at 2 a second: at the point after 2.5 seconds.
@@ -62,7 +62,7 @@ TEST_F(EngineerAndWallTest, AnEngineerRepairsOnceASecondForItsDurationThenLeaves
     ASSERT_EQ(seen.size(), 5u);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_NEAR(seen[i] - seen[i - 1], 60, 1);
-    EXPECT_EQ(battle->defensiveWallHealth_current, 100 + 5 * 20);
+    EXPECT_EQ(battle->Wall().Current(), 100 + 5 * 20);
     EXPECT_EQ(engineer->currentState, AIState::Return_Enginner);
     Seconds(5.0f);  // back past z = -10, and gone
     EXPECT_FALSE(engineer->GetObject().ActiveSelf());
@@ -71,32 +71,32 @@ TEST_F(EngineerAndWallTest, AnEngineerRepairsOnceASecondForItsDurationThenLeaves
 TEST_F(EngineerAndWallTest, RepairsStopAtTheMaximumAndTheWallFallsOnce) {
     ASSERT_TRUE(ToBattle());
     StartWave();
-    battle->defensiveWallHealth_max = 200;
+    battle->Wall().Set(battle->Wall().Current(), 200);
     struct Case {
         int current, amount, after;
     };
     for (Case c : {Case{190, 25, 200}, Case{50, 25, 75}, Case{200, 10, 200}}) {
-        battle->defensiveWallHealth_current = c.current;
+        battle->Wall().Set(c.current, battle->Wall().Max());
         battle->RepairBarrier(c.amount);
-        EXPECT_EQ(battle->defensiveWallHealth_current, c.after) << c.current;
+        EXPECT_EQ(battle->Wall().Current(), c.after) << c.current;
     }
     // Down to exactly 0: a defeat.
-    battle->defensiveWallHealth_current = 30;
+    battle->Wall().Set(30, battle->Wall().Max());
     battle->GiveDamageToBarrier(29);
     EXPECT_EQ(State(), SceneState::StartWave);
     battle->GiveDamageToBarrier(1);
-    EXPECT_EQ(battle->defensiveWallHealth_current, 0);
+    EXPECT_EQ(battle->Wall().Current(), 0);
     EXPECT_EQ(State(), SceneState::BattleEnd_Defeat);
-    EXPECT_EQ(battle->currentState, GameModeState::Idle);
+    EXPECT_EQ(battle->CurrentState(), GameModeState::Idle);
     // More blows change nothing and are no second defeat.
     GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);
     battle->GiveDamageToBarrier(50);
-    EXPECT_EQ(battle->defensiveWallHealth_current, 0);
+    EXPECT_EQ(battle->Wall().Current(), 0);
     EXPECT_EQ(State(), SceneState::Frontline);
     // Back to Idle, the wall stands again at full hit points.
     Frames(1);
     const BarrierData* row = DataManager::Instance()->barrierDataMapping.Find("1");
-    EXPECT_EQ(battle->defensiveWallHealth_current, ParseTableInt(row->hp).value());
+    EXPECT_EQ(battle->Wall().Current(), ParseTableInt(row->hp).value());
 }
 
 TEST_F(EngineerAndWallTest, TheWallOfEachLevelHasItsTemplateAndHitPoints) {
@@ -106,15 +106,15 @@ TEST_F(EngineerAndWallTest, TheWallOfEachLevelHasItsTemplateAndHitPoints) {
         ASSERT_TRUE(ToBattle());
         const BarrierData* row = DataManager::Instance()->barrierDataMapping.Find(level);
         ASSERT_TRUE(row);
-        ASSERT_TRUE(battle->barrier);
-        EXPECT_EQ(battle->barrier->name, row->prefabName);
-        EXPECT_EQ(battle->barrier->Parent(), battle->barrierSpawnTransform);
-        EXPECT_EQ(battle->defensiveWallHealth_max, ParseTableInt(row->hp).value());
+        ASSERT_TRUE(battle->Barrier());
+        EXPECT_EQ(battle->Barrier()->name, row->prefabName);
+        EXPECT_EQ(battle->Barrier()->Parent(), battle->barrierSpawnTransform);
+        EXPECT_EQ(battle->Wall().Max(), ParseTableInt(row->hp).value());
         Frames(1);
-        auto* wall = battle->barrier->GetComponent<BarrierController>();
+        auto* wall = battle->Barrier()->GetComponent<BarrierController>();
         ASSERT_TRUE(wall);
-        EXPECT_EQ(wall->GetHP(), battle->defensiveWallHealth_max);
-        auto* label = battle->barrier->GetComponentInChildren<BarrierDisplay>();
+        EXPECT_EQ(wall->GetHP(), battle->Wall().Max());
+        auto* label = battle->Barrier()->GetComponentInChildren<BarrierDisplay>();
         ASSERT_TRUE(label);
         EXPECT_EQ(label->name, row->name);
         TearDown();
@@ -144,7 +144,7 @@ TEST_F(EngineerAndWallTest, GoldWonIsBankedWhenTheWaveEndsEvenAfterADefeat) {
         EXPECT_EQ(Saved("GoldCoin"), std::to_string(1000 + c.won - c.spent + c.reward));
         EXPECT_EQ(battle->goldGained, 0);
         Frames(1);
-        EXPECT_EQ(battle->currentState, GameModeState::Idle);
+        EXPECT_EQ(battle->CurrentState(), GameModeState::Idle);
         TearDown();
         SetUp();
     }

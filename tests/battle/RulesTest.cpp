@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "game/battle/BarrierHealth.h"
 #include "game/battle/BattleRules.h"
 #include "game/battle/DetectionRules.h"
 #include "game/battle/SkillRules.h"
+#include "game/battle/TutorialPolicy.h"
 #include "game/battle/UnitRules.h"
 #include "game/battle/WaveRules.h"
 #include "game/presentation/Curve.h"
@@ -241,6 +243,93 @@ TEST(BattleRulesTest, ALostWaveNamesItsCauseAndAStandstillEndsIt) {
     // The slowest creature, from the far end of the spawn ground (z = 70), at 0.625 units a second,
     // comes into the flame-thrower's reach (18 from the lanes' start) well before a standstill.
     EXPECT_FALSE(WaveStalled((70.0f - (18.0f - 0.8f)) / 0.625f));
+}
+
+TEST(TutorialPolicyTest, EachStepAllowsWhatTheGuidedBattleNeeds) {
+    using T = TutorialState;
+    constexpr auto none = std::nullopt;
+    struct Case {
+        T step;
+        bool wallTakesDamage, killsPayGold, lentRow, lendsToNewBar, locksTopBar, greets;
+        std::optional<T> onEntering, onWaveStart, onWaveEnd;
+    };
+    const Case cases[] = {
+        {T::Tutorial_Welcome, true, true, false, false, false, false, none, none, none},
+        {T::Tutorial_Welcome_Show_DefensiveWall, true, true, false, false, false, false, none, none,
+         none},
+        {T::Tutorial_DefensiveWall_Enter, true, true, false, false, true, false,
+         T::Tutorial_DefensiveWall_Enter_2, none, none},
+        {T::Tutorial_DefensiveWall_Enter_2, true, true, false, true, false, false, none, none,
+         none},
+        {T::Tutorial_DefensiveWall_Enter_2_2, true, true, false, false, false, false, none,
+         T::Tutorial_DefensiveWall_InBattle_1, none},
+        {T::Tutorial_DefensiveWall_InBattle_1, true, false, false, false, false, false, none, none,
+         none},
+        {T::Tutorial_DefensiveWall_InBattle_2, false, false, true, false, false, false, none, none,
+         T::Tutorial_DefensiveWall_BattleEnded},
+        {T::Tutorial_DefensiveWall_BattleEnded, true, true, false, false, false, false, none, none,
+         none},
+        {T::Tutorial_ResourceManagementExplain, true, true, false, false, false, false, none, none,
+         none},
+        {T::None, true, true, false, false, false, false, none, none, none},
+        {T::Tutorial_Finished, true, true, false, false, false, true, none, none, none},
+    };
+    ASSERT_EQ(std::size(cases), engine::EnumCount<TutorialState>()) << "a step without a case";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(NameOf(c.step));
+        const TutorialPolicy p(c.step);
+        EXPECT_EQ(p.WallTakesDamage(), c.wallTakesDamage);
+        EXPECT_EQ(p.KillsPayGold(), c.killsPayGold);
+        EXPECT_EQ(p.SkillsUseLentRow(), c.lentRow);
+        EXPECT_EQ(p.LendsSkillsToNewSkillBar(), c.lendsToNewBar);
+        EXPECT_EQ(p.LocksTopBarOnEntering(), c.locksTopBar);
+        EXPECT_EQ(p.GreetsOnEntering(), c.greets);
+        EXPECT_EQ(p.StepOnEntering(), c.onEntering);
+        EXPECT_EQ(p.StepOnWaveStart(), c.onWaveStart);
+        EXPECT_EQ(p.StepOnWaveEnd(), c.onWaveEnd);
+    }
+}
+
+TEST(BarrierHealthTest, BlowsRepairsAndTheFall) {
+    BarrierHealth wall;
+    int changes = 0;
+    wall.changedEvent.Subscribe(&changes, [&changes] { ++changes; });
+    wall.Rebuild(200);
+    EXPECT_EQ(wall.Current(), 200);
+    EXPECT_EQ(wall.Max(), 200);
+    struct Case {
+        const char* what;
+        int32_t before, blow;
+        bool takesDamage;
+        int32_t after;
+        bool fell;
+    };
+    const Case blows[] = {
+        {"a blow", 200, 6, true, 194, false},
+        {"a blow the tutorial spares", 194, 6, false, 194, false},
+        {"down to exactly 0", 6, 6, true, 0, true},
+        {"past 0", 5, 90, true, -85, true},
+        {"on a fallen wall", 0, 6, true, 0, false},
+    };
+    for (const Case& c : blows) {
+        SCOPED_TRACE(c.what);
+        wall.Set(c.before, 200);
+        EXPECT_EQ(wall.Strike(c.blow, c.takesDamage), c.fell);
+        EXPECT_EQ(wall.Current(), c.after);
+    }
+    struct Repair {
+        int32_t before, amount, after;
+    };
+    for (Repair r : {Repair{190, 25, 200}, Repair{50, 25, 75}, Repair{200, 10, 200}}) {
+        wall.Set(r.before, 200);
+        wall.Repair(r.amount);
+        EXPECT_EQ(wall.Current(), r.after) << r.before;
+    }
+    changes = 0;
+    wall.Repair(10);  // already full: nothing changed, nobody told
+    EXPECT_EQ(changes, 0);
+    wall.Strike(1, true);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(DetectionRulesTest, LanesRunEvenlyAcrossTheField) {

@@ -131,7 +131,7 @@ TEST_F(SkillTest, TheElectricFenceRunsForItsDurationAndEndsWithTheWave) {
     SetSaved("ElectricFenceSkillLevel", "1");
     ASSERT_TRUE(ToBattle());
     Frames(1);
-    auto* environment = battle->environment_current->GetComponent<DefensiveWallEnvironment>();
+    auto* environment = battle->Environment()->GetComponent<DefensiveWallEnvironment>();
     ASSERT_TRUE(environment && environment->electricFence);
     StartWave();
     auto* fence = Skills()->GetComponent<ElectricFenceSkillManager>();

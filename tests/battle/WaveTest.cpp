@@ -49,8 +49,8 @@ TEST_F(WaveTest, LevelOneSpawnsTheLevelTablesListOverTwentySeconds) {
     StartWave();
     auto expected = DataManager::Instance()->GetLevelCreatureAsList(1);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(battle->creatureList, expected);
-    EXPECT_EQ(battle->creatureNumber, static_cast<int>(expected.size()));
+    EXPECT_EQ(battle->CreatureList(), expected);
+    EXPECT_EQ(battle->GetCreatureNumber(), static_cast<int>(expected.size()));
     EXPECT_TRUE(engine::Log::Contains("ObjectTagName: M_Zombie_01", since));
     EXPECT_TRUE(engine::Log::Contains("CampaignStart", since));
     for (auto& [tag, queue] : ObjectPooler::Instance()->poolDictionary) {
@@ -82,8 +82,8 @@ TEST_F(WaveTest, GeneratedLevelsFollowTheProceduralRule) {
         std::string error;
         auto wave = BuildProceduralWave(*DataManager::Instance(), level, error);
         ASSERT_TRUE(wave) << error;
-        EXPECT_EQ(battle->creatureList, wave->creatureList);
-        EXPECT_EQ(battle->creatureNumber, static_cast<int>(wave->creatureList.size()));
+        EXPECT_EQ(battle->CreatureList(), wave->creatureList);
+        EXPECT_EQ(battle->GetCreatureNumber(), static_cast<int>(wave->creatureList.size()));
         auto& pools = ObjectPooler::Instance()->poolDictionary;
         for (const std::string& kind : wave->eligibleKinds) {
             auto tag = ParseEnum<ObjectTag>(kind);
@@ -104,17 +104,17 @@ TEST_F(WaveTest, AnEmptyGeneratedWaveIsWonAsSoonAsItIsSetUp) {
     SetSaved("NextLevel", "2");
     ASSERT_TRUE(ToBattle());
     StartWave();
-    EXPECT_TRUE(battle->creatureList.empty());
+    EXPECT_TRUE(battle->CreatureList().empty());
     EXPECT_EQ(State(), SceneState::BattleEnd_Victory);
     EXPECT_EQ(Saved("NextLevel"), "3");
     // Back at the front line the battle is idle again and the next wave can start.
     GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);
     Frames(2);
-    EXPECT_EQ(battle->currentState, GameModeState::Idle);
+    EXPECT_EQ(battle->CurrentState(), GameModeState::Idle);
     SetSaved("NextLevel", "4");  // three kinds: 45/30/25 of 10
     StartWave();
-    EXPECT_EQ(battle->currentState, GameModeState::Campaign);
-    EXPECT_GT(battle->creatureNumber, 0);
+    EXPECT_EQ(battle->CurrentState(), GameModeState::Campaign);
+    EXPECT_GT(battle->GetCreatureNumber(), 0);
 }
 
 TEST_F(WaveTest, AWaveNobodyCanHurtEndsAsLostAfterAStandstill) {
@@ -123,7 +123,7 @@ TEST_F(WaveTest, AWaveNobodyCanHurtEndsAsLostAfterAStandstill) {
     for (engine::GameObject* unit : battle->playerUnits)
         unit->GetComponent<PlayerUnitController>()->weaponAccuracy = -1000;
     StartWave();
-    battle->defensiveWallHealth_current = battle->defensiveWallHealth_max = 1 << 30;
+    battle->Wall().Set(1 << 30, 1 << 30);
     scene->GetTime().timeScale = 5.0f;  // game time runs five times faster than the frames
     Seconds((stalemateSeconds - 5.0f) / 5.0f);
     EXPECT_EQ(State(), SceneState::StartWave);
@@ -187,7 +187,7 @@ TEST_F(WaveTest, TheLastKillWinsAndRaisesTheLevelOnce) {
     SetSaved("NextLevel", "1");
     ASSERT_TRUE(ToBattle());
     StartWave();
-    const int total = battle->creatureNumber;
+    const int total = battle->GetCreatureNumber();
     int killed = 0;
     for (int frame = 0; frame < 60 * 25 && State() != SceneState::BattleEnd_Victory; ++frame) {
         killed += KillAll();
@@ -199,20 +199,20 @@ TEST_F(WaveTest, TheLastKillWinsAndRaisesTheLevelOnce) {
             }
         }
         if (State() != SceneState::BattleEnd_Victory) {
-            EXPECT_EQ(battle->creatureNumber, total - killed);
+            EXPECT_EQ(battle->GetCreatureNumber(), total - killed);
         }
     }
     EXPECT_EQ(killed, total);
     EXPECT_EQ(State(), SceneState::BattleEnd_Victory);
     EXPECT_EQ(Saved("NextLevel"), "2");
-    EXPECT_LE(battle->creatureNumber, 0);
+    EXPECT_LE(battle->GetCreatureNumber(), 0);
 }
 
 TEST_F(WaveTest, ARingOfTwoReusesDeadCreaturesAndWaitsForLivingOnes) {
     ASSERT_TRUE(ToBattle());
     battle->levelOnePoolSize = 2;
     StartWave();
-    const float gap = 20.0f / static_cast<float>(battle->creatureList.size());
+    const float gap = 20.0f / static_cast<float>(battle->CreatureList().size());
     Seconds(gap * 3.5f);
     // Both walkers are out and alive: the third walker waits for one of them.
     auto& walkers = ObjectPooler::Instance()->poolDictionary[ObjectTag::M_Zombie_01];

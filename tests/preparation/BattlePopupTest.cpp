@@ -102,7 +102,7 @@ TEST_F(BattlePopupTest, ALostWaveSaysWhyAndBothEndsHaveTheirSting) {
         StartWave();
         switch (c.loss) {
             case WaveLoss::WallFallen:
-                battle->GiveDamageToBarrier(battle->defensiveWallHealth_max);
+                battle->GiveDamageToBarrier(battle->Wall().Max());
                 break;
             case WaveLoss::GivenUp: {
                 Find<InBattleTopCanvas>()->ForceEnd();
@@ -126,7 +126,7 @@ TEST_F(BattlePopupTest, ALostWaveSaysWhyAndBothEndsHaveTheirSting) {
     // The next wave lost at the wall says so again.
     Seconds(3.5f);
     StartWave();
-    battle->GiveDamageToBarrier(battle->defensiveWallHealth_max);
+    battle->GiveDamageToBarrier(battle->Wall().Max());
     Frames(2);
     ASSERT_TRUE(Find<BattleEndDefeatedPopupCanvas>());
     EXPECT_EQ(TextOf(Find<BattleEndDefeatedPopupCanvas>()->titleText), "The wall has fallen");
@@ -154,7 +154,7 @@ TEST_F(BattlePopupTest, AWonWaveLeftAnotherWayIsPaidOnceByTheWavesEndNotByThePop
     EXPECT_FALSE(Find<BattleEndVictoryPopupCanvas>());
     EXPECT_EQ(Saved("GoldCoin"), "550");  // and the popup, closing, paid nothing more
     EXPECT_EQ(Saved("Gem"), "1");
-    EXPECT_EQ(battle->currentState, GameModeState::Campaign);  // the next wave was left alone
+    EXPECT_EQ(battle->CurrentState(), GameModeState::Campaign);  // the next wave was left alone
 }
 
 TEST_F(BattlePopupTest, TheWavesEndCapsItsSumsAndNeverPaysANegativeReward) {

@@ -1,5 +1,8 @@
-// The skill bar in the battle scene: prices against in-battle gold, locks, cooldown overlays,
-// the wave's end, automatic presses and the tutorial's battle.
+// The skill bar in the battle scene: the wall it follows, prices against in-battle gold, locks,
+// cooldown overlays, the wave's end, automatic presses and the tutorial's battle.
+#include <algorithm>
+
+#include "engine/core/Audio.h"
 #include "engine/ui/Image.h"
 #include "game/battle/ui/InBattleMenuCanvas.h"
 #include "game/battle/ui/TutorialLink.h"
@@ -18,7 +21,7 @@ TEST_F(SkillBarTest, IsTheBattlesSkillBarAndShowsTheWall) {
     ASSERT_TRUE(ToBattle());
     InBattleMenuCanvas* bar = Bar();
     ASSERT_TRUE(bar);
-    EXPECT_EQ(static_cast<BattleSkillBar*>(bar), battle->inBattleMenuCanvas);
+    EXPECT_EQ(static_cast<BattleSkillBar*>(bar), battle->SkillBar());
     EXPECT_EQ(TextOf(bar->defensiveWallLevel_text), "Level 1");
     EXPECT_EQ(TextOf(bar->defensiveWallHealth_current_text), "1000/1000");
     bar->UpdateDefensiveWall("250");
@@ -27,6 +30,42 @@ TEST_F(SkillBarTest, IsTheBattlesSkillBarAndShowsTheWall) {
     bar->UpdateDefensiveWall("-40");  // shown as it is; the bar stays empty
     EXPECT_EQ(TextOf(bar->defensiveWallHealth_current_text), "-40/1000");
     EXPECT_FLOAT_EQ(bar->defensiveWallProgressBar->fillAmount, 0.0f);
+}
+
+TEST_F(SkillBarTest, FollowsTheWallAndAnswersItsBlowsInBothAutomaticModesOnly) {
+    ASSERT_TRUE(ToBattle());
+    StartWave();
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    Frames(1);
+    // The wall's text follows every change of its hit points, blows and repairs alike.
+    battle->GiveDamageToBarrier(100);
+    EXPECT_EQ(TextOf(bar->defensiveWallHealth_current_text), "900/1000");
+    // And the blow is heard.
+    std::vector<engine::AudioSource*> sources;
+    scene->FindObjectsOfType(sources);
+    EXPECT_TRUE(std::any_of(sources.begin(), sources.end(), [](engine::AudioSource* s) {
+        return s->clip && s->IsPlaying() && s->clip->name.rfind("Stone Impact", 0) == 0;
+    }));
+    battle->RepairBarrier(40);
+    EXPECT_EQ(TextOf(bar->defensiveWallHealth_current_text), "940/1000");
+    struct Case {
+        const char* name;
+        AutoMode mode;
+        bool skillAuto;
+        bool repaired;
+    };
+    for (Case c : {Case{"manual", AutoMode::Manual, true, false},
+                   Case{"automatic waves only", AutoMode::Auto, false, false},
+                   Case{"automatic waves and skills", AutoMode::Auto, true, true}}) {
+        SCOPED_TRACE(c.name);
+        bar->InitializeSkills();  // every skill ready again
+        battle->autoMode = c.mode;
+        battle->isSkillAuto = c.skillAuto;
+        const uint64_t since = engine::Log::NextIndex();
+        battle->GiveDamageToBarrier(1);
+        EXPECT_EQ(LoggedSince(since, "SkillUsed: EngineerLevelData"), c.repaired);
+    }
 }
 
 TEST_F(SkillBarTest, APriceEqualToTheInBattleGoldIsAffordableAndLeavesNothing) {

@@ -31,7 +31,7 @@ TEST_F(TopBarTest, ShowsThePreparationLayoutBetweenWavesAndTheBattleLayoutDuring
     Press(top->startWaveButton);
     Frames(2);
     EXPECT_EQ(State(), SceneState::StartWave);
-    EXPECT_EQ(battle->currentState, GameModeState::Campaign);
+    EXPECT_EQ(battle->CurrentState(), GameModeState::Campaign);
     EXPECT_FALSE(top->prebattleButtonGrp->ActiveSelf());
     EXPECT_TRUE(top->inBattleButtonGrp->ActiveSelf());
     EXPECT_FALSE(Shown(top->startWaveButton));
@@ -39,7 +39,7 @@ TEST_F(TopBarTest, ShowsThePreparationLayoutBetweenWavesAndTheBattleLayoutDuring
     EXPECT_TRUE(Shown(top->pauseButton));
     EXPECT_TRUE(Shown(top->endWaveButton));
     EXPECT_TRUE(top->creatureNumber->ActiveSelf());
-    EXPECT_EQ(TextOf(top->creatureNumberText), std::to_string(battle->creatureNumber));
+    EXPECT_EQ(TextOf(top->creatureNumberText), std::to_string(battle->GetCreatureNumber()));
     // In-battle gold replaces the stored gold on the bar when it changes.
     battle->goldGained = 7;
     battle->BattleLocalResourceUpdateEvent_Invoke();

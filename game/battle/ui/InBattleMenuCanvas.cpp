@@ -14,6 +14,7 @@
 #include "game/battle/ElectricFenceSkill.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/battle/MortarSkill.h"
+#include "game/battle/ShortText.h"
 #include "game/battle/ui/TutorialLink.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/LanguageManager.h"
@@ -163,6 +164,8 @@ void InBattleMenuCanvas::Start() {
     }
     if (GameBattleManager* battle = Battle()) {
         battle->resourceUpdateEvent.Subscribe(this, &InBattleMenuCanvas::SkillCostUpdate);
+        battle->Wall().changedEvent.Subscribe(this, &InBattleMenuCanvas::WallChanged);
+        battle->wallStruckEvent.Subscribe(this, &InBattleMenuCanvas::WallStruck);
     }
     subscribed_ = true;
     tutorialSubscribed_ =
@@ -208,6 +211,8 @@ void InBattleMenuCanvas::Unsubscribe() {
     }
     if (GameBattleManager* battle = battleRef_.Get() ? gameBattleManager : nullptr) {
         battle->resourceUpdateEvent.Unsubscribe(this, &InBattleMenuCanvas::SkillCostUpdate);
+        battle->Wall().changedEvent.Unsubscribe(this, &InBattleMenuCanvas::WallChanged);
+        battle->wallStruckEvent.Unsubscribe(this, &InBattleMenuCanvas::WallStruck);
     }
     if (tutorialSubscribed_) {
         tutorialSubscribed_ = false;
@@ -227,6 +232,21 @@ void InBattleMenuCanvas::OnDestroy() {
                               &InBattleMenuCanvas::Tutorial_DefensiveWall_InBattle_2);
     TutorialLink::Unsubscribe(TutorialState::Tutorial_DefensiveWall_BattleEnded, this,
                               &InBattleMenuCanvas::Tutorial_DefensiveWall_BattleEnded);
+}
+
+void InBattleMenuCanvas::WallChanged() {
+    if (GameBattleManager* battle = Battle()) {
+        ShortText current("%d", battle->Wall().Current());
+        UpdateDefensiveWall(current.view);
+    }
+}
+
+void InBattleMenuCanvas::WallStruck() {
+    // Automatic skills answer a blow on the wall with repair and the fence.
+    GameBattleManager* battle = Battle();
+    if (!battle || battle->autoMode != AutoMode::Auto || !battle->isSkillAuto) return;
+    Repair_Auto();
+    ElectricFence_Auto();
 }
 
 void InBattleMenuCanvas::InitializeSkills() {

@@ -126,6 +126,9 @@ public:
     void DeActivateButtons() { buttonsActive = false; }
     void InitializeSkills();
     void SkillCostUpdate();
+    // The battle's wall events: its hit points changed; a blow struck it.
+    void WallChanged();
+    void WallStruck();
     void Tutorial_DefensiveWall_Enter_2_2();
     void Tutorial_DefensiveWall_InBattle_2();
     void Tutorial_DefensiveWall_BattleEnded();

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/DefensiveWallEnvironment.h"
 #include "game/battle/GameBattleManager.h"
+#include "game/battle/TutorialPolicy.h"
 #include "game/battle/ui/TopBarRules.h"
 #include "game/battle/ui/TutorialLink.h"
 #include "game/core/GameSceneManager.h"
@@ -226,8 +227,8 @@ void InBattleTopCanvas::StartNextWave() {
     }
     battleStartPopup_current = Make(battleStartPopup);
     forceEnded = false;
-    if (TutorialLink::Current() == TutorialState::Tutorial_DefensiveWall_Enter_2_2) {
-        TutorialLink::MoveTo(TutorialState::Tutorial_DefensiveWall_InBattle_1);
+    if (auto next = TutorialPolicy(TutorialLink::Current()).StepOnWaveStart()) {
+        TutorialLink::MoveTo(*next);
     }
 }
 
@@ -260,8 +261,8 @@ void InBattleTopCanvas::WaveEnd() {
     }
     engine::Log::Debug("waveEnd");
     UpdateData();
-    if (TutorialLink::Current() == TutorialState::Tutorial_DefensiveWall_InBattle_2) {
-        TutorialLink::MoveTo(TutorialState::Tutorial_DefensiveWall_BattleEnded);
+    if (auto next = TutorialPolicy(TutorialLink::Current()).StepOnWaveEnd()) {
+        TutorialLink::MoveTo(*next);
     }
     GameBattleManager* battle = Battle();
     if (battle && battle->autoMode == AutoMode::Auto && !forceEnded) {
@@ -366,7 +367,7 @@ void InBattleTopCanvas::SkillAutoButtonClicked() {
 void InBattleTopCanvas::CameraButton_Clicked() {
     PlayClickSound();
     GameBattleManager* battle = Battle();
-    engine::GameObject* env = battle ? battle->environment_current : nullptr;
+    engine::GameObject* env = battle ? battle->Environment() : nullptr;
     if (auto* wall = env ? env->GetComponentInChildren<DefensiveWallEnvironment>(true) : nullptr) {
         wall->SetNextCameraTransform();
     }
@@ -375,7 +376,7 @@ void InBattleTopCanvas::CameraButton_Clicked() {
 void InBattleTopCanvas::CameraButton_2_Clicked() {
     PlayClickSound();
     GameBattleManager* battle = Battle();
-    engine::GameObject* env = battle ? battle->environment_current : nullptr;
+    engine::GameObject* env = battle ? battle->Environment() : nullptr;
     if (auto* wall = env ? env->GetComponentInChildren<DefensiveWallEnvironment>(true) : nullptr) {
         wall->SetNextCameraTransform_2();
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/battle/TutorialPolicy.h"
 #include "game/data/TableValues.h"
 
 namespace game {
@@ -163,7 +164,7 @@ std::string SkillCostText(int32_t price) {
 
 bool TutorialLendsSkill(BattleSkill skill, TutorialState stateAtStart) {
     return (skill == BattleSkill::Mortar || skill == BattleSkill::Airstrike) &&
-           stateAtStart == TutorialState::Tutorial_DefensiveWall_Enter_2;
+           TutorialPolicy(stateAtStart).LendsSkillsToNewSkillBar();
 }
 
 std::string SkillLevelUsed(BattleSkill skill, TutorialState stateAtStart,
