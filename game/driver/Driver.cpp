@@ -428,9 +428,9 @@ bool Driver::PressTakenByTarget(const Command& cmd) {
     return false;
 }
 
-void Driver::Push(int kind, glm::vec2 at, int pointer) {
+void Driver::Push(engine::InputEvent::Kind kind, glm::vec2 at, int pointer) {
     engine::InputEvent e;
-    e.kind = static_cast<engine::InputEvent::Kind>(kind);
+    e.kind = kind;
     e.pointerId = pointer;
     e.position = at;
     engine::Input::Get().Push(e);
@@ -504,14 +504,14 @@ bool Driver::Run(const Command& cmd) {
                 }
                 tapPoint_ = p;
                 WatchPress();
-                Push(static_cast<int>(E::PointerDown), p);
-                if (cmd.kind == K::Click) Push(static_cast<int>(E::PointerUp), p);
+                Push(E::PointerDown, p);
+                if (cmd.kind == K::Click) Push(E::PointerUp, p);
                 phase_ = 1;
                 return false;
             }
             if (phase_ == 1) {
                 if (onTarget && !cmd.anyway && !PressTakenByTarget(cmd)) return true;
-                if (cmd.kind != K::Click) Push(static_cast<int>(E::PointerUp), tapPoint_);
+                if (cmd.kind != K::Click) Push(E::PointerUp, tapPoint_);
                 phase_ = 2;
                 return false;
             }
@@ -554,7 +554,7 @@ bool Driver::Run(const Command& cmd) {
                 }
                 WatchPress();
                 for (int f = 0; f < fingers; ++f)
-                    Push(static_cast<int>(E::PointerDown), at(0, f), f);
+                    Push(E::PointerDown, at(0, f), f);
                 phase_ = 1;
                 return false;
             }
@@ -565,10 +565,10 @@ bool Driver::Run(const Command& cmd) {
             elapsed_ += dt;
             double t = duration > 0 ? std::min(1.0, elapsed_ / duration) : 1.0;
             for (int f = 0; f < fingers; ++f)
-                Push(static_cast<int>(E::PointerMove), at(t, f), f);
+                Push(E::PointerMove, at(t, f), f);
             if (t >= 1.0) {
                 for (int f = 0; f < fingers; ++f)
-                    Push(static_cast<int>(E::PointerUp), at(1, f), f);
+                    Push(E::PointerUp, at(1, f), f);
                 return true;
             }
             return false;
@@ -584,8 +584,8 @@ bool Driver::Run(const Command& cmd) {
             if (phase_ == 0) {
                 if (!WaitActionable(cmd, tapPoint_)) return false;
                 WatchPress();
-                Push(static_cast<int>(E::PointerDown), tapPoint_);
-                Push(static_cast<int>(E::PointerUp), tapPoint_);
+                Push(E::PointerDown, tapPoint_);
+                Push(E::PointerUp, tapPoint_);
                 phase_ = 1;
                 return false;
             }

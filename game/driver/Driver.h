@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "game/driver/Script.h"
 
 namespace engine {
@@ -73,7 +74,7 @@ private:
     void WatchPress();
     // After the press went through the interface: fails the command unless its target took it.
     bool PressTakenByTarget(const Command& cmd);
-    void Push(int kind, glm::vec2 at, int pointer = 0);
+    void Push(engine::InputEvent::Kind kind, glm::vec2 at, int pointer = 0);
 
     Script script_;
     DriverHost& host_;
