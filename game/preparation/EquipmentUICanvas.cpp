@@ -363,8 +363,11 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
         // for a moment. A broken balance or a refused commit is logged by the purse.
         if (paid.refusal == PurseRefusal::NotEnough) {
             PlayICant();
-            ShowShortPrice(paid.key == NameOf(UserDataType::Gem) ? purchase_gemAmount
-                                                                 : purchase_goldAmount);
+            RestorePriceColours();
+            auto gold = data->purse.Balance(NameOf(UserDataType::GoldCoin));
+            auto gem = data->purse.Balance(NameOf(UserDataType::Gem));
+            if (gold && *gold < row->price_gold) ShowShortPrice(purchase_goldAmount);
+            if (gem && *gem < row->price_gem) ShowShortPrice(purchase_gemAmount);
         }
         return;
     }
@@ -388,22 +391,21 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
 }
 
 void EquipmentUICanvas::ShowShortPrice(engine::Text* price) {
-    RestorePriceColours();
     if (!price) return;
-    shortPrice_ = price;
-    shortPriceColor_ = price->color;
+    shortPrices_.push_back({price, price->color});
     price->color = shortPriceColor;
     shortPriceTime_ = shortPriceSeconds;
 }
 
 void EquipmentUICanvas::RestorePriceColours() {
-    if (shortPrice_) shortPrice_->color = shortPriceColor_;
-    shortPrice_ = nullptr;
+    for (const auto& [text, colour] : shortPrices_)
+        text->color = colour;
+    shortPrices_.clear();
     shortPriceTime_ = 0.0f;
 }
 
 void EquipmentUICanvas::Update() {
-    if (!shortPrice_) return;
+    if (shortPrices_.empty()) return;
     // Real time: the window may be open while the battle's time stands still.
     shortPriceTime_ -= GetScene().GetTime().unscaledDeltaTime;
     if (shortPriceTime_ <= 0.0f) RestorePriceColours();

@@ -9,10 +9,12 @@
 // change takes the selected element away, both are hidden until a weapon is selected again, so
 // nothing is bought or equipped that the player no longer sees, and a category change clears the
 // preview back to the soldier's own weapon. A purchase the player cannot pay is refused aloud
-// ("ICant") and the short price shows in red for a moment; the purse pays or refuses it whole.
+// ("ICant") and each short price shows in red for a moment; the purse pays or refuses it whole.
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -106,8 +108,8 @@ private:
 
     std::optional<WeaponInventory> inventory_;
     engine::Ref<engine::Component> selectionRef_;
-    engine::Text* shortPrice_ = nullptr;  // a price shown in red, with its own colour kept
-    glm::vec4 shortPriceColor_{1.0f};
+    // Prices shown in red, each with its own colour kept.
+    std::vector<std::pair<engine::Text*, glm::vec4>> shortPrices_;
     float shortPriceTime_ = 0.0f;
 };
 

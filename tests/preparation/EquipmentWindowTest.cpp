@@ -224,17 +224,20 @@ TEST_F(EquipmentWindowTest, APurchaseThePlayerCannotPayIsRefusedAloudWithThePric
          window->purchase_gemAmount},
         {"gems short by one", gold, gem - 1, window->purchase_gemAmount,
          window->purchase_goldAmount},
+        {"both short", gold - 1, gem - 1, window->purchase_goldAmount, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetSaved("GoldCoin", std::to_string(c.gold));
         SetSaved("Gem", std::to_string(c.gem));
         const glm::vec4 shown = c.red->color;
-        const glm::vec4 otherShown = c.other->color;
+        const glm::vec4 otherShown = c.other ? c.other->color : window->purchase_gemAmount->color;
         Press(window->purchasebutton);
         EXPECT_TRUE(Playing("ICant"));
         EXPECT_EQ(c.red->color, window->shortPriceColor);
-        EXPECT_EQ(c.other->color, otherShown);
+        // The other price is red too when it is short as well.
+        EXPECT_EQ(c.other ? c.other->color : window->purchase_gemAmount->color,
+                  c.other ? otherShown : window->shortPriceColor);
         EXPECT_EQ(Saved("GoldCoin"), std::to_string(c.gold));
         EXPECT_EQ(Saved("Gem"), std::to_string(c.gem));
         EXPECT_EQ(Saved("Unit_01_WeaponsUnlocked").substr(0, 6), "1_0_0_");
