@@ -99,6 +99,14 @@ bool AssetCatalogue::HasLoader(std::string_view kind) const {
     return loaders_.find(kind) != loaders_.end();
 }
 
+void AssetCatalogue::SetOptionalKind(std::string kind) {
+    if (!IsOptionalKind(kind)) optionalKinds_.push_back(std::move(kind));
+}
+
+bool AssetCatalogue::IsOptionalKind(std::string_view kind) const {
+    return std::find(optionalKinds_.begin(), optionalKinds_.end(), kind) != optionalKinds_.end();
+}
+
 std::shared_ptr<const Asset> AssetCatalogue::Make(const std::string& name, const std::string& kind,
                                                   const std::string& path, std::string& error) {
     auto cached = byPath_.find(path);
@@ -108,13 +116,24 @@ std::shared_ptr<const Asset> AssetCatalogue::Make(const std::string& name, const
         copy->name = name;
         return copy;
     }
-    auto loader = loaders_.find(kind);
-    if (loader == loaders_.end()) {
-        error = "no loader for asset kind \"" + kind + "\" (" + path + ")";
+    if (auto known = failed_.find(path); known != failed_.end()) {
+        error = known->second;
         return nullptr;
     }
-    AssetData data = loader->second->Load(fs_, path, error);
-    if (!data) return nullptr;
+    auto loader = loaders_.find(kind);
+    AssetData data;
+    if (loader == loaders_.end()) {
+        error = "no loader for asset kind \"" + kind + "\"";
+    } else {
+        data = loader->second->Load(fs_, path, error);
+        if (!data && error.empty()) error = "the " + kind + " loader made nothing of it";
+    }
+    if (!data) {
+        error = "asset \"" + name + "\" (" + path + ") cannot be loaded: " + error;
+        Log::Error(error);  // once: the next load of this file finds it in failed_
+        failed_.emplace(path, error);
+        return nullptr;
+    }
     auto asset = std::make_shared<Asset>();
     asset->name = name;
     asset->kind = kind;
@@ -149,6 +168,10 @@ void AssetCatalogue::BeforeUpdate() {
             any = true;
             std::string error;
             auto asset = Make(e.name, e.kind, e.path, error);
+            if (!asset && IsOptionalKind(e.kind)) {
+                result.skipped.push_back(e.name);
+                continue;
+            }
             if (!asset) {
                 result.succeeded = false;
                 result.error = error;
@@ -213,8 +236,7 @@ std::shared_ptr<const Asset> AssetCatalogue::LoadFile(std::string_view contentPa
     std::string error;
     if (!fs_.Exists(contentPath)) return nullptr;
     auto asset = Make(name, k, std::string(contentPath), error);
-    if (!asset) Log::Error("cannot load " + std::string(contentPath) + ": " + error);
-    return asset;
+    return asset;  // a failure is logged by Make
 }
 
 std::shared_ptr<const Asset> AssetCatalogue::LoadByPath(std::string_view path,
@@ -227,9 +249,7 @@ std::shared_ptr<const Asset> AssetCatalogue::LoadByPath(std::string_view path,
             if (!fs_.Exists(file)) continue;
             std::string error;
             std::string name = std::filesystem::path(std::string(path)).filename().string();
-            auto asset = Make(name, k, file, error);
-            if (!asset) Log::Error("cannot load resource " + std::string(path) + ": " + error);
-            return asset;
+            return Make(name, k, file, error);  // a failure is logged by Make
         }
     }
     return nullptr;
@@ -242,9 +262,7 @@ std::shared_ptr<const Asset> AssetCatalogue::Resolve(std::string_view name, std:
     for (const Entry& e : entries_) {
         if (e.name == name && (kind.empty() || e.kind == kind)) {
             std::string error;
-            auto asset = Make(e.name, e.kind, e.path, error);
-            if (!asset) Log::Error("cannot load " + e.path + ": " + error);
-            return asset;
+            return Make(e.name, e.kind, e.path, error);  // a failure is logged by Make
         }
     }
     return LoadByPath(name, kind);

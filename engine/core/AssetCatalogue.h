@@ -3,6 +3,10 @@
 // asset of a label is asynchronous: the load completes on the main loop in a later frame and
 // can fail as a whole. A load is released as a whole. Built-in resources load synchronously by
 // path from content/resources/.
+//
+// An asset of a kind the game can do without (declared with SetOptionalKind, such as sounds)
+// that fails to load is left out of its label's load instead of failing it; every broken file
+// is logged once, however many loads ask for it.
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,7 +112,9 @@ public:
     struct LoadResult {
         bool succeeded = false;
         std::vector<std::shared_ptr<const Asset>> assets;  // in catalogue order
-        std::string error;
+        std::string error;  // a failed load: what failed, naming the asset and its file
+        // Optional assets left out because they could not be loaded (their names).
+        std::vector<std::string> skipped;
     };
     using Completion = std::function<void(const LoadResult&)>;
 
@@ -118,6 +124,10 @@ public:
     bool LoadManifest(std::string_view manifestPath, std::string& error);
     void RegisterLoader(std::string kind, std::shared_ptr<AssetLoader> loader);
     bool HasLoader(std::string_view kind) const;
+    // Assets of this kind that fail to load are left out of label loads (logged once) instead
+    // of failing them.
+    void SetOptionalKind(std::string kind);
+    bool IsOptionalKind(std::string_view kind) const;
 
     // Starts loading every asset labelled `label` (of `kind` when given). The completion runs
     // on the main loop in a later frame. A label that no asset carries fails.
@@ -173,6 +183,9 @@ private:
     std::vector<Load> pending_;
     std::map<LoadId, Load> held_;
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> byPath_;
+    // Files that failed to load, with the error that was logged for them.
+    std::map<std::string, std::string, std::less<>> failed_;
+    std::vector<std::string> optionalKinds_;
     LoadId nextId_ = 1;
 };
 

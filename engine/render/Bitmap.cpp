@@ -1,5 +1,6 @@
 #include "engine/render/Bitmap.h"
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -53,7 +54,23 @@ Bitmap Bitmap::Decode(const uint8_t* bytes, size_t size, const std::string& name
         if (error) *error = "image '" + name + "': the file is empty";
         return {};
     }
+    if (size > static_cast<size_t>(INT32_MAX)) {
+        if (error) *error = "image '" + name + "' is too large a file";
+        return {};
+    }
     int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) {
+        const char* why = stbi_failure_reason();
+        if (error) *error = "image '" + name + "' is corrupt: " + (why ? why : "unknown format");
+        return {};
+    }
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        if (error) {
+            *error = "image '" + name + "' claims " + std::to_string(w) + "x" + std::to_string(h) +
+                     " pixels; at most " + std::to_string(maxSide) + " a side is read";
+        }
+        return {};
+    }
     stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
     if (!data) {
         const char* why = stbi_failure_reason();

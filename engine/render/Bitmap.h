@@ -9,6 +9,10 @@
 namespace engine {
 
 struct Bitmap {
+    // The largest side a picture may have (what phones' GPUs take as one texture); a file that
+    // claims more is refused before any pixel is decoded.
+    static constexpr int maxSide = 8192;
+
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;  // width * height * 4 bytes
@@ -18,8 +22,9 @@ struct Bitmap {
     void Set(int x, int y, glm::u8vec4 c);
     void FlipVertically();
 
-    // Decodes a PNG (or any format stb_image reads) from a file; on failure gives an empty image
-    // and an error naming the file and what was wrong with it.
+    // Decodes a PNG (or any format stb_image reads) from a file; on failure (a corrupt or cut
+    // file, a side over maxSide) gives an empty image and an error naming the file and what
+    // was wrong with it.
     static Bitmap Load(const std::string& path, std::string* error);
     static Bitmap Decode(const uint8_t* bytes, size_t size, const std::string& name,
                          std::string* error);

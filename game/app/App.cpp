@@ -12,6 +12,7 @@
 #include "engine/audio/WavRecorder.h"
 #include "engine/core/Audio.h"
 #include "engine/core/ContentFS.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Input.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
@@ -140,11 +141,18 @@ bool App::Boot(std::string& error) {
         catalogue_->RegisterLoader("model", std::make_shared<engine::UndecodedFileLoader>(
                                                 std::vector<std::string>{".glb"}));
     }
+    // A sound that does not decode is logged once and left out: the game plays on without it.
+    // Every other broken asset stops the game with its name (AddressableManager).
+    catalogue_->SetOptionalKind("audio");
     if (!catalogue_->LoadManifest("catalogue.json", error)) return false;
 
     std::string dataDir = options_.dataDir.empty() ? DefaultDataFolder() : options_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    if (!folderLock_) {
+        folderLock_ = engine::DataFolderLock::Acquire(dataDir, error);
+        if (!folderLock_) return false;
+    }
     saveStore_ = std::make_unique<engine::SaveStore>(dataDir);
     clock_ = std::make_unique<engine::LocalClock>();
     if (!options_.clock.empty()) {

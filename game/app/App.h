@@ -11,6 +11,7 @@
 namespace engine {
 class AssetCatalogue;
 class ContentFS;
+class DataFolderLock;
 class LocalClock;
 class ClockedAudioOutput;
 class Mixer;
@@ -89,6 +90,8 @@ private:
     std::unique_ptr<engine::ContentFS> content_;
     std::unique_ptr<engine::AssetCatalogue> catalogue_;
     std::unique_ptr<engine::SaveStore> saveStore_;
+    // Held from the first start to the end of the process, across restarts.
+    std::unique_ptr<engine::DataFolderLock> folderLock_;
     std::unique_ptr<engine::LocalClock> clock_;
     std::unique_ptr<engine::Random> random_;
     std::unique_ptr<engine::UiSystem> ui_;

@@ -3,6 +3,7 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "game/core/Fatal.h"
 #include "game/core/GameSceneManager.h"
 
 namespace game {
@@ -23,6 +24,14 @@ void Fill(std::map<std::string, AddressableManager::AssetPtr, std::less<>>& into
     }
 }
 
+// A set the game cannot run without did not load: the game stops with what failed (the broken
+// asset and its file) instead of waiting for ever for a screen that cannot come.
+void ReportBrokenSet(std::string_view what, std::string_view label,
+                     const engine::AssetCatalogue::LoadResult& result) {
+    ReportFatal(std::string(what) + " (label \"" + std::string(label) +
+                "\") cannot be loaded: " + result.error);
+}
+
 }  // namespace
 
 void AddressableManager::Bind(engine::Binder& b) {
@@ -38,7 +47,10 @@ void AddressableManager::LoadCommonUI() {
     commonUISprites.clear();
     commonUI_handler = Catalogue().LoadByLabel(
         label_commonUI, [this](const engine::AssetCatalogue::LoadResult& result) {
-            if (!result.succeeded) return;  // the start-up chain ends here
+            if (!result.succeeded) {
+                ReportBrokenSet("the interface pictures", label_commonUI, result);
+                return;  // the start-up chain ends here
+            }
             Fill(commonUISprites, result, label_commonUI);
             LoadCommonAudio();
         });
@@ -48,7 +60,10 @@ void AddressableManager::LoadCommonAudio() {
     commonAudioClips.clear();
     commonAudioClip_handler = Catalogue().LoadByLabel(
         label_commonAudio, [this](const engine::AssetCatalogue::LoadResult& result) {
-            if (!result.succeeded) return;
+            if (!result.succeeded) {
+                ReportBrokenSet("the game's sounds", label_commonAudio, result);
+                return;
+            }
             Fill(commonAudioClips, result, label_commonAudio);
             commonLoaded_ = true;
             if (GameSceneManager* gsm = GameSceneManager::Instance()) {
@@ -92,7 +107,11 @@ bool AddressableManager::LoadScene(SceneState scene) {
     std::string label(NameOf(scene));
     LoadHandle handle = Catalogue().LoadByLabel(
         label, [this, label](const engine::AssetCatalogue::LoadResult& result) {
-            if (result.succeeded) Fill(sceneObjects, result, label);
+            if (result.succeeded) {
+                Fill(sceneObjects, result, label);
+            } else {
+                ReportBrokenSet("the assets of the screen", label, result);
+            }
             if (GameSceneManager* gsm = GameSceneManager::Instance()) {
                 gsm->SceneTransition_AssetLoaded(nextSceneState);
             }

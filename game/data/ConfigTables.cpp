@@ -1,9 +1,13 @@
 #include "game/data/ConfigTables.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <initializer_list>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Check.h"
+#include "game/data/TableBounds.h"
 #include "game/data/TableValues.h"
 
 namespace game {
@@ -133,6 +137,7 @@ void ReadLevels(TableReader& reader, std::string_view text, LineRule rule,
          {5, "ad", V::Text, &LevelData::ad, false}},
         [&](const TableLine& line, const std::string&, LevelData& level) {
             std::string_view list = line.columns[1];
+            int64_t total = 0;
             while (true) {
                 size_t dash = list.find('-');
                 std::string_view entry = list.substr(0, dash);
@@ -155,6 +160,17 @@ void ReadLevels(TableReader& reader, std::string_view text, LineRule rule,
                     return reader.Fail(line.line, 1, "spawnedCreatures",
                                        "the count \"" + std::string(count) + "\" of " +
                                            std::string(kind) + " is not a whole number");
+                }
+                if (auto why = reader.CheckNumberBounds(count, V::Integer, "spawnedCreatures")) {
+                    return reader.Fail(line.line, 1, "spawnedCreatures",
+                                       "the count of " + std::string(kind) + " " + *why);
+                }
+                total += *number;
+                if (total > maxWaveCreatures) {
+                    return reader.Fail(line.line, 1, "spawnedCreatures",
+                                       "the level brings " + std::to_string(total) +
+                                           " creatures or more; a wave brings at most " +
+                                           std::to_string(maxWaveCreatures));
                 }
                 level.spawnedCreatures.push_back({std::string(kind), *number});
                 if (dash == std::string_view::npos) break;
@@ -201,6 +217,9 @@ void ReadSpawnRatios(TableReader& reader, std::string_view text, LineRule rule,
             if (!ratio) {
                 return reader.Fail(line.line, 1, "spawnRatio",
                                    "the ratio \"" + std::string(part) + "\" is not a whole number");
+            }
+            if (auto why = reader.CheckNumberBounds(part, V::Integer, "spawnRatio")) {
+                return reader.Fail(line.line, 1, "spawnRatio", "the ratio " + *why);
             }
             row.spawnRatio.push_back(*ratio);
             if (cut == std::string_view::npos) break;
@@ -252,6 +271,21 @@ std::optional<TableError> ConfigTables::ReadTable(ConfigTable table, std::string
     const ConfigTableInfo& info = InfoOf(table);
     TableReader reader{std::string(info.name), std::string(source)};
     const LineRule rule = info.rule;
+    if (size_t bad = engine::InvalidUtf8At(text); bad != std::string_view::npos) {
+        // Where the bad byte is, as an editor shows it: the line, and the column by commas.
+        std::string_view before = text.substr(0, bad);
+        size_t lineStart = before.rfind('\n');
+        lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+        std::string_view head = before.substr(lineStart);
+        const int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+        const int column = static_cast<int>(std::count(head.begin(), head.end(), ','));
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+        reader.Fail(line, column, {},
+                    "the byte " + std::string(byte) + " after \"" + std::string(head) +
+                        "\" is not UTF-8 text");
+        return reader.Error();
+    }
     switch (table) {
         case ConfigTable::Weapon:
             ReadKeyed<WeaponData>(

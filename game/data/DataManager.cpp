@@ -1,10 +1,13 @@
 #include "game/data/DataManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/Services.h"
 #include "engine/core/TextAsset.h"
+#include "engine/core/Utf8Check.h"
 #include "game/core/Fatal.h"
 #include "game/data/DataManagerAccess.h"
 #include "game/data/TableValues.h"
@@ -130,6 +133,13 @@ std::vector<DataManager::UserData> DataManager::ParseDefaults(std::string_view t
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (lineNumber++ == 0) continue;
         if (line.empty() || line.find(",,,,") != std::string_view::npos) continue;
+        if (size_t bad = engine::InvalidUtf8At(line); bad != std::string_view::npos) {
+            engine::Log::Error(std::string(source) + " line " + std::to_string(lineNumber) +
+                               " is not UTF-8 text (a bad byte at column " +
+                               std::to_string(std::count(line.begin(), line.begin() + bad, ',')) +
+                               "); the line is left out");
+            continue;
+        }
         size_t c0 = line.find(',');
         if (c0 == std::string_view::npos) {
             engine::Log::Error(std::string(source) + " line " + std::to_string(lineNumber) +

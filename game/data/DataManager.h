@@ -140,7 +140,8 @@ public:
     void ResetUserData(const engine::Asset& defaults);
 
     // Splits a defaults text into entries (header skipped, ",,,," and empty lines skipped). A
-    // line without a comma is logged as an error naming `source` and the line, and left out.
+    // line without a comma, or one that is not UTF-8 text, is logged as an error naming
+    // `source` and the line, and left out.
     static std::vector<UserData> ParseDefaults(std::string_view text,
                                                std::string_view source = "defaults");
     // Writes the defaults whose keys the store lacks; the first of two equal keys wins. The

@@ -1,6 +1,7 @@
 #include "game/data/TableReader.h"
 
 #include "game/core/Enums.h"
+#include "game/data/TableBounds.h"
 #include "game/data/TableValues.h"
 
 namespace game {
@@ -99,6 +100,16 @@ void ForEachRecordLine(std::string_view text, LineRule rule,
     }
 }
 
+std::optional<std::string> TableReader::CheckNumberBounds(std::string_view text, ValueForm form,
+                                                          std::string_view name) const {
+    if (form != ValueForm::Integer && form != ValueForm::Unsigned && form != ValueForm::Number) {
+        return std::nullopt;
+    }
+    auto bounds = BoundsOf(table_, name);
+    if (!bounds) return std::nullopt;
+    return CheckBounds(text, *bounds);
+}
+
 bool TableReader::Fail(int line, int column, std::string columnName, std::string message) {
     if (!error_) {
         error_ =
@@ -118,6 +129,9 @@ bool TableReader::Take(const TableLine& line, size_t index, std::string_view nam
                        std::string& out) {
     std::string_view text = index < line.columns.size() ? line.columns[index] : std::string_view{};
     if (auto why = CheckValue(text, form)) {
+        return Fail(line.line, static_cast<int>(index), std::string(name), *why);
+    }
+    if (auto why = CheckNumberBounds(text, form, name)) {
         return Fail(line.line, static_cast<int>(index), std::string(name), *why);
     }
     out = std::string(text);

@@ -11,7 +11,8 @@
 //   Stop — reading ends at the first empty or blank line;
 //   All  — every line after the header is a record.
 //
-// A malformed line (too few columns, a duplicate key, a value not of its column's form) ends the
+// A malformed line (too few columns, a duplicate key, a value not of its column's form or out
+// of its column's bounds, text that is not UTF-8) ends the
 // reading with a TableError naming the table, the line (1-based, as an editor shows it) and the
 // column (0-based, as the table layouts number them).
 #include <functional>
@@ -77,9 +78,14 @@ public:
 
     // Requires `count` columns on the line.
     bool RequireColumns(const TableLine& line, size_t count);
-    // Copies column `index` into `out` after checking its form (an absent column gives "").
+    // Copies column `index` into `out` after checking its form and, for a number, its bounds
+    // (TableBounds.h; an absent column gives "").
     bool Take(const TableLine& line, size_t index, std::string_view name, ValueForm form,
               std::string& out);
+
+    // Why a number of this table's column `name` is out of its bounds, or nothing.
+    std::optional<std::string> CheckNumberBounds(std::string_view text, ValueForm form,
+                                                 std::string_view name) const;
 
     const std::optional<TableError>& Error() const { return error_; }
 

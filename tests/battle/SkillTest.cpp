@@ -86,7 +86,8 @@ TEST_F(SkillTest, AnAirstrikeDropsItsBombsInARowTwoSecondsAfterTheCall) {
         int strikeNumber;
         std::vector<float> z;
     };
-    const Case cases[] = {{5, {3.0f, 10.25f, 17.5f, 24.75f, 32.0f}}, {1, {17.5f}}, {0, {}}};
+    // A strike of no bombs is refused when the table loads (ConfigTables tests).
+    const Case cases[] = {{5, {3.0f, 10.25f, 17.5f, 24.75f, 32.0f}}, {1, {17.5f}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.strikeNumber);
         Overlay("data/tables/AirstrikeSkillData.csv",

@@ -158,6 +158,64 @@ TEST_F(AssetCatalogueTest, AssetsAreReadOnlyAsTheTypeTheirLoaderMade) {
     }
 }
 
+// A broken asset of a kind the game can do without is left out of its label (named in the
+// result); any other broken asset fails the label naming the asset and its file. Either way the
+// broken file is logged once, however often it is asked for.
+TEST_F(AssetCatalogueTest, BrokenOptionalAssetsAreSkippedAndEveryBrokenFileIsLoggedOnce) {
+    std::ofstream(dir / "catalogue.json") << R"({"assets": [
+        {"folder": "texts", "suffix": ".txt", "kind": "text", "labels": ["Letters"]},
+        {"name": "Hum", "kind": "sound", "path": "texts/missing.snd", "labels": ["Letters"]}
+    ]})";
+    struct Case {
+        const char* what;
+        bool optional;
+        bool succeeded;
+        size_t delivered;
+        std::vector<std::string> skipped;
+    };
+    const Case cases[] = {
+        {"a sound the game can do without", true, true, 2, {"Hum"}},
+        {"a required asset", false, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::AssetCatalogue own(*fs);
+        own.RegisterLoader("text", std::make_shared<engine::TextLoader>());
+        own.RegisterLoader("sound", std::make_shared<engine::UndecodedFileLoader>(
+                                        std::vector<std::string>{".snd"}));
+        if (c.optional) own.SetOptionalKind("sound");
+        std::string error;
+        ASSERT_TRUE(own.LoadManifest("catalogue.json", error)) << error;
+        engine::Scene world;
+        world.AddSystem(&own);
+        const uint64_t since = engine::Log::NextIndex();
+        std::vector<engine::AssetCatalogue::LoadResult> results;
+        for (int i = 0; i < 3; ++i) {
+            own.LoadByLabel("Letters", [&](const auto& r) { results.push_back(r); });
+            world.Frame(0.016f);
+        }
+        ASSERT_EQ(results.size(), 3u);
+        for (const auto& r : results) {
+            EXPECT_EQ(r.succeeded, c.succeeded);
+            EXPECT_EQ(r.assets.size(), c.delivered);
+            EXPECT_EQ(r.skipped, c.skipped);
+            if (!c.succeeded) {
+                EXPECT_NE(r.error.find("asset \"Hum\" (texts/missing.snd)"), std::string::npos)
+                    << r.error;
+            }
+        }
+        size_t logged = 0;
+        for (const engine::LogLine& line : engine::Log::LinesSince(since)) {
+            if (line.level == engine::LogLevel::Error &&
+                line.text.find("(texts/missing.snd) cannot be loaded") != std::string::npos &&
+                line.text.rfind("asset \"Hum\"", 0) == 0) {
+                ++logged;
+            }
+        }
+        EXPECT_EQ(logged, 1u);
+    }
+}
+
 TEST_F(AssetCatalogueTest, UndecodedFilesMustExist) {
     engine::UndecodedFileLoader loader({".txt"});
     std::string error;

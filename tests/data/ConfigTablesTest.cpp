@@ -318,6 +318,84 @@ TEST(MalformedTables, TheErrorNamesTableLineAndColumnAndReadingStops) {
     }
 }
 
+// Numbers the game divides by, counts it loops over and amounts it pays out are held to sane
+// bounds when the table loads, and every table is UTF-8 text: either is an error at its line and
+// column, not a hang, a division by zero or a failure at a later save.
+TEST(MalformedTables, NumbersOutOfBoundsAndBadTextAreLocatedErrors) {
+    const std::string creatureHeader =
+        "name,hp,speed,damage,exp,gold,gem,displayName,difficulty,attackRange,aiType,unlocked\n";
+    const std::string airstrikeHeader =
+        "level,cooldown,strikeNumber,duration,cooldownPerShot,unlockCost_gold,unlockCost_gem,"
+        "damagePerShot,prefab,prefabScale,skillCost\n";
+    std::string weaponNoFire = WeaponLine("Usp");
+    weaponNoFire.replace(weaponNoFire.find(",1.2,"), 5, ",0,");
+    const MalformedCase cases[] = {
+        {"a creature without hit points", ConfigTable::Creature,
+         creatureHeader + "M_Zombie_01,0,1,5,3,4,0,Walker,Easy,2,Melee,1", 2, 1,
+         "\"0\" is too small: it must be at least 1", 0},
+        {"a creature in no moving group", ConfigTable::Creature,
+         creatureHeader + "M_Zombie_01,60,4,5,3,4,0,Walker,Easy,2,Melee,1", 2, 2, "at most 3", 0},
+        {"a weapon that never fires", ConfigTable::Weapon, weaponHeader + weaponNoFire, 2, 9,
+         "must be more than 0", 0},
+        {"a negative price", ConfigTable::Weapon,
+         weaponHeader + WeaponLine("Usp") + "\n" +
+             [] {
+                 std::string l = WeaponLine("Glock");
+                 l.replace(l.find(",300,2,"), 7, ",-300,2,");
+                 return l;
+             }(),
+         3, 14, "at least 0", 1},
+        {"a hundred million creatures in one entry", ConfigTable::Level,
+         "h\n1,M_Zombie_01:100000000,,,,", 2, 1, "of M_Zombie_01 \"100000000\" is too large", 0},
+        {"more creatures in a level than a wave brings", ConfigTable::Level,
+         "h\n1,M_Zombie_01:14,,,,\n2,M_Zombie_01:600-F_Zombie_01:600,,,,", 3, 1,
+         "brings 1200 creatures", 1},
+        {"a generated wave of a hundred million", ConfigTable::ProceduralLevel,
+         "name,value\nMaxNumber,100000000", 2, 1, "at most 1000", 0},
+        {"a soldier level reached with no experience", ConfigTable::UnitLevel,
+         "h\n1,40,Rank_01,10,0,1,1\n2,0,Rank_01,11,1,1,1", 3, 1, "at least 1", 1},
+        {"an airstrike of no bombs", ConfigTable::AirstrikeSkill,
+         airstrikeHeader + "1,60,0,3.33,0.667,10000,3,150,Effect_BombProjectile,1.2,150", 2, 2,
+         "at least 1", 0},
+        {"a skill with no cooldown", ConfigTable::AirstrikeSkill,
+         airstrikeHeader + "1,0,3,3.33,0.667,10000,3,150,Effect_BombProjectile,1.2,150", 2, 1,
+         "more than 0", 0},
+        {"a negative spawn ratio", ConfigTable::CreatureSpawnRatio, "h\n1,100\n2,140_-40", 3, 1,
+         "the ratio \"-40\" is too small", 1},
+        {"a chance above one", ConfigTable::MineReward, "name,gemGainChance\nGemGainChance,1.5", 2,
+         1, "at most 1", 0},
+        {"a byte that is not UTF-8 in a language row", ConfigTable::Language,
+         "h\nMiss,Miss,Default,\xEB\xB9\x97\xEB\x82\x98\xEA\xB0\x90,Default,P,Default\n"
+         "Wave,Wave,Title,\xFF,Title,Volna,Title",
+         3, 3, "the byte 0xFF after \"Wave,Wave,Title,\" is not UTF-8", 0},
+        {"a sequence cut short at the end", ConfigTable::Level, "h\n1,M_Zombie_01:3,Dialog\xD0", 2,
+         2, "0xD0", 0},
+        {"an over-long form of a slash", ConfigTable::Level, "h\n1,M_Zombie_01:3,\xC0\xAF,,,", 2, 2,
+         "0xC0", 0},
+    };
+    for (const MalformedCase& c : cases) {
+        ConfigTables t;
+        auto error = t.ReadTable(c.table, c.text, "test.csv");
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->line, c.line) << c.name << ": " << error->Text();
+        EXPECT_EQ(error->column, c.column) << c.name << ": " << error->Text();
+        EXPECT_NE(error->Text().find(c.messagePart), std::string::npos)
+            << c.name << ": " << error->Text();
+        EXPECT_EQ(RowsOf(t, c.table), c.rowsKept) << c.name;
+    }
+}
+
+TEST(MalformedTables, NumbersAtTheirBoundsAreRead) {
+    ConfigTables t;
+    EXPECT_FALSE(t.ReadTable(ConfigTable::Level, "h\n1,M_Zombie_01:1000,,,,\n2,M_Zombie_01:0,,,,",
+                             "test.csv"));
+    EXPECT_FALSE(t.ReadTable(ConfigTable::ProceduralLevel,
+                             "name,value\nMaxNumber,1000\nPerStageNumberIncrease,0", "test.csv"));
+    EXPECT_FALSE(
+        t.ReadTable(ConfigTable::MineReward, "name,gemGainChance\nGemGainChance,1", "test.csv"));
+    EXPECT_EQ(t.levelDataMapping.Count(), 2u);
+}
+
 // The manager reads all 23 tables from its assets; a bad one stops the reading there.
 class ManagerTables : public datatest::DataWorld {};
 

@@ -114,6 +114,18 @@ TEST_F(ImageFileTest, PngRoundTripKeepsPixels) {
     EXPECT_EQ(back.At(2, 1), glm::u8vec4(10, 20, 30, 40));
 }
 
+// The signature and header of a PNG of w x h pixels with no picture after it.
+std::string PngClaiming(uint32_t w, uint32_t h) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += static_cast<char>((v >> shift) & 0xff);
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5);  // 8-bit RGBA
+    bytes += std::string(4, '\0');              // a checksum the decoder does not need
+    return bytes;
+}
+
 TEST_F(ImageFileTest, BadFilesGiveErrorsNamingThem) {
     const struct {
         const char* file;
@@ -123,6 +135,10 @@ TEST_F(ImageFileTest, BadFilesGiveErrorsNamingThem) {
         {"garbage.png", "this is not an image", "corrupt"},
         {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "corrupt"},
         {"empty.png", "", "empty"},
+        // A picture bigger than any texture is refused before its pixels are decoded.
+        {"huge.png", PngClaiming(16000, 16000), "claims 16000x16000"},
+        {"wide.png", PngClaiming(Bitmap::maxSide + 1, 4), "at most 8192 a side"},
+        {"impossible.png", PngClaiming(60000, 60000), "corrupt"},
     };
     for (const auto& c : cases) {
         std::string error;
