@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8Check.h"
 
 namespace engine {
 namespace {
@@ -25,39 +26,21 @@ std::string TimeStamp() {
     return buf;
 }
 
-bool WriteAllAndSync(const std::filesystem::path& path, const std::string& data,
-                     std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot create " + path.string() + ": " + std::strerror(errno);
-        return false;
+// The document's text: the keys in order, one a line, as a JSON object indented by a tab.
+// Built in one pass (linear in the size of the document).
+std::string Serialize(const std::map<std::string, std::string>& values) {
+    if (values.empty()) return "{}\n";
+    std::string text = "{\n";
+    size_t left = values.size();
+    for (const auto& [k, v] : values) {
+        text += '\t';
+        text += nlohmann::json(k).dump();
+        text += ": ";
+        text += nlohmann::json(v).dump();
+        text += --left ? ",\n" : "\n";
     }
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "cannot write " + path.string() + ": " + std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        error = "cannot flush " + path.string() + ": " + std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    text += "}\n";
+    return text;
 }
 
 }  // namespace
@@ -69,7 +52,8 @@ std::filesystem::path SaveStore::DocumentPath(std::string_view root) const {
 }
 
 bool SaveStore::ReadDocument(const std::filesystem::path& path,
-                             std::map<std::string, std::string>& out, std::string& error) const {
+                             std::map<std::string, std::string>& out, std::string& error,
+                             std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path.string();
@@ -77,7 +61,8 @@ bool SaveStore::ReadDocument(const std::filesystem::path& path,
     }
     std::ostringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string all = text.str();
+    nlohmann::json doc = nlohmann::json::parse(all, nullptr, false);
     if (doc.is_discarded()) {
         error = path.string() + " is not valid JSON";
         return false;
@@ -98,6 +83,7 @@ bool SaveStore::ReadDocument(const std::filesystem::path& path,
             return false;
         }
     }
+    if (bytes) *bytes = std::move(all);
     return true;
 }
 
@@ -128,6 +114,7 @@ SaveStore::Document& SaveStore::Load(std::string_view root) {
     std::filesystem::path path = DocumentPath(root);
     std::filesystem::path backup = path.string() + ".bak";
     std::error_code ec;
+    RemoveStaleTemporaries(root);
 
     // The last good copy, or nothing; an unreadable copy is kept aside like a broken document,
     // since the next commit would otherwise replace it.
@@ -152,20 +139,28 @@ SaveStore::Document& SaveStore::Load(std::string_view root) {
         return doc;
     }
     std::string error;
-    if (ReadDocument(path, doc.values, error)) return doc;
+    std::string bytes;
+    if (ReadDocument(path, doc.values, error, &bytes)) {
+        doc.onDisk = std::move(bytes);
+        return doc;
+    }
     doc.values.clear();
 
     if (auto aside = KeepAside(path)) {
+        doc.recovery.keptAside = *aside;
         Log::Error("save store: " + error + "; kept aside as " + aside->string());
     } else {
         // It stays where it is, and this store will not write over it.
         doc.blocked = true;
+        doc.recovery.blocked = true;
         Log::Error("save store: " + error + "; it could not be moved aside, so " + path.string() +
                    " will not be written");
     }
     if (useBackup()) {
+        doc.recovery.kind = Recovery::Kind::LastGoodCopy;
         Log::Warning("save store: starting from the last good copy " + backup.string());
     } else {
+        doc.recovery.kind = Recovery::Kind::Defaults;
         Log::Warning("save store: no good copy of " + std::string(root) +
                      "; starting from the defaults");
     }
@@ -184,8 +179,14 @@ std::optional<std::string> SaveStore::Get(std::string_view root, std::string_vie
     return it->second;
 }
 
-void SaveStore::Set(std::string_view root, std::string_view key, std::string_view value) {
+bool SaveStore::Set(std::string_view root, std::string_view key, std::string_view value) {
+    if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
+        Log::Error("save store: the value of \"" + std::string(key) + "\" in " + std::string(root) +
+                   " is not UTF-8 text; it is not kept");
+        return false;
+    }
     Load(root).values[std::string(key)] = std::string(value);
+    return true;
 }
 
 void SaveStore::Remove(std::string_view root, std::string_view key) {
@@ -207,6 +208,15 @@ bool SaveStore::Commit(std::string_view root, std::string* error) {
 
 bool SaveStore::CommitBatch(std::string_view root, const Batch& batch, std::string* error) {
     Document& doc = Load(root);
+    for (const auto& [key, value] : batch) {
+        if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
+            return Fail(Step::CreateTemp, 0,
+                        "the value of \"" + key +
+                            "\" is not UTF-8 text; nothing of the batch is "
+                            "written",
+                        error);
+        }
+    }
     // The new document is built beside the one readers see and takes its place only once it is
     // on disk, so a refused write leaves every key of the batch as it was.
     std::map<std::string, std::string> next = doc.values;
@@ -217,48 +227,163 @@ bool SaveStore::CommitBatch(std::string_view root, const Batch& batch, std::stri
     return true;
 }
 
-bool SaveStore::WriteDocument(std::string_view root, const Document& doc,
-                              const std::map<std::string, std::string>& values,
-                              std::string* error) {
-    if (doc.blocked) {
-        std::string why = "not writing " + DocumentPath(root).string() +
-                          ": it could not be read and could not be kept aside";
-        Log::Error("save store: " + why);
-        if (error) *error = why;
-        return false;
-    }
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : values)
-        out[k] = v;
-    std::string text = out.dump(1, '\t') + "\n";
+const SaveStore::Recovery& SaveStore::RecoveryOf(std::string_view root) {
+    return Load(root).recovery;
+}
 
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    std::filesystem::path path = DocumentPath(root);
-    std::filesystem::path temp = path.string() + ".tmp";
-    std::filesystem::path backup = path.string() + ".bak";
-    std::string why;
-    if (!WriteAllAndSync(temp, text, why)) {
-        Log::Error("save store: " + why);
-        if (error) *error = why;
-        return false;
+std::optional<std::string> SaveStore::ReadCommitted(std::string_view root,
+                                                    std::string_view key) const {
+    std::map<std::string, std::string> values;
+    std::string error;
+    if (!ReadDocument(DocumentPath(root), values, error)) return std::nullopt;
+    auto it = values.find(std::string(key));
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+}
+
+const char* SaveStore::StepName(Step step) {
+    switch (step) {
+        case Step::CreateTemp:
+            return "create the temporary file";
+        case Step::WriteTemp:
+            return "write the temporary file";
+        case Step::SyncTemp:
+            return "flush the temporary file";
+        case Step::CloseTemp:
+            return "close the temporary file";
+        case Step::KeepBackup:
+            return "keep the last good copy";
+        case Step::Rename:
+            return "put the new document in place";
+        case Step::SyncFolder:
+            return "flush the folder";
     }
-    // Keep the document being replaced as the last good copy. The current document stays in
-    // place until the rename below swaps in the new one atomically.
-    if (std::filesystem::exists(path, ec)) {
-        std::filesystem::remove(backup, ec);
-        if (::link(path.c_str(), backup.c_str()) != 0) {
-            std::filesystem::copy_file(path, backup,
-                                       std::filesystem::copy_options::overwrite_existing, ec);
+    return "commit";
+}
+
+bool SaveStore::Fail(Step step, int code, std::string message, std::string* error) {
+    Log::Error("save store: " + message);
+    if (error) *error = message;
+    lastFailure_ = Failure{step, code, std::move(message)};
+    return false;
+}
+
+void SaveStore::RemoveStaleTemporaries(std::string_view root) const {
+    // Temporary files left by a process that ended during a commit. One game holds the folder
+    // (DataFolderLock), so no other writer's file is taken away.
+    const std::string prefix = std::string(root) + ".json.tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) {
+            Log::Debug("save store: removed the stale temporary file " + entry.path().string());
         }
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        why = "cannot replace " + path.string() + ": " + std::strerror(errno);
-        Log::Error("save store: " + why);
-        if (error) *error = why;
-        return false;
+}
+
+bool SaveStore::WriteDocument(std::string_view root, Document& doc,
+                              const std::map<std::string, std::string>& values,
+                              std::string* error) {
+    std::filesystem::path path = DocumentPath(root);
+    if (doc.blocked) {
+        return Fail(
+            Step::CreateTemp, 0,
+            "not writing " + path.string() + ": it could not be read and could not be kept aside",
+            error);
     }
-    SyncFolder(folder_);
+    std::string text = Serialize(values);
+    std::error_code ec;
+    if (doc.onDisk && *doc.onDisk == text && std::filesystem::is_regular_file(path, ec)) {
+        ++skippedWrites_;  // the disk holds these very bytes: no write, no flush
+        lastFailure_.reset();
+        return true;
+    }
+
+    std::filesystem::create_directories(folder_, ec);
+    const std::filesystem::path temp =
+        path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempSerial_);
+    const std::filesystem::path backup = path.string() + ".bak";
+    auto systemError = [&](Step step, int code, const std::string& what) {
+        return Fail(step, code, what + ": " + std::strerror(code) + " (" + StepName(step) + ")",
+                    error);
+    };
+    auto dropTemp = [&]() { ::unlink(temp.c_str()); };
+
+    int code = Inject(Step::CreateTemp);
+    int fd = -1;
+    if (code == 0) {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) code = errno;
+    }
+    if (code != 0) return systemError(Step::CreateTemp, code, "cannot create " + temp.string());
+
+    auto abandon = [&](Step step, int why, const std::string& what) {
+        ::close(fd);
+        dropTemp();
+        return systemError(step, why, what);
+    };
+    code = Inject(Step::WriteTemp);
+    for (size_t done = 0; code == 0 && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) code = errno;
+        if (n == 0) code = EIO;
+        if (n > 0) done += static_cast<size_t>(n);
+    }
+    if (code != 0) return abandon(Step::WriteTemp, code, "cannot write " + temp.string());
+    code = Inject(Step::SyncTemp);
+    if (code == 0 && ::fsync(fd) != 0) code = errno;
+    if (code != 0) return abandon(Step::SyncTemp, code, "cannot flush " + temp.string());
+    code = Inject(Step::CloseTemp);
+    if (code != 0) return abandon(Step::CloseTemp, code, "cannot close " + temp.string());
+    if (::close(fd) != 0) {
+        code = errno;
+        dropTemp();
+        return systemError(Step::CloseTemp, code, "cannot close " + temp.string());
+    }
+
+    // Keep the document being replaced as the last good copy: a link (or a copy) made under a
+    // name of its own and renamed over the old copy, so a failure here loses no copy. The
+    // current document stays in place until the rename below swaps in the new one atomically.
+    if (std::filesystem::exists(path, ec)) {
+        const std::filesystem::path fresh = backup.string() + ".new";
+        ::unlink(fresh.c_str());
+        code = Inject(Step::KeepBackup);
+        if (code == 0 && ::link(path.c_str(), fresh.c_str()) != 0) {
+            std::error_code copyError;
+            std::filesystem::copy_file(path, fresh, copyError);
+            code = copyError.value();
+        }
+        if (code == 0 && ::rename(fresh.c_str(), backup.c_str()) != 0) code = errno;
+        if (code != 0) {
+            ::unlink(fresh.c_str());
+            dropTemp();
+            return systemError(Step::KeepBackup, code, "cannot keep " + backup.string());
+        }
+    }
+    code = Inject(Step::Rename);
+    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0) code = errno;
+    if (code != 0) {
+        dropTemp();
+        return systemError(Step::Rename, code, "cannot replace " + path.string());
+    }
+    doc.onDisk = std::move(text);
+    ++writes_;
+    lastFailure_.reset();
+    // The new document is in place for every reader. Should the folder not flush, only a power
+    // cut could still bring back the old one; the commit stands and the fault is logged.
+    code = Inject(Step::SyncFolder);
+    if (code == 0) {
+        int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || ::fsync(dir) != 0) code = errno;
+        if (dir >= 0) ::close(dir);
+    }
+    if (code != 0) {
+        Log::Warning("save store: cannot flush the folder " + folder_.string() + ": " +
+                     std::strerror(code));
+    }
     return true;
 }
 

@@ -31,6 +31,7 @@
 #include "game/app/OptionChecks.h"
 #include "game/core/Fatal.h"
 #include "game/core/Singleton.h"
+#include "game/data/SaveHealth.h"
 #include "game/frontend/ShareSheetDesktop.h"
 
 namespace game {
@@ -122,6 +123,7 @@ bool App::Boot(std::string& error) {
                                                : engine::LogLevel::Warning);
     SingletonRegistry::ResetForNewRun();
     ClearFatal();
+    SaveHealth::Current().Reset();
     RegisterAllComponents();
 
     std::optional<std::filesystem::path> overlay;

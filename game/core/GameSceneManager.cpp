@@ -289,10 +289,12 @@ bool GameSceneManager::RunTransition(SceneState next, SceneState current) {
         case S::BattleEnd_Victory:
             time.timeScale = 1.0f;
             if (waveEndVictoryEvent.HasSubscribers()) {
-                auto level = ReadInt(UserDataType::NextLevel);
-                if (!level) return false;
-                DataAccess::Get()->UpdateUserData(UserDataType::NextLevel,
-                                                  std::to_string(LevelAfterVictory(*level)));
+                // The victory is shown and its popup leads back even when the stored level
+                // cannot be read; the level is then left as it is (and the player told).
+                if (auto level = ReadInt(UserDataType::NextLevel)) {
+                    DataAccess::Get()->UpdateUserData(UserDataType::NextLevel,
+                                                      std::to_string(LevelAfterVictory(*level)));
+                }
                 waveEndVictoryEvent.Raise();
             }
             return true;

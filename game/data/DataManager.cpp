@@ -5,11 +5,13 @@
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SaveStore.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/core/TextAsset.h"
 #include "engine/core/Utf8Check.h"
 #include "game/core/Fatal.h"
 #include "game/data/DataManagerAccess.h"
+#include "game/data/SaveHealth.h"
 #include "game/data/TableValues.h"
 
 namespace game {
@@ -27,6 +29,12 @@ engine::SaveStore* Store() {
     engine::SaveStore* store = engine::Services::Get().saveStore;
     if (!store) engine::Log::Error("player data: no save store is set up");
     return store;
+}
+
+// Unscaled time of the run (it goes on while the battle is paused).
+double RealTime() {
+    engine::Scene* scene = engine::Scene::Current();
+    return scene ? scene->GetTime().unscaledTime : 0.0;
 }
 
 // Column 0 and column 1 of a defaults line (column 1 runs to the next comma or the line's end).
@@ -173,7 +181,17 @@ void DataManager::InitializeUserData() {
 void DataManager::EvaluateDefaults() {
     engine::SaveStore* store = Store();
     if (!store) return;
-    bool added = false;
+    // A save recovered from its last good copy (or started anew) is told to the player, and
+    // written at once, so the next start reads it as it is now.
+    const engine::SaveStore::Recovery& recovery = store->RecoveryOf(userDataCategory);
+    using Kind = engine::SaveStore::Recovery::Kind;
+    if (recovery.kind != Kind::None) {
+        SaveHealth::Current().Recovered(recovery.kind == Kind::LastGoodCopy
+                                            ? SaveHealth::Recovery::LastGoodCopy
+                                            : SaveHealth::Recovery::Defaults,
+                                        recovery.keptAside.string());
+    }
+    bool added = recovery.kind != Kind::None;
     for (const UserData& d : userDataList_default) {
         if (store->HasKey(userDataCategory, d.dataName)) continue;
         store->Set(userDataCategory, d.dataName, d.dataValue);
@@ -181,7 +199,33 @@ void DataManager::EvaluateDefaults() {
     }
     // One commit for all additions: the store then holds every default, exactly as with one
     // commit per key, without flushing the document a few hundred times on a first start.
-    if (added) store->Commit(userDataCategory);
+    if (added) Report(store->Commit(userDataCategory));
+}
+
+bool DataManager::Report(bool committed) const {
+    engine::SaveStore* store = engine::Services::Get().saveStore;
+    if (committed) {
+        SaveHealth::Current().CommitSucceeded();
+    } else if (store && store->LastFailure()) {
+        const engine::SaveStore::Failure& f = *store->LastFailure();
+        bool broken = store->RecoveryOf(userDataCategory).blocked;
+        SaveHealth::Current().CommitFailed(f.code, broken, f.message);
+    }
+    return committed;
+}
+
+bool DataManager::RetrySave() {
+    engine::SaveStore* store = Store();
+    if (!store) return false;
+    return Report(store->Commit(userDataCategory));
+}
+
+void DataManager::Update() {
+    if (!SaveHealth::Current().Failing()) return;
+    const double now = RealTime();
+    if (now < nextRetry_) return;
+    nextRetry_ = now + saveRetrySeconds;
+    if (RetrySave()) engine::Log::Warning("player data: saved again");
 }
 
 std::string DataManager::ReadUserData(std::string_view key) const {
@@ -203,11 +247,13 @@ std::optional<uint64_t> DataManager::ReadUserDataUInt64(std::string_view key) co
     return ParseStoredUInt64(key, ReadUserData(key));
 }
 
-void DataManager::UpdateUserData(std::string_view key, std::string_view value) {
+bool DataManager::UpdateUserData(std::string_view key, std::string_view value) {
     engine::SaveStore* store = Store();
-    if (!store) return;
-    store->Set(userDataCategory, key, value);
-    store->Commit(userDataCategory);
+    if (!store) return false;
+    if (!store->Set(userDataCategory, key, value)) return false;
+    if (Report(store->Commit(userDataCategory))) return true;
+    nextRetry_ = RealTime() + saveRetrySeconds;
+    return false;
 }
 
 bool DataManager::UpdateUserDataBatch(const engine::SaveStore::Batch& changes, std::string* error) {
@@ -216,7 +262,7 @@ bool DataManager::UpdateUserDataBatch(const engine::SaveStore::Batch& changes, s
         if (error) *error = "no save store is set up";
         return false;
     }
-    return store->CommitBatch(userDataCategory, changes, error);
+    return Report(store->CommitBatch(userDataCategory, changes, error));
 }
 
 void DataManager::ResetUserData(const engine::Asset& defaults) {
@@ -281,6 +327,7 @@ std::optional<T> ParseStored(std::string_view key, std::string_view value,
     if (!out) {
         engine::Log::Error("stored value of \"" + std::string(key) + "\" is not " + what + ": \"" +
                            std::string(value) + "\"");
+        SaveHealth::Current().Unreadable(key, value);
     }
     return out;
 }

@@ -121,20 +121,31 @@ public:
     // "Depth" and "Exp" are 64-bit unsigned counters.
     std::optional<uint64_t> ReadUserDataUInt64(std::string_view key) const;
 
-    void UpdateUserData(UserDataType key, std::string_view value) {
-        UpdateUserData(NameOf(key), value);
+    // Writes and commits. False when the disk refused the commit: the value is kept (readers see
+    // it), the player is told that progress cannot be saved and why (SaveHealth), and the next
+    // commit, or the retry every few seconds, writes it. False too, with nothing kept, for a
+    // value that is not UTF-8 text.
+    bool UpdateUserData(UserDataType key, std::string_view value) {
+        return UpdateUserData(NameOf(key), value);
     }
-    void UpdateUserData(UserDataType_Mine key, std::string_view value) {
-        UpdateUserData(NameOf(key), value);
+    bool UpdateUserData(UserDataType_Mine key, std::string_view value) {
+        return UpdateUserData(NameOf(key), value);
     }
-    void UpdateUserData(UserDataType_Farm key, std::string_view value) {
-        UpdateUserData(NameOf(key), value);
+    bool UpdateUserData(UserDataType_Farm key, std::string_view value) {
+        return UpdateUserData(NameOf(key), value);
     }
-    void UpdateUserData(std::string_view key, std::string_view value);
+    bool UpdateUserData(std::string_view key, std::string_view value);
     // Several keys in one durable commit: after a crash, and for every reader, either all of them
     // hold their new values or none does. False (logged, with `error`) when the disk refused the
     // commit; then no key of the batch has changed.
     bool UpdateUserDataBatch(const engine::SaveStore::Batch& changes, std::string* error = nullptr);
+
+    // While commits are refused, the store is written again every this many seconds of real
+    // time (also while the battle is paused).
+    static constexpr double saveRetrySeconds = 3.0;
+    void Update() override;
+    // Commits what the store holds now; the result is reported to SaveHealth.
+    bool RetrySave();
 
     // Writes every line of a defaults asset over the store (maintenance only).
     void ResetUserData(const engine::Asset& defaults);
@@ -149,15 +160,19 @@ public:
     void EvaluateDefaults();
 
 private:
+    // Tells SaveHealth how a commit went.
+    bool Report(bool committed) const;
     std::shared_ptr<const engine::Asset> ResolveAsset(
         const std::shared_ptr<const engine::Asset>& field, std::string_view shippedPath) const;
 
     bool initialized_ = false;
     bool tablesLoaded_ = false;
     std::string tablesError_;
+    double nextRetry_ = 0;
 };
 
-// Integer value of a stored number; logs an error naming the key and value when it is not one.
+// Integer value of a stored number; logs an error naming the key and value when it is not one,
+// and tells the player (SaveHealth) which value cannot be read.
 std::optional<int32_t> ParseStoredInt(std::string_view key, std::string_view value);
 std::optional<int64_t> ParseStoredInt64(std::string_view key, std::string_view value);
 std::optional<uint64_t> ParseStoredUInt64(std::string_view key, std::string_view value);

@@ -170,14 +170,21 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
         }
         case K::Save:
         case K::SaveCompare: {
+            // What is committed on disk, so a commit the disk refused reads as not saved.
             engine::SaveStore* store = engine::Services::Get().saveStore;
-            auto value = store ? store->Get("UserData", c.name) : std::nullopt;
+            auto value = store ? store->ReadCommitted("UserData", c.name) : std::nullopt;
             if (!value) {
-                found = "no saved key \"" + c.name + "\"";
+                found = "no saved key \"" + c.name + "\" on disk";
+                if (store && store->HasKey("UserData", c.name)) {
+                    found += " (\"" + Trim(*store->Get("UserData", c.name)) + "\" is not saved)";
+                }
                 return false;
             }
             std::string v = Trim(*value);
             found = "\"" + v + "\"";
+            if (auto held = store->Get("UserData", c.name); held && Trim(*held) != v) {
+                found += " (\"" + Trim(*held) + "\" is not saved)";
+            }
             if (c.kind == K::Save) return v == c.operand;
             double a, b;
             if (!ToNumber(v, a) ||

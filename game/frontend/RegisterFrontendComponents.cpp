@@ -14,6 +14,7 @@
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/RankCanvas.h"
 #include "game/frontend/RegisterCanvas.h"
+#include "game/frontend/SaveNoticeCanvas.h"
 #include "game/frontend/ScoreElement.h"
 #include "game/frontend/TutorialCanvas.h"
 #include "game/frontend/TutorialGlowButton.h"
@@ -34,6 +35,7 @@ void RegisterFrontendComponents() {
     ComponentRegistry::Register<InvisibleEndCharacter>("InvisibleEndCharacter");
     ComponentRegistry::Register<MainMenu>("MainMenu");
     ComponentRegistry::Register<UnderConstructionCanvas>("UnderConstructionCanvas");
+    ComponentRegistry::Register<SaveNoticeCanvas>("SaveNoticeCanvas");
     ComponentRegistry::Register<DialogueManager>("DialogueManager");
     ComponentRegistry::Register<CutsceneManager>("CutsceneManager");
     ComponentRegistry::Register<FirebaseManager>("FirebaseManager");

@@ -1,6 +1,7 @@
 // The save store: one JSON document per root, atomic commits, and recovery from a broken file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -110,8 +111,10 @@ TEST_F(SaveStoreTest, ARefusedBatchChangesNothingForReadersOrOnDisk) {
     engine::SaveStore store(dir);
     store.Set("UserData", "GoldCoin", "500");
     ASSERT_TRUE(store.Commit("UserData"));
-    // A folder where the temporary file must go: the write is refused by the disk.
-    std::filesystem::create_directories(dir / "UserData.json.tmp");
+    // The disk refuses the temporary file.
+    store.SetFaultHook([](engine::SaveStore::Step step) {
+        return step == engine::SaveStore::Step::CreateTemp ? EACCES : 0;
+    });
     std::string error;
     EXPECT_FALSE(store.CommitBatch("UserData", {{"GoldCoin", "0"}, {"Gem", "9"}}, &error));
     EXPECT_NE(error.find("UserData.json.tmp"), std::string::npos) << error;

@@ -19,6 +19,7 @@
 #include "engine/core/TextAsset.h"
 #include "game/core/Fatal.h"
 #include "game/core/Singleton.h"
+#include "game/data/SaveHealth.h"
 
 namespace datatest {
 
@@ -57,6 +58,7 @@ protected:
     void SetUp() override {
         game::SingletonRegistry::ResetForNewRun();
         game::ClearFatal();
+        game::SaveHealth::Current().Reset();
         folder = MakeTempFolder();
         content = std::make_unique<engine::ContentFS>(BULWARK_SHIPPED_CONTENT);
         catalogue = std::make_unique<engine::AssetCatalogue>(*content);

@@ -5,6 +5,7 @@
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/data/SaveHealth.h"
 #include "game/frontend/AdmobManager.h"
 #include "tests/game/GameFixture.h"
 
@@ -103,6 +104,36 @@ TEST_F(SceneFlowTest, LeavingTheBattleShowsAnInterstitialAboveLevelTen) {
         EXPECT_EQ(ads->interstitialShown, c.shown) << c.level << " ad type " << c.adType;
         EXPECT_TRUE(gsm->Current(Slot::frontline_menu));
         EXPECT_FALSE(gsm->Current(Slot::frontline));
+        Go(S::Frontline);
+    }
+}
+
+// Whatever the stored level holds, a victory is shown and the battle can be left; the level is
+// left as it is and the player is told which value cannot be read.
+TEST_F(SceneFlowTest, AnUnreadableLevelNeverClosesTheWayBack) {
+    for (const char* stored : {"x", "", "99999999999", "1.5"}) {
+        SCOPED_TRACE(stored);
+        SaveHealth::Current().Reset();
+        SetSaved("NextLevel", stored);
+        AdmobManager::Instance()->adType = 2;  // leaving the battle reads the level
+        if (gsm->currentSceneState != S::Frontline) ToBattle();
+        int victories = 0;
+        gsm->waveEndVictoryEvent.Subscribe(this, [&] { ++victories; });
+        Go(S::StartWave);
+        Go(S::BattleEnd_Victory);
+        EXPECT_EQ(gsm->currentSceneState, S::BattleEnd_Victory);
+        EXPECT_EQ(victories, 1);
+        gsm->waveEndVictoryEvent.Unsubscribe(this);
+        Go(S::Frontline);
+        Go(S::Frontline_Menu);
+        EXPECT_EQ(gsm->currentSceneState, S::Frontline_Menu);
+        EXPECT_TRUE(gsm->Current(Slot::frontline_menu));
+        EXPECT_FALSE(gsm->Current(Slot::frontline));
+        EXPECT_EQ(Saved("NextLevel"), stored);
+        const auto& told = SaveHealth::Current().UnreadableValues();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].key, "NextLevel");
+        EXPECT_EQ(told[0].value, stored);
         Go(S::Frontline);
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/TextAsset.h"
 #include "game/app/App.h"
 #include "game/core/Singleton.h"
+#include "game/data/SaveHealth.h"
 
 namespace game::testing {
 
@@ -42,6 +43,7 @@ void HeadlessGameTest::Overlay(const std::string& relativePath, const std::strin
 
 void HeadlessGameTest::StartGame(const Start& start) {
     SingletonRegistry::ResetForNewRun();
+    SaveHealth::Current().Reset();
     RegisterAllComponents();
     content = std::make_unique<engine::ContentFS>(BULWARK_SHIPPED_CONTENT, root / "overlay");
     catalogue = std::make_unique<engine::AssetCatalogue>(*content);
