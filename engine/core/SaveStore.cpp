@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -90,13 +91,14 @@ bool SaveStore::ReadDocument(const std::filesystem::path& path,
 // Moves a file that could not be read out of the way under a name of its own
 // ("<file>.broken-<time>", with a number added when that name is taken), so that nothing ever
 // writes over it. Nothing when it could be neither moved nor copied.
-std::optional<std::filesystem::path> SaveStore::KeepAside(const std::filesystem::path& file) {
+std::optional<std::filesystem::path> SaveStore::KeepAside(const std::filesystem::path& file) const {
     std::error_code ec;
     std::string stamp = TimeStamp();
     std::filesystem::path aside = file.string() + ".broken-" + stamp;
     for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
         aside = file.string() + ".broken-" + stamp + "-" + std::to_string(n);
     }
+    if (Inject(Step::KeepAside) != 0) return std::nullopt;
     std::filesystem::rename(file, aside, ec);
     if (!ec) return aside;
     std::error_code copyError;
@@ -257,6 +259,8 @@ const char* SaveStore::StepName(Step step) {
             return "put the new document in place";
         case Step::SyncFolder:
             return "flush the folder";
+        case Step::KeepAside:
+            return "move an unreadable save aside";
     }
     return "commit";
 }
@@ -302,8 +306,10 @@ bool SaveStore::WriteDocument(std::string_view root, Document& doc,
     }
 
     std::filesystem::create_directories(folder_, ec);
+    // Unique to this writer: the process and a number no other store of the process uses.
+    static std::atomic<uint64_t> serial{0};
     const std::filesystem::path temp =
-        path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++tempSerial_);
+        path.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
     const std::filesystem::path backup = path.string() + ".bak";
     auto systemError = [&](Step step, int code, const std::string& what) {
         return Fail(step, code, what + ": " + std::strerror(code) + " (" + StepName(step) + ")",

@@ -40,6 +40,8 @@ public:
         KeepBackup,  // link the document being replaced as the last good copy
         Rename,      // the new document takes the old one's place
         SyncFolder,  // flush the folder, so the rename itself is on disk
+        // Not a step of a commit: moving a document that cannot be read out of the way.
+        KeepAside,
     };
     static const char* StepName(Step step);
 
@@ -107,7 +109,7 @@ private:
         std::optional<std::string> onDisk;  // the bytes last read or written, when known
     };
     Document& Load(std::string_view root);
-    static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file);
+    std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file) const;
     // Writes `values` as the root's document (temporary file, flush, rename; the old one kept
     // as the last good copy).
     bool WriteDocument(std::string_view root, Document& doc,
@@ -125,7 +127,6 @@ private:
     FaultHook faultHook_;
     uint64_t writes_ = 0;
     uint64_t skippedWrites_ = 0;
-    uint64_t tempSerial_ = 0;
 };
 
 }  // namespace engine

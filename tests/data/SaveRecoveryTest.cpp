@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -16,6 +17,7 @@
 
 #include "DataFixture.h"
 #include "game/data/DataManager.h"
+#include "game/data/SaveHealth.h"
 
 namespace {
 
@@ -136,18 +138,72 @@ TEST_F(SaveRecovery, ABrokenLastGoodCopyIsKeptAsideTooAndNotDeleted) {
     EXPECT_EQ(KeptAside("UserData.json.broken-").size(), 1u);
 }
 
+// The folder refuses to let the broken save be moved (an injected refusal, so the superuser's
+// runs see it too): it stays as it is, nothing is written over it, and the player is told.
 TEST_F(SaveRecovery, ASaveThatCannotBeMovedAsideIsNotWrittenOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
     datatest::WriteFile(SavePath(), "{ broken");
-    std::filesystem::permissions(
-        folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    store->SetFaultHook([](engine::SaveStore::Step step) {
+        return step == engine::SaveStore::Step::KeepAside ? EACCES : 0;
+    });
     DataManager m;
     SetDefaults(m);
     m.InitializeUserData();
-    m.UpdateUserData(UserDataType::Gem, "5");
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(m.UpdateUserData(UserDataType::Gem, "5"));
     EXPECT_EQ(datatest::ReadFile(SavePath()), "{ broken");
+    EXPECT_TRUE(KeptAside("UserData.json.broken-").empty());
     EXPECT_TRUE(Logged("will not be written", engine::LogLevel::Error));
+    EXPECT_TRUE(game::SaveHealth::Current().Failing());
+    EXPECT_EQ(game::SaveHealth::Current().FailureReason(), game::SaveReason::Broken);
+    EXPECT_EQ(m.ReadUserData(UserDataType::Gem), "5") << "the game plays on with its values";
+}
+
+// A broken save recovered at start is told to the player once, and the recovered document is
+// written at once, so the next start reads it without recovering again.
+TEST_F(SaveRecovery, ARecoveryIsToldAndTheRecoveredSaveIsWrittenAtOnce) {
+    struct Case {
+        const char* name;
+        bool withCopy;
+        game::SaveHealth::Recovery told;
+        const char* gold;
+    };
+    const Case cases[] = {
+        {"from the last good copy", true, game::SaveHealth::Recovery::LastGoodCopy, "4100"},
+        {"from the defaults", false, game::SaveHealth::Recovery::Defaults, "3000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        game::SaveHealth::Current().Reset();
+        Restart();
+        {
+            DataManager m;
+            SetDefaults(m);
+            m.InitializeUserData();
+            m.UpdateUserData(UserDataType::GoldCoin, "4100");
+            m.UpdateUserData(UserDataType::Gem, "7");
+        }
+        if (!c.withCopy) std::filesystem::remove(folder / "UserData.json.bak");
+        datatest::WriteFile(SavePath(), "{\"GoldCoin\": ");
+        EXPECT_EQ(game::SaveHealth::Current().RecoveredFrom(), game::SaveHealth::Recovery::None);
+
+        Restart();
+        DataManager m;
+        SetDefaults(m);
+        m.InitializeUserData();
+        EXPECT_EQ(game::SaveHealth::Current().RecoveredFrom(), c.told);
+        EXPECT_NE(game::SaveHealth::Current().KeptAside().find("UserData.json.broken-"),
+                  std::string::npos);
+        EXPECT_EQ(store->ReadCommitted("UserData", "GoldCoin"), c.gold) << "written at once";
+
+        game::SaveHealth::Current().Reset();
+        Restart();
+        DataManager again;
+        SetDefaults(again);
+        again.InitializeUserData();
+        EXPECT_EQ(game::SaveHealth::Current().RecoveredFrom(), game::SaveHealth::Recovery::None);
+        EXPECT_EQ(again.ReadUserData(UserDataType::GoldCoin), c.gold);
+    }
 }
 
 // A child process commits in a loop, telling the parent each value it has committed; the parent
