@@ -210,13 +210,15 @@ bool SaveStore::Commit(std::string_view root, std::string* error) {
 
 bool SaveStore::CommitBatch(std::string_view root, const Batch& batch, std::string* error) {
     Document& doc = Load(root);
+    committingRoot_ = std::string(root);
     for (const auto& [key, value] : batch) {
         if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
-            return Fail(Step::CreateTemp, 0,
-                        "the value of \"" + key +
-                            "\" is not UTF-8 text; nothing of the batch is "
-                            "written",
-                        error);
+            // Refused before any write: the disk is not at fault, so this is no failed commit.
+            std::string why =
+                "the value of \"" + key + "\" is not UTF-8 text; nothing of the batch is written";
+            Log::Error("save store: " + why);
+            if (error) *error = why;
+            return false;
         }
     }
     // The new document is built beside the one readers see and takes its place only once it is
@@ -269,7 +271,14 @@ bool SaveStore::Fail(Step step, int code, std::string message, std::string* erro
     Log::Error("save store: " + message);
     if (error) *error = message;
     lastFailure_ = Failure{step, code, std::move(message)};
+    if (commitObserver_) commitObserver_(committingRoot_, &*lastFailure_);
     return false;
+}
+
+bool SaveStore::Succeed(std::string_view root) {
+    lastFailure_.reset();
+    if (commitObserver_) commitObserver_(root, nullptr);
+    return true;
 }
 
 void SaveStore::RemoveStaleTemporaries(std::string_view root) const {
@@ -290,6 +299,7 @@ void SaveStore::RemoveStaleTemporaries(std::string_view root) const {
 bool SaveStore::WriteDocument(std::string_view root, Document& doc,
                               const std::map<std::string, std::string>& values,
                               std::string* error) {
+    committingRoot_ = std::string(root);
     std::filesystem::path path = DocumentPath(root);
     if (doc.blocked) {
         return Fail(
@@ -301,8 +311,7 @@ bool SaveStore::WriteDocument(std::string_view root, Document& doc,
     std::error_code ec;
     if (doc.onDisk && *doc.onDisk == text && std::filesystem::is_regular_file(path, ec)) {
         ++skippedWrites_;  // the disk holds these very bytes: no write, no flush
-        lastFailure_.reset();
-        return true;
+        return Succeed(root);
     }
 
     std::filesystem::create_directories(folder_, ec);
@@ -377,7 +386,6 @@ bool SaveStore::WriteDocument(std::string_view root, Document& doc,
     }
     doc.onDisk = std::move(text);
     ++writes_;
-    lastFailure_.reset();
     // The new document is in place for every reader. Should the folder not flush, only a power
     // cut could still bring back the old one; the commit stands and the fault is logged.
     code = Inject(Step::SyncFolder);
@@ -390,7 +398,7 @@ bool SaveStore::WriteDocument(std::string_view root, Document& doc,
         Log::Warning("save store: cannot flush the folder " + folder_.string() + ": " +
                      std::strerror(code));
     }
-    return true;
+    return Succeed(root);
 }
 
 void SaveStore::Reload() {

@@ -96,6 +96,10 @@ public:
     uint64_t SkippedWrites() const { return skippedWrites_; }
 
     void SetFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+    // Told the outcome of every commit, whoever asked for it: the failure, or null when the
+    // document is on disk.
+    using CommitObserver = std::function<void(std::string_view root, const Failure* failure)>;
+    void SetCommitObserver(CommitObserver observer) { commitObserver_ = std::move(observer); }
 
     // Forgets what was read, so the next access reads the files again.
     void Reload();
@@ -115,6 +119,7 @@ private:
     bool WriteDocument(std::string_view root, Document& doc,
                        const std::map<std::string, std::string>& values, std::string* error);
     bool Fail(Step step, int code, std::string message, std::string* error);
+    bool Succeed(std::string_view root);
     int Inject(Step step) const { return faultHook_ ? faultHook_(step) : 0; }
     void RemoveStaleTemporaries(std::string_view root) const;
     static bool ReadDocument(const std::filesystem::path& path,
@@ -125,6 +130,8 @@ private:
     std::map<std::string, Document, std::less<>> roots_;
     std::optional<Failure> lastFailure_;
     FaultHook faultHook_;
+    CommitObserver commitObserver_;
+    std::string committingRoot_;  // the root of the commit under way, for the observer
     uint64_t writes_ = 0;
     uint64_t skippedWrites_ = 0;
 };

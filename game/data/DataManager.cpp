@@ -181,6 +181,7 @@ void DataManager::InitializeUserData() {
 void DataManager::EvaluateDefaults() {
     engine::SaveStore* store = Store();
     if (!store) return;
+    WatchCommits(*store);
     // A save recovered from its last good copy (or started anew) is told to the player, and
     // written at once, so the next start reads it as it is now.
     const engine::SaveStore::Recovery& recovery = store->RecoveryOf(userDataCategory);
@@ -199,25 +200,29 @@ void DataManager::EvaluateDefaults() {
     }
     // One commit for all additions: the store then holds every default, exactly as with one
     // commit per key, without flushing the document a few hundred times on a first start.
-    if (added) Report(store->Commit(userDataCategory));
+    if (added) store->Commit(userDataCategory);
 }
 
-bool DataManager::Report(bool committed) const {
-    engine::SaveStore* store = engine::Services::Get().saveStore;
-    if (committed) {
-        SaveHealth::Current().CommitSucceeded();
-    } else if (store && store->LastFailure()) {
-        const engine::SaveStore::Failure& f = *store->LastFailure();
-        bool broken = store->RecoveryOf(userDataCategory).blocked;
-        SaveHealth::Current().CommitFailed(f.code, broken, f.message);
-    }
-    return committed;
+void DataManager::WatchCommits(engine::SaveStore& store) {
+    // Every commit of the player's data, whoever makes it (the purse, the camp's ledger, this
+    // manager), tells SaveHealth how it went.
+    engine::SaveStore* watched = &store;
+    store.SetCommitObserver(
+        [watched](std::string_view root, const engine::SaveStore::Failure* failure) {
+            if (root != userDataCategory) return;
+            if (!failure) {
+                SaveHealth::Current().CommitSucceeded();
+                return;
+            }
+            bool broken = watched->RecoveryOf(userDataCategory).blocked;
+            SaveHealth::Current().CommitFailed(failure->code, broken, failure->message);
+        });
 }
 
 bool DataManager::RetrySave() {
     engine::SaveStore* store = Store();
     if (!store) return false;
-    return Report(store->Commit(userDataCategory));
+    return store->Commit(userDataCategory);
 }
 
 void DataManager::Update() {
@@ -251,7 +256,7 @@ bool DataManager::UpdateUserData(std::string_view key, std::string_view value) {
     engine::SaveStore* store = Store();
     if (!store) return false;
     if (!store->Set(userDataCategory, key, value)) return false;
-    if (Report(store->Commit(userDataCategory))) return true;
+    if (store->Commit(userDataCategory)) return true;
     nextRetry_ = RealTime() + saveRetrySeconds;
     return false;
 }
@@ -262,7 +267,7 @@ bool DataManager::UpdateUserDataBatch(const engine::SaveStore::Batch& changes, s
         if (error) *error = "no save store is set up";
         return false;
     }
-    return Report(store->CommitBatch(userDataCategory, changes, error));
+    return store->CommitBatch(userDataCategory, changes, error);
 }
 
 void DataManager::ResetUserData(const engine::Asset& defaults) {

@@ -144,7 +144,7 @@ public:
     // time (also while the battle is paused).
     static constexpr double saveRetrySeconds = 3.0;
     void Update() override;
-    // Commits what the store holds now; the result is reported to SaveHealth.
+    // Commits what the store holds now (SaveHealth hears how it went).
     bool RetrySave();
 
     // Writes every line of a defaults asset over the store (maintenance only).
@@ -160,8 +160,8 @@ public:
     void EvaluateDefaults();
 
 private:
-    // Tells SaveHealth how a commit went.
-    bool Report(bool committed) const;
+    // Has the store tell SaveHealth how every commit of the player's data goes.
+    static void WatchCommits(engine::SaveStore& store);
     std::shared_ptr<const engine::Asset> ResolveAsset(
         const std::shared_ptr<const engine::Asset>& field, std::string_view shippedPath) const;
 

@@ -2,6 +2,8 @@
 // refused with its reason and nothing written.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -207,13 +209,16 @@ TEST_F(PurseWorld, TheCapIsLoggedOncePerBalance) {
 }
 
 TEST_F(PurseWorld, ACommitTheDiskRefusesSpendsNothing) {
-    std::filesystem::create_directories(folder / "UserData.json.tmp");
+    // The disk refuses the temporary file.
+    store->SetFaultHook([](engine::SaveStore::Step step) {
+        return step == engine::SaveStore::Step::CreateTemp ? EACCES : 0;
+    });
     auto quote = data.purse.Run(game::UpgradeCommand(game::UserDataType::BarrierLevel, 2, 300, 2));
     EXPECT_EQ(quote.refusal, PurseRefusal::NotSaved);
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(data.ReadUserData("GoldCoin"), "1000");
     EXPECT_EQ(data.ReadUserData("BarrierLevel"), "1");
-    std::filesystem::remove_all(folder / "UserData.json.tmp");
+    store->SetFaultHook({});
     EXPECT_EQ(Saved("GoldCoin"), "1000");
 }
 

@@ -140,6 +140,20 @@ TEST_F(SaveFailure, AWriteThatWorksEndsTheFailureWithoutWaitingForTheRetry) {
     EXPECT_FALSE(m.UpdateUserData(UserDataType::Gem, "23"));
     EXPECT_EQ(Health().FailuresBegun(), 2u);
     EXPECT_EQ(Health().FailureReason(), SaveReason::IoError);
+    // A commit made straight through the store (as the camp's ledger makes them) counts too.
+    Heal();
+    store->Set("UserData", "Stone", "4");
+    ASSERT_TRUE(store->Commit("UserData"));
+    EXPECT_FALSE(Health().Failing());
+    Refuse(SaveStore::Step::Rename, ENOSPC);
+    store->Set("UserData", "Stone", "5");
+    EXPECT_FALSE(store->Commit("UserData"));
+    EXPECT_EQ(Health().FailureReason(), SaveReason::DiskFull);
+    // Text refused before any write is no fault of the disk.
+    Heal();
+    ASSERT_TRUE(store->Commit("UserData"));
+    EXPECT_FALSE(m.UpdateUserDataBatch({{"Gem", "\xff"}}));
+    EXPECT_FALSE(Health().Failing());
 }
 
 // A small real filesystem made by the test (where the system allows it): a document that does
