@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "bench/battle/AllocationCounter.h"
 #include "engine/core/LocalClock.h"
 #include "game/settlement/Production.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ public:
         return it->second;
     }
     bool Write(std::span<const SaveWrite> writes) override {
-        for (const SaveWrite& w : writes) values[std::string(w.key)] = w.value;
+        for (const SaveWrite& w : writes)
+            values[std::string(w.key)] = w.value;
         return true;
     }
     PayResult Pay(std::span<const BalanceChange>, std::span<const SaveWrite> also) override {
@@ -36,14 +37,16 @@ public:
 
 game::WorkplaceTables MineTables() {
     game::WorkplaceTables t;
-    const char* names[] = {"Stone",  "CoalOre", "IronOre", "CopperOre", "SilverOre",
-                           "GoldOre", "Iron",   "Copper",  "Silver",    "Gold",
+    const char* names[] = {"Stone",   "CoalOre", "IronOre",   "CopperOre",      "SilverOre",
+                           "GoldOre", "Iron",    "Copper",    "Silver",         "Gold",
                            "Crystal", "Saphire", "SoulStone", "AncientArtifact"};
     const uint64_t depths[] = {0, 1, 3, 6, 10, 16, 25, 36, 50, 70, 95, 130, 180, 250};
-    const float chances[] = {1, 0.8f, 0.7f, 0.6f, 0.5f, 0.42f, 0.36f,
+    const float chances[] = {1,    0.8f,  0.7f, 0.6f,  0.5f,  0.42f, 0.36f,
                              0.3f, 0.25f, 0.2f, 0.15f, 0.11f, 0.08f, 0.05f};
-    for (int i = 0; i < 14; ++i) t.loots.push_back({names[i], chances[i], depths[i], 2 + i * 10});
-    for (int i = 0; i < 10; ++i) t.storage.push_back({250 * (i + 1) * (i + 1), 600 * i, i / 3});
+    for (int i = 0; i < 14; ++i)
+        t.loots.push_back({names[i], chances[i], depths[i], 2 + i * 10});
+    for (int i = 0; i < 10; ++i)
+        t.storage.push_back({250 * (i + 1) * (i + 1), 600 * i, i / 3});
     t.gemGainChance = 0.03f;
     t.workerPrice_gold = 300;
     return t;
@@ -88,14 +91,14 @@ void BM_TickProduce(benchmark::State& state) {
     BenchLedger save = MineSave("0");
     game::Production mine(game::MineKind(), MineTables());
     mine.Open(save, At("2026-05-01 12:00:00"));
-    const uint64_t before = game::bench::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (auto _ : state) {
         mine.Produce();
         benchmark::DoNotOptimize(mine.AmountAt(0));
     }
-    state.counters["allocations/tick"] = benchmark::Counter(
-        static_cast<double>(game::bench::AllocationCount() - before) /
-        static_cast<double>(state.iterations()));
+    state.counters["allocations/tick"] =
+        benchmark::Counter(static_cast<double>(support::AllocationCount() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TickProduce);
 
@@ -105,14 +108,14 @@ void BM_TapLoot(benchmark::State& state) {
     game::Production mine(game::MineKind(), MineTables());
     mine.Open(save, At("2026-05-01 12:00:00"));
     float draw = 0.0f;
-    const uint64_t before = game::bench::AllocationCount();
+    const uint64_t before = support::AllocationCount();
     for (auto _ : state) {
         draw = draw >= 1.0f ? 0.0f : draw + 0.013f;
         benchmark::DoNotOptimize(mine.Tap(save, 2.0f, draw));
     }
-    state.counters["allocations/tap"] = benchmark::Counter(
-        static_cast<double>(game::bench::AllocationCount() - before) /
-        static_cast<double>(state.iterations()));
+    state.counters["allocations/tap"] =
+        benchmark::Counter(static_cast<double>(support::AllocationCount() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TapLoot);
 
