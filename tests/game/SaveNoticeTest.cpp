@@ -39,13 +39,15 @@ TEST_F(SaveNoticeTest, ARefusedSaveIsToldInThePlayersLanguageUntilClosedThenSave
     Boot();
     ASSERT_TRUE(Notice());
     EXPECT_FALSE(Shown()) << "nothing to tell";
+    int gems = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
+        const std::string value = std::to_string(++gems);  // a new value: a commit to make
         LanguageManager::Instance()->languageMode = c.language;
         store->SetFaultHook([](engine::SaveStore::Step step) {
             return step == engine::SaveStore::Step::WriteTemp ? ENOSPC : 0;
         });
-        EXPECT_FALSE(DataManager::Instance()->UpdateUserData("Gem", "42"));
+        EXPECT_FALSE(DataManager::Instance()->UpdateUserData("Gem", value));
         Frames(1);
         ASSERT_TRUE(Shown());
         const std::string& words = Notice()->message->text;
@@ -60,7 +62,7 @@ TEST_F(SaveNoticeTest, ARefusedSaveIsToldInThePlayersLanguageUntilClosedThenSave
 
         store->SetFaultHook({});
         Seconds(DataManager::saveRetrySeconds + 0.5f);
-        EXPECT_EQ(store->ReadCommitted("UserData", "Gem"), "42") << "the retry wrote it";
+        EXPECT_EQ(store->ReadCommitted("UserData", "Gem"), value) << "the retry wrote it";
         ASSERT_TRUE(Shown());
         EXPECT_EQ(Notice()->message->text, c.savedAgain);
         Seconds(4.5f);
