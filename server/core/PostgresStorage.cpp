@@ -90,20 +90,32 @@ std::vector<ChildChange> ParsePayload(const char* payload) {
     return changes;
 }
 
-// The changes of one commit packed into as few payloads as fit (usually one).
+// The changes of one commit packed into as few payloads as fit (usually one); a payload of one
+// change is the change itself, as every instance has always read it.
 std::vector<std::string> PackPayloads(const std::vector<ChildChange>& changes) {
     std::vector<std::string> payloads;
-    std::string current;
+    std::vector<std::string> current;
+    std::size_t bytes = 0;
+    auto flush = [&] {
+        if (current.size() == 1) {
+            payloads.push_back(std::move(current.front()));
+        } else if (!current.empty()) {
+            std::string list = "[";
+            for (std::size_t i = 0; i < current.size(); ++i)
+                list.append(i > 0 ? "," : "").append(current[i]);
+            payloads.push_back(list + "]");
+        }
+        current.clear();
+        bytes = 2;
+    };
+    flush();
     for (const auto& change : changes) {
         std::string one = ChangePayload(change);
-        if (!current.empty() && current.size() + one.size() + 2 > kPayloadBytes) {
-            payloads.push_back(current + "]");
-            current.clear();
-        }
-        current += current.empty() ? "[" : ",";
-        current += one;
+        if (!current.empty() && bytes + one.size() + 1 > kPayloadBytes) flush();
+        bytes += one.size() + 1;
+        current.push_back(std::move(one));
     }
-    if (!current.empty()) payloads.push_back(current + "]");
+    flush();
     return payloads;
 }
 
