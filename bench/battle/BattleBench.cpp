@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Audio.h"
 #include "engine/core/Input.h"
@@ -19,6 +20,7 @@
 #include "engine/render/scene/RenderAssets.h"
 #include "game/app/App.h"
 #include "game/battle/AirstrikeSkill.h"
+#include "game/battle/BattleScreens.h"
 #include "game/battle/CharacterAI.h"
 #include "game/battle/Collider.h"
 #include "game/battle/CreatureAI.h"
@@ -30,6 +32,7 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/Singleton.h"
+#include "game/settlement/HireRewardCanvas.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -93,11 +96,23 @@ public:
     // The battle alone: the screens around it (bars, panel, labels over the soldiers) go, so
     // that what is measured is the battle's own work.
     void DropScreens() {
-        for (engine::GameObject** screen :
-             {&battle_->topUI_current, &battle_->bottomUI_current, &battle_->rewardHire_current}) {
-            if (*screen) scene_->Destroy(*screen);
-            *screen = nullptr;
-        }
+        // The top bar, the skill bar and the hire panel are screen roots of their own; the battle
+        // keeps only weak references to them, so taking them away is what a closed screen does.
+        auto rootOf = [](engine::GameObject& o) {
+            engine::Transform* t = &o.GetTransform();
+            while (t->Parent())
+                t = t->Parent();
+            return &t->Owner();
+        };
+        std::vector<engine::GameObject*> screens;
+        if (auto* top = dynamic_cast<engine::Component*>(battle_->TopBar()))
+            screens.push_back(rootOf(top->GetObject()));
+        if (auto* bar = dynamic_cast<engine::Component*>(battle_->SkillBar()))
+            screens.push_back(rootOf(bar->GetObject()));
+        if (auto* hire = scene_->FindObjectOfType<HireRewardCanvas>(true))
+            screens.push_back(rootOf(hire->GetObject()));
+        for (engine::GameObject* screen : screens)
+            scene_->Destroy(screen);
         for (engine::GameObject* unit : battle_->playerUnits) {
             auto* soldier = unit->GetComponent<PlayerUnitController>();
             for (engine::GameObject** label : {&soldier->uiRankDisplay, &soldier->uiEquipDisplay}) {
@@ -152,7 +167,7 @@ public:
                 ++alive;
             }
         }
-        battle_->defensiveWallHealth_current = battle_->defensiveWallHealth_max = 2'000'000'000;
+        battle_->Wall().Set(2'000'000'000, 2'000'000'000);
         battle_->electricFenceActive = true;
         battle_->electricFenceDamage = 1;
         return alive;
@@ -209,7 +224,7 @@ void BM_LargestWaveFirstMinute(benchmark::State& state) {
         auto b = std::make_unique<Battle>(101);
         b->StartWave();
         GameBattleManager* m = b->Manager();
-        m->defensiveWallHealth_current = m->defensiveWallHealth_max = 2'000'000'000;
+        m->Wall().Set(2'000'000'000, 2'000'000'000);
         engine::GameObject* skills = m->GetObject().Find("Skills");
         state.ResumeTiming();
         for (int second = 0; second < 60; ++second) {
@@ -224,7 +239,7 @@ void BM_LargestWaveFirstMinute(benchmark::State& state) {
         }
         simulated += 60.0;
         state.PauseTiming();
-        state.counters["creatures_left"] = b->Manager()->creatureNumber;
+        state.counters["creatures_left"] = b->Manager()->GetCreatureNumber();
         b.reset();
         state.ResumeTiming();
     }

@@ -163,7 +163,7 @@ public:
     TutorialState CurrentTutorialState() const;
     TutorialPolicy Tutorials() const { return TutorialPolicy(CurrentTutorialState()); }
 
-    // The wall's hit points (Part names defensiveWallHealth_current and _max for the driver).
+    // The wall's hit points (scripts read them as defensiveWallHealth_current and _max).
     BarrierHealth& Wall() { return wall_; }
     const BarrierHealth& Wall() const { return wall_; }
     int32_t DefensiveWallHealthCurrent() const { return wall_.Current(); }
