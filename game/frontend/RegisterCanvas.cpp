@@ -93,10 +93,17 @@ void RegisterCanvas::RegisterSuccess() {
     // The name the account was registered with, whatever the entry shows now.
     const std::string name = registeringName_ ? *registeringName_ : TypedName();
     registeringName_.reset();
+    // The three keys are one commit: a crash or a refused write never leaves the player
+    // registered without a name, nor named without being registered.
     if (DataManager* data = DataManager::Instance()) {
-        data->UpdateUserData(UserDataType::Registered, "1");
-        data->UpdateUserData(UserDataType::UserName, name);
-        data->UpdateUserData(UserDataType::DisplayName, name);
+        std::string error;
+        const engine::SaveStore::Batch registration = {
+            {std::string(NameOf(UserDataType::Registered)), "1"},
+            {std::string(NameOf(UserDataType::UserName)), name},
+            {std::string(NameOf(UserDataType::DisplayName)), name},
+        };
+        if (!data->UpdateUserDataBatch(registration, &error))
+            engine::Log::Error("the registration of " + name + " is not saved: " + error);
     }
     GetScene().Destroy(&GetObject());
 }

@@ -1,7 +1,12 @@
 // The registration popup: the entry's invisible end character, the four messages in the three
 // languages, what a refusal and a success store, retrying, and the tutorial's welcome when the
 // popup goes.
+#include <cerrno>
+#include <optional>
+#include <string>
+
 #include "engine/core/Input.h"
+#include "engine/core/SaveStore.h"
 #include "engine/core/Services.h"
 #include "engine/text/Font.h"
 #include "engine/ui/Button.h"
@@ -137,6 +142,26 @@ TEST_F(RegisterCanvasTest, SuccessStoresTheNameClosesThePopupAndStartsTheWelcome
     Go(S::Login);
     Go(S::MainMenu);
     EXPECT_FALSE(Find<RegisterCanvas>());
+}
+
+TEST_F(RegisterCanvasTest, ASuccessTheDiskRefusesToSaveLeavesNoneOfItsKeysWritten) {
+    ASSERT_TRUE(Open());
+    Type("Vega");
+    const char* keys[] = {"Registered", "UserName", "DisplayName"};
+    std::optional<std::string> before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = store->ReadCommitted("UserData", keys[i]);
+    store->SetFaultHook([](engine::SaveStore::Step step) {
+        return step == engine::SaveStore::Step::WriteTemp ? ENOSPC : 0;
+    });
+    popup->RegisterSuccess();
+    store->SetFaultHook({});
+    EXPECT_EQ(Saved("Registered"), "0");
+    EXPECT_EQ(Saved("UserName"), "");
+    EXPECT_EQ(Saved("DisplayName"), "");
+    SetSaved("Gem", "7");  // the next commit, of something else, does not carry them either
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(store->ReadCommitted("UserData", keys[i]), before[i]) << keys[i] << " on disk";
 }
 
 TEST_F(RegisterCanvasTest, ClosingWithoutRegisteringStartsTheWelcomeOnlyAtTheFirstStep) {
