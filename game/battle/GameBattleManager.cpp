@@ -155,7 +155,12 @@ BattleTopBar* GameBattleManager::TopBar() {
     return topBar_;
 }
 
+void GameBattleManager::OnEnable() {
+    balanceForward_.Start();
+}
+
 void GameBattleManager::OnDisable() {
+    balanceForward_.Stop();
     if (!subscribed_) return;
     subscribed_ = false;
     if (GameSceneManager* scenes = GameSceneManager::m_Instance.Get()) {

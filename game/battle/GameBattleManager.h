@@ -25,6 +25,7 @@
 #include "game/battle/WaveRules.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
+#include "game/data/BalanceForward.h"
 
 namespace game {
 
@@ -88,6 +89,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // While on, every balance the purse changes raises resourceUpdateEvent.
+    void OnEnable() override;
     void OnDisable() override;
     // Replaces the base handler: the manager goes with its scene and is found anew with the next.
     void OnDestroy() override;
@@ -226,6 +229,7 @@ private:
     WaveLoss lastLoss_ = WaveLoss::WallFallen;
     float secondsSinceCreatureHurt_ = 0.0f;
     std::optional<VictoryReward> owedReward_;
+    BalanceForward balanceForward_{resourceUpdateEvent};
 };
 
 }  // namespace game

@@ -143,8 +143,7 @@ void DefensiveWallUpgrade::Buy(UpgradeRow row) {
     PlayClickCoinSound();
     engine::Log::Debug(std::string(NameOf(info.levelKey)) +
                        " bought: " + std::to_string(plan->nextLevel));
-    Show(row);
-    if (upgradeManager) upgradeManager->ResourceUpdateEvent_Invoke();
+    Show(row);  // the resource bar hears of the payment from the purse, through the manager
 }
 
 }  // namespace game

@@ -1,14 +1,15 @@
 #pragma once
 // The upgrade screen at the wall (scene state DefensiveWallUpgrade): it makes the resource bar,
 // the upgrade list and the hire-and-reward panel from their templates, then the screen's
-// dialogue, and destroys the three screens with itself. Whoever changes gold, gems, grain or
-// population while the screen is open raises its resourceUpdateEvent, and the resource bar
-// reads the save store again. Found by the scene tag "DefensiveWallUpgradeManager".
+// dialogue, and destroys the three screens with itself. While the screen is open every balance
+// the purse changes, whoever asked for it, raises its resourceUpdateEvent once, and the resource
+// bar reads the save store again. Found by the scene tag "DefensiveWallUpgradeManager".
 #include <memory>
 
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/data/BalanceForward.h"
 
 namespace game {
 
@@ -27,6 +28,8 @@ public:
 
     void Bind(engine::Binder& b) override;
     void Start() override;
+    void OnEnable() override { balanceForward_.Start(); }
+    void OnDisable() override { balanceForward_.Stop(); }
     void OnDestroy() override;
 
     void ResourceUpdateEvent_Invoke() { resourceUpdateEvent.Raise(); }
@@ -37,6 +40,7 @@ public:
 private:
     engine::GameObject* Make(const AssetPtr& asset);
     engine::Ref<engine::GameObject> made_[3];
+    BalanceForward balanceForward_{resourceUpdateEvent};
 };
 
 }  // namespace game

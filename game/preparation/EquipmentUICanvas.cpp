@@ -386,8 +386,6 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
     if (purchase_equipmentName) purchase_equipmentName->text = item.name;
     ShowPanel(purchase_goldAmount, false);
     ShowPanel(purchase_gemAmount, false);
-    if (GameBattleManager* battle = GameBattleManager::Current())
-        battle->ResourceUpdateEvent_Invoke();
 }
 
 void EquipmentUICanvas::ShowShortPrice(engine::Text* price) {

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "game/data/BalanceForward.h"
 #include "game/settlement/Production.h"
 
 namespace game {
@@ -43,6 +44,9 @@ public:
 
     void Bind(engine::Binder& b) override;
     void Start() override;
+    // While on, every balance the purse changes raises resourceUpdateEvent.
+    void OnEnable() override { balanceForward_.Start(); }
+    void OnDisable() override { balanceForward_.Stop(); }
     void OnDestroy() override;
 
     void ResourceUpdateEvent_Invoke() { resourceUpdateEvent.Raise(); }
@@ -75,6 +79,7 @@ private:
     engine::Ref<engine::GameObject> environment_;
     engine::Ref<engine::GameObject> hire_;
     bool transferred_ = false;
+    BalanceForward balanceForward_{resourceUpdateEvent};
 };
 
 // The mine: depth in millimetres, ores sold for gold.

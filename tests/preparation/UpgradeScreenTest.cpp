@@ -2,6 +2,8 @@
 // balances, the last level, and saved values that are not whole numbers.
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/DataManager.h"
+#include "game/data/PurseCommands.h"
 #include "game/preparation/DefensiveWallUpgrade.h"
 #include "game/preparation/DefensiveWallUpgradeManager.h"
 #include "game/preparation/DefensiveWallUpgradeTopCanvas.h"
@@ -79,6 +81,55 @@ TEST_F(UpgradeScreenTest, BuysOnlyWhenGoldAndGemsBothCoverTheCosts) {
             EXPECT_EQ(TextOf(list->wallNextLevel), "Wall Lv. 2");
         }
     }
+}
+
+TEST_F(UpgradeScreenTest, EveryBalanceChangeRefreshesTheResourceBarOnce) {
+    struct Case {
+        const char* name;
+        const char* gold;
+        bool fromTheRow;  // the wall row's button, else a purse command from elsewhere
+        int refreshes;
+        const char* shownGold;
+    };
+    const Case cases[] = {
+        {"a wave banked elsewhere", "700", false, 1, "800"},
+        {"the wall row bought", "2500", true, 1, "0"},
+        {"the wall row refused", "2499", true, 0, "2499"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetSaved("GoldCoin", c.gold);
+        SetSaved("Gem", "2");
+        ToUpgradeScreen();
+        auto* manager = Find<DefensiveWallUpgradeManager>();
+        auto* list = Find<DefensiveWallUpgrade>();
+        auto* bar = Find<DefensiveWallUpgradeTopCanvas>();
+        ASSERT_TRUE(manager && list && bar);
+        int refreshes = 0;
+        manager->resourceUpdateEvent.Subscribe(&refreshes, [&refreshes] { ++refreshes; });
+        if (c.fromTheRow)
+            Press(list->wallUpgradeButton);
+        else
+            ASSERT_TRUE(DataManager::Instance()->purse.Run(WaveBankCommand(100, {})).Accepted());
+        EXPECT_EQ(refreshes, c.refreshes);
+        EXPECT_EQ(TextOf(bar->goldText), c.shownGold);
+        manager->resourceUpdateEvent.Unsubscribe(&refreshes);
+    }
+}
+
+TEST_F(UpgradeScreenTest, TheClosedScreenNoLongerHearsThePurse) {
+    ToUpgradeScreen();
+    engine::Event<>& changed = DataManager::Instance()->purse.balancesChangedEvent;
+    const size_t open = changed.SubscriberCount();
+    ASSERT_GE(open, 1u) << "the open screen's manager listens";
+    Press(Find<DefensiveWallUpgradeTopCanvas>()->backButton);
+    Frames(2);
+    ASSERT_FALSE(Find<DefensiveWallUpgradeManager>());
+    EXPECT_EQ(changed.SubscriberCount(), open - 1);
+    // Nobody is left holding a handler into the destroyed screen.
+    EXPECT_TRUE(DataManager::Instance()->purse.Run(WaveBankCommand(100, {})).Accepted());
 }
 
 TEST_F(UpgradeScreenTest, TheLastLevelShowsMaxWithoutButtonOrCosts) {
