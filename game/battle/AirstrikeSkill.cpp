@@ -8,7 +8,6 @@
 #include "game/battle/SkillRules.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 #include "game/presentation/SceneLookup.h"
 
 namespace game {
@@ -33,24 +32,21 @@ void AirstrikeSkillManager::Initialize() {
     bool tutorial = battle && battle->Tutorials().SkillsUseLentRow();
     airstrikeSkillLevel =
         SkillTableLevel(dataManager->ReadUserData(UserDataType::AirstrikeSkillLevel), tutorial);
-    const AirstrikeSkillData* row =
+    const AirstrikeSkillRow* row = dataManager->airstrikeSkillRows.Find(airstrikeSkillLevel);
+    const AirstrikeSkillData* record =
         dataManager->airstrikeSkillDataMapping.Find(airstrikeSkillLevel);
-    auto n = row ? ParseTableInt(row->strikeNumber) : std::nullopt;
-    auto dmg = row ? ParseTableInt(row->damagePerShot) : std::nullopt;
-    auto s = row ? ParseTableNumber(row->prefabScale) : std::nullopt;
-    if (!n || !dmg || !s) {
-        engine::Log::Error("AirstrikeSkillData has no usable level \"" + airstrikeSkillLevel +
-                           "\"");
+    if (!row || !record) {
+        engine::Log::Error("AirstrikeSkillData has no level \"" + airstrikeSkillLevel + "\"");
         return;
     }
-    airstrikeNumber = *n;
+    airstrikeNumber = row->strikeNumber;
     if (ObjectPooler* pooler = ObjectPooler::Instance()) {
         pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "JetFlying", 1.0f, 0.0f, 0.0f, true);
     }
-    damage = *dmg;
-    scale = *s;
+    damage = row->damagePerShot;
+    scale = row->prefabScale;
     engine::Log::Warning(std::to_string(damage));
-    engine::Log::Warning(row->prefabScale);
+    engine::Log::Warning(record->prefabScale);
     routine_ = StartRoutine(Strike(airstrikeNumber));
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/Services.h"
 #include "game/core/AddressableManager.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 
 namespace game {
 
@@ -20,13 +19,12 @@ void BarrierController::Start() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
     std::string level = data->ReadUserData(UserDataType::BarrierLevel);
-    const BarrierData* row = data->barrierDataMapping.Find(level);
-    auto value = row ? ParseTableInt(row->hp) : std::nullopt;
-    if (!value) {
-        engine::Log::Error("BarrierData has no usable level \"" + level + "\"");
+    const BarrierRow* row = data->barrierRows.Find(level);
+    if (!row) {
+        engine::Log::Error("BarrierData has no level \"" + level + "\"");
         return;
     }
-    hp = maxHp = *value;
+    hp = maxHp = row->hp;
 }
 
 void BarrierDisplay::Bind(engine::Binder& b) {

@@ -193,17 +193,13 @@ void CharacterAI::ThrowGrenadeNow() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
     std::string level = data->ReadUserData(UserDataType::GrenadeSkillLevel);
-    const GrenadeSkillData* row = data->grenadeSkillDataMapping.Find(level);
-    auto distance = row ? ParseTableNumber(row->distance) : std::nullopt;
-    auto damage = row ? ParseTableInt(row->damage) : std::nullopt;
-    auto scale = row ? ParseTableNumber(row->prefabScale) : std::nullopt;
-    auto spread = row ? ParseTableNumber(row->spreadDistance) : std::nullopt;
-    if (!distance || !damage || !scale || !spread) {
-        engine::Log::Error("GrenadeSkillData has no usable level \"" + level + "\"");
+    const GrenadeSkillRow* row = data->grenadeSkillRows.Find(level);
+    if (!row) {
+        engine::Log::Error("GrenadeSkillData has no level \"" + level + "\"");
         return;
     }
     float strength = playerUnitController ? playerUnitController->Strength() : 1.0f;
-    float range = *distance * strength;
+    float range = row->distance * strength;
     glm::vec3 from = GetTransform().Position();
     std::optional<glm::vec3> at;
     if (engine::GameObject* target = target_.Get()) at = target->GetTransform().Position();
@@ -216,7 +212,7 @@ void CharacterAI::ThrowGrenadeNow() {
     auto* projectile = o ? o->GetComponent<Effect_Projectile>() : nullptr;
     if (!projectile) return;
     projectile->Activate({aim.x + 3.0f * r.x, 0.0f, aim.z + 3.0f * r.z}, 500, 1.5f);
-    projectile->InitializeValues(*damage, *scale, *spread);
+    projectile->InitializeValues(row->damage, row->prefabScale, row->spreadDistance);
     ++grenadesThrown;
 }
 

@@ -5,7 +5,6 @@
 #include "game/battle/GameBattleManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 #include "game/presentation/GlobalShaderValues.h"
 
 namespace game {
@@ -19,19 +18,17 @@ void ElectricFenceSkillManager::Initialize() {
     if (!dataManager) dataManager = DataManager::Instance();
     if (!gameBattleManager || !dataManager) return;
     std::string level = dataManager->ReadUserData(UserDataType::ElectricFenceSkillLevel);
-    const ElectricFenceSkillData* row = dataManager->electricFenceSkillDataMapping.Find(level);
-    auto damage = row ? ParseTableInt(row->damagePerSecond) : std::nullopt;
-    auto seconds = row ? ParseTableInt(row->duration) : std::nullopt;
-    if (!damage || !seconds) {
-        engine::Log::Error("ElectricFenceSkillData has no usable level \"" + level + "\"");
+    const ElectricFenceSkillRow* row = dataManager->electricFenceSkillRows.Find(level);
+    if (!row) {
+        engine::Log::Error("ElectricFenceSkillData has no level \"" + level + "\"");
         return;
     }
     gameBattleManager->electricFenceActive = true;
-    gameBattleManager->electricFenceDamage = *damage;
+    gameBattleManager->electricFenceDamage = row->damagePerSecond;
     gameBattleManager->ElectricFenceToggleEventInvoke();
     if (ObjectPooler* p = ObjectPooler::Instance())
         p->SpawnFromPool_Audio(ObjectTag::OneShot_Audio, "Electric_Zap", 1.0f, 0.0f, 0.0f, true);
-    duration = static_cast<float>(*seconds);
+    duration = static_cast<float>(row->duration);
     SetGlobalShaderFloat("_ElectricFenceActive", 1.0f);
     StartRoutine(TurnOffLater(duration));
 }

@@ -10,7 +10,6 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 #include "game/presentation/Animator.h"
 #include "game/presentation/SceneLookup.h"
 
@@ -153,14 +152,11 @@ void EngineerController::OnObjectSpawn() {
     if (!dataManager) dataManager = DataManager::Instance();
     if (dataManager) {
         std::string level = dataManager->ReadUserData(UserDataType::EngineerLevel);
-        const EngineerLevelData* row = dataManager->engineerLevelDataMapping.Find(level);
-        auto duration = row ? ParseTableNumber(row->duration) : std::nullopt;
-        auto amount = row ? ParseTableInt(row->repairAmount) : std::nullopt;
-        if (duration && amount) {
-            unitData.duration = *duration;
-            unitData.repairAmount = *amount;
+        if (const EngineerLevelRow* row = dataManager->engineerLevelRows.Find(level)) {
+            unitData.duration = row->duration;
+            unitData.repairAmount = row->repairAmount;
         } else {
-            engine::Log::Error("EngineerLevelData has no usable level \"" + level + "\"");
+            engine::Log::Error("EngineerLevelData has no level \"" + level + "\"");
         }
     }
     if (auto* ai = GetComponent<EngineerAI>()) {

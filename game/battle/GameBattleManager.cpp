@@ -15,7 +15,6 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 #include "game/presentation/SceneLookup.h"
 
 namespace game {
@@ -253,12 +252,12 @@ void GameBattleManager::UpdateBarrier() {
     if (!dataManager) return;
     std::string level = dataManager->ReadUserData(UserDataType::BarrierLevel);
     const BarrierData* row = dataManager->barrierDataMapping.Find(level);
-    auto hp = row ? ParseTableInt(row->hp) : std::nullopt;
-    if (!hp) {
-        engine::Log::Error("BarrierData has no usable level \"" + level + "\"");
+    const BarrierRow* numbers = dataManager->barrierRows.Find(level);
+    if (!row || !numbers) {
+        engine::Log::Error("BarrierData has no level \"" + level + "\"");
         return;
     }
-    wall_.Rebuild(*hp);
+    wall_.Rebuild(numbers->hp);
     engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
     std::string path = std::string(ResourceFilePath::BarrierPrefabPath) + row->prefabName;
     auto wall = catalogue ? catalogue->LoadByPath(path, "template") : nullptr;
@@ -270,7 +269,7 @@ void GameBattleManager::UpdateBarrier() {
         engine::Log::Error("no wall template \"" + path + "\"");
     }
     if (BattleSkillBar* bar = SkillBar()) {
-        std::string hpText = std::to_string(*hp);
+        std::string hpText = std::to_string(numbers->hp);
         bar->UpdateDefensiveWall(level, hpText, hpText);
     }
 }

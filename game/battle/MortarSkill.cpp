@@ -11,7 +11,6 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 #include "game/presentation/SceneLookup.h"
 
 namespace game {
@@ -34,13 +33,12 @@ void MortarSkillManager::Initialize() {
     if (!dataManager) return;
     mortarSkillLevel = SkillTableLevel(dataManager->ReadUserData(UserDataType::MortarSkillLevel),
                                        TutorialInBattleStep());
-    const MortarSkillData* row = dataManager->mortarSkillDataMapping.Find(mortarSkillLevel);
-    auto number = row ? ParseTableInt(row->mortarNumber) : std::nullopt;
-    if (!number) {
-        engine::Log::Error("MortarSkillData has no usable level \"" + mortarSkillLevel + "\"");
+    const MortarSkillRow* row = dataManager->mortarSkillRows.Find(mortarSkillLevel);
+    if (!row) {
+        engine::Log::Error("MortarSkillData has no level \"" + mortarSkillLevel + "\"");
         return;
     }
-    mortarNumber = *number;
+    mortarNumber = row->mortarNumber;
     for (int32_t i = 0; i < mortarNumber; ++i) {
         engine::GameObject* o = GetScene().CreateObject("MortarSpawn");
         o->AddComponent<MortarSpawn>()->Initialize(mortarSkillLevel);
@@ -64,19 +62,15 @@ bool MortarSpawn::Initialize(const std::string& level) {
         subscribed_ = true;
     }
     DataManager* data = DataManager::Instance();
-    const MortarSkillData* row = data ? data->mortarSkillDataMapping.Find(level) : nullptr;
-    auto d = row ? ParseTableNumber(row->duration) : std::nullopt;
-    auto gap = row ? ParseTableNumber(row->cooldownPerShot) : std::nullopt;
-    auto dmg = row ? ParseTableInt(row->damagePerShot) : std::nullopt;
-    auto s = row ? ParseTableNumber(row->prefabScale) : std::nullopt;
-    if (!d || !gap || !dmg || !s) {
-        engine::Log::Error("MortarSkillData has no usable level \"" + level + "\"");
+    const MortarSkillRow* row = data ? data->mortarSkillRows.Find(level) : nullptr;
+    if (!row) {
+        engine::Log::Error("MortarSkillData has no level \"" + level + "\"");
         return false;
     }
-    duration = *d;
-    cooldownPerShot = *gap;
-    damage = *dmg;
-    scale = *s;
+    duration = row->duration;
+    cooldownPerShot = row->cooldownPerShot;
+    damage = row->damagePerShot;
+    scale = row->prefabScale;
     initialTimeOffset = GameRandom().Range(0.0f, cooldownPerShot);
     routine_ = StartRoutine(Fire());
     return true;

@@ -512,8 +512,34 @@ std::optional<TableError> ConfigTables::ReadTable(ConfigTable table, std::string
             break;
     }
     if (!reader.Error()) {
-        if (table == ConfigTable::Creature) FillRows(reader, creaturenDataMapping, creatureRows);
-        if (table == ConfigTable::Weapon) FillRows(reader, weaponDataMapping, weaponRows);
+        switch (table) {
+            case ConfigTable::Creature:
+                FillRows(reader, creaturenDataMapping, creatureRows);
+                break;
+            case ConfigTable::Weapon:
+                FillRows(reader, weaponDataMapping, weaponRows);
+                break;
+            case ConfigTable::Barrier:
+                FillRows(reader, barrierDataMapping, barrierRows);
+                break;
+            case ConfigTable::EngineerLevel:
+                FillRows(reader, engineerLevelDataMapping, engineerLevelRows);
+                break;
+            case ConfigTable::GrenadeSkill:
+                FillRows(reader, grenadeSkillDataMapping, grenadeSkillRows);
+                break;
+            case ConfigTable::MortarSkill:
+                FillRows(reader, mortarSkillDataMapping, mortarSkillRows);
+                break;
+            case ConfigTable::AirstrikeSkill:
+                FillRows(reader, airstrikeSkillDataMapping, airstrikeSkillRows);
+                break;
+            case ConfigTable::ElectricFenceSkill:
+                FillRows(reader, electricFenceSkillDataMapping, electricFenceSkillRows);
+                break;
+            default:
+                break;
+        }
     }
     return reader.Error();
 }

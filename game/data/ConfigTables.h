@@ -84,6 +84,12 @@ struct ConfigTables {
     // Typed views, parsed once as their tables are read (TableRows.h), under the same keys.
     OrderedTable<CreatureRow> creatureRows;
     OrderedTable<WeaponRow> weaponRows;
+    OrderedTable<BarrierRow> barrierRows;
+    OrderedTable<EngineerLevelRow> engineerLevelRows;
+    OrderedTable<GrenadeSkillRow> grenadeSkillRows;
+    OrderedTable<MortarSkillRow> mortarSkillRows;
+    OrderedTable<AirstrikeSkillRow> airstrikeSkillRows;
+    OrderedTable<ElectricFenceSkillRow> electricFenceSkillRows;
 
     // Empties every lookup and single record.
     void ClearTables();

@@ -63,4 +63,85 @@ std::optional<WeaponRow> RowOf(const WeaponData& record) {
     return row;
 }
 
+std::optional<BarrierRow> RowOf(const BarrierData& record) {
+    BarrierRow row;
+    RowParser p;
+    p.Int(record.hp, row.hp);
+    p.Int(record.goldCost, row.goldCost);
+    p.Int(record.gemCost, row.gemCost);
+    if (!p.ok) return std::nullopt;
+    return row;
+}
+
+std::optional<EngineerLevelRow> RowOf(const EngineerLevelData& record) {
+    EngineerLevelRow row;
+    RowParser p;
+    p.Int(record.repairAmount, row.repairAmount);
+    p.Number(record.duration, row.duration);
+    p.Number(record.regenTime, row.regenTime);
+    p.Int(record.gold, row.gold);
+    p.Int(record.gem, row.gem);
+    p.Int(record.skillCost, row.skillCost);
+    if (!p.ok) return std::nullopt;
+    return row;
+}
+
+std::optional<GrenadeSkillRow> RowOf(const GrenadeSkillData& record) {
+    GrenadeSkillRow row;
+    RowParser p;
+    p.Number(record.Cooldown, row.cooldown);
+    p.Number(record.distance, row.distance);
+    p.Int(record.perUnitCastingCost, row.perUnitCastingCost);
+    p.Int(record.unlockCostGold, row.unlockCostGold);
+    p.Int(record.unlockCostGem, row.unlockCostGem);
+    p.Int(record.damage, row.damage);
+    p.Number(record.spreadDistance, row.spreadDistance);
+    p.Number(record.prefabScale, row.prefabScale);
+    if (!p.ok) return std::nullopt;
+    return row;
+}
+
+std::optional<MortarSkillRow> RowOf(const MortarSkillData& record) {
+    MortarSkillRow row;
+    RowParser p;
+    p.Number(record.cooldown, row.cooldown);
+    p.Int(record.mortarNumber, row.mortarNumber);
+    p.Number(record.duration, row.duration);
+    p.Number(record.cooldownPerShot, row.cooldownPerShot);
+    p.Int(record.unlockCost_gold, row.unlockCost_gold);
+    p.Int(record.unlockCost_gem, row.unlockCost_gem);
+    p.Int(record.damagePerShot, row.damagePerShot);
+    p.Number(record.prefabScale, row.prefabScale);
+    p.Int(record.skillCost, row.skillCost);
+    if (!p.ok) return std::nullopt;
+    return row;
+}
+
+std::optional<AirstrikeSkillRow> RowOf(const AirstrikeSkillData& record) {
+    AirstrikeSkillRow row;
+    RowParser p;
+    p.Number(record.cooldown, row.cooldown);
+    p.Int(record.strikeNumber, row.strikeNumber);
+    p.Int(record.unlockCost_gold, row.unlockCost_gold);
+    p.Int(record.unlockCost_gem, row.unlockCost_gem);
+    p.Int(record.damagePerShot, row.damagePerShot);
+    p.Number(record.prefabScale, row.prefabScale);
+    p.Int(record.skillCost, row.skillCost);
+    if (!p.ok) return std::nullopt;
+    return row;
+}
+
+std::optional<ElectricFenceSkillRow> RowOf(const ElectricFenceSkillData& record) {
+    ElectricFenceSkillRow row;
+    RowParser p;
+    p.Number(record.cooldown, row.cooldown);
+    p.Int(record.duration, row.duration);
+    p.Int(record.damagePerSecond, row.damagePerSecond);
+    p.Int(record.skillCost, row.skillCost);
+    p.Int(record.unlockCost_gold, row.unlockCost_gold);
+    p.Int(record.unlockCost_gem, row.unlockCost_gem);
+    if (!p.ok) return std::nullopt;
+    return row;
+}
+
 }  // namespace game

@@ -39,4 +39,69 @@ struct WeaponRow {
 };
 std::optional<WeaponRow> RowOf(const WeaponData& record);
 
+// The wall's level (its name, template and icon stay text in BarrierData).
+struct BarrierRow {
+    int32_t hp = 0;
+    int32_t goldCost = 0;
+    int32_t gemCost = 0;
+};
+std::optional<BarrierRow> RowOf(const BarrierData& record);
+
+// The repair skill's level: the engineers' repair and its cost in the battle.
+struct EngineerLevelRow {
+    int32_t repairAmount = 0;
+    float duration = 0.0f;
+    float regenTime = 0.0f;
+    int32_t gold = 0;
+    int32_t gem = 0;
+    int32_t skillCost = 0;
+};
+std::optional<EngineerLevelRow> RowOf(const EngineerLevelData& record);
+
+struct GrenadeSkillRow {
+    float cooldown = 0.0f;
+    float distance = 0.0f;
+    int32_t perUnitCastingCost = 0;
+    int32_t unlockCostGold = 0;
+    int32_t unlockCostGem = 0;
+    int32_t damage = 0;
+    float spreadDistance = 0.0f;
+    float prefabScale = 0.0f;
+};
+std::optional<GrenadeSkillRow> RowOf(const GrenadeSkillData& record);
+
+struct MortarSkillRow {
+    float cooldown = 0.0f;
+    int32_t mortarNumber = 0;
+    float duration = 0.0f;
+    float cooldownPerShot = 0.0f;
+    int32_t unlockCost_gold = 0;
+    int32_t unlockCost_gem = 0;
+    int32_t damagePerShot = 0;
+    float prefabScale = 0.0f;
+    int32_t skillCost = 0;
+};
+std::optional<MortarSkillRow> RowOf(const MortarSkillData& record);
+
+struct AirstrikeSkillRow {
+    float cooldown = 0.0f;
+    int32_t strikeNumber = 0;
+    int32_t unlockCost_gold = 0;
+    int32_t unlockCost_gem = 0;
+    int32_t damagePerShot = 0;
+    float prefabScale = 0.0f;
+    int32_t skillCost = 0;
+};
+std::optional<AirstrikeSkillRow> RowOf(const AirstrikeSkillData& record);
+
+struct ElectricFenceSkillRow {
+    float cooldown = 0.0f;
+    int32_t duration = 0;  // whole seconds
+    int32_t damagePerSecond = 0;
+    int32_t skillCost = 0;
+    int32_t unlockCost_gold = 0;
+    int32_t unlockCost_gem = 0;
+};
+std::optional<ElectricFenceSkillRow> RowOf(const ElectricFenceSkillData& record);
+
 }  // namespace game

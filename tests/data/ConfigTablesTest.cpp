@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataFixture.h"
@@ -83,6 +84,66 @@ TEST(TypedRows, AreParsedOnceAsTheTableIsReadUnderTheSameKeys) {
     EXPECT_EQ(boomer->unlockedLevel, 3);
     t.ClearTables();
     EXPECT_EQ(t.creatureRows.Count(), 0u);
+}
+
+TEST(TypedRows, TheWallAndSkillTablesHaveTheirNumbersParsedOnce) {
+    ConfigTables t;
+    const std::pair<ConfigTable, std::string> tables[] = {
+        {ConfigTable::Barrier,
+         "h\n1,Scrap Barricade,Barrier_01,BarrierIcon_01,1000,0,0\n"
+         "2,Timber Wall,Barrier_02,BarrierIcon_02,1600,2500,2"},
+        {ConfigTable::EngineerLevel, "h\n1,20,5,20,500,0,20\n2,25,4.5,18,900,1,25"},
+        {ConfigTable::GrenadeSkill,
+         "h\n1,15,18,10,500,0,50,3,Effect_GrenadeProjectile,1\n"
+         "2,14,18.5,12,900,1,65,3.2,Effect_GrenadeProjectile,1.1"},
+        {ConfigTable::MortarSkill, "h\n1,40,1,8,1.6,6000,2,80,Effect_MotarProjectile,1,100"},
+        {ConfigTable::AirstrikeSkill,
+         "h\n1,60,3,3.33,0.667,10000,3,150,Effect_BombProjectile,1.2,150"},
+        {ConfigTable::ElectricFenceSkill, "h\n1,45,6,20,ElectricFence,1,60,8000,2"},
+    };
+    for (const auto& [table, text] : tables) {
+        auto error = t.ReadTable(table, text);
+        ASSERT_FALSE(error) << error->Text();
+    }
+    ASSERT_EQ(t.barrierRows.Count(), 2u);
+    const game::BarrierRow* wall = t.barrierRows.Find("2");
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->hp, 1600);
+    EXPECT_EQ(wall->goldCost, 2500);
+    EXPECT_EQ(wall->gemCost, 2);
+    const game::EngineerLevelRow* repair = t.engineerLevelRows.Find("2");
+    ASSERT_TRUE(repair);
+    EXPECT_EQ(repair->repairAmount, 25);
+    EXPECT_FLOAT_EQ(repair->duration, 4.5f);
+    EXPECT_FLOAT_EQ(repair->regenTime, 18.0f);
+    EXPECT_EQ(repair->skillCost, 25);
+    const game::GrenadeSkillRow* grenade = t.grenadeSkillRows.Find("2");
+    ASSERT_TRUE(grenade);
+    EXPECT_FLOAT_EQ(grenade->cooldown, 14.0f);
+    EXPECT_FLOAT_EQ(grenade->distance, 18.5f);
+    EXPECT_EQ(grenade->damage, 65);
+    EXPECT_FLOAT_EQ(grenade->spreadDistance, 3.2f);
+    EXPECT_FLOAT_EQ(grenade->prefabScale, 1.1f);
+    const game::MortarSkillRow* mortar = t.mortarSkillRows.Find("1");
+    ASSERT_TRUE(mortar);
+    EXPECT_EQ(mortar->mortarNumber, 1);
+    EXPECT_FLOAT_EQ(mortar->duration, 8.0f);
+    EXPECT_FLOAT_EQ(mortar->cooldownPerShot, 1.6f);
+    EXPECT_EQ(mortar->damagePerShot, 80);
+    EXPECT_EQ(mortar->skillCost, 100);
+    const game::AirstrikeSkillRow* airstrike = t.airstrikeSkillRows.Find("1");
+    ASSERT_TRUE(airstrike);
+    EXPECT_EQ(airstrike->strikeNumber, 3);
+    EXPECT_EQ(airstrike->damagePerShot, 150);
+    EXPECT_FLOAT_EQ(airstrike->prefabScale, 1.2f);
+    const game::ElectricFenceSkillRow* fence = t.electricFenceSkillRows.Find("1");
+    ASSERT_TRUE(fence);
+    EXPECT_EQ(fence->duration, 6);
+    EXPECT_EQ(fence->damagePerSecond, 20);
+    EXPECT_EQ(fence->unlockCost_gold, 8000);
+    t.ClearTables();
+    EXPECT_EQ(t.barrierRows.Count(), 0u);
+    EXPECT_EQ(t.electricFenceSkillRows.Count(), 0u);
 }
 
 TEST(WeaponTable, KeysAreExactAndCaseSensitive) {
@@ -261,6 +322,18 @@ size_t RowsOf(const ConfigTables& t, ConfigTable table) {
             return t.mineLootDataMapping.Count();
         case ConfigTable::Language:
             return t.languageDataMapping.Count();
+        case ConfigTable::Barrier:
+            return t.barrierDataMapping.Count();
+        case ConfigTable::EngineerLevel:
+            return t.engineerLevelDataMapping.Count();
+        case ConfigTable::GrenadeSkill:
+            return t.grenadeSkillDataMapping.Count();
+        case ConfigTable::MortarSkill:
+            return t.mortarSkillDataMapping.Count();
+        case ConfigTable::AirstrikeSkill:
+            return t.airstrikeSkillDataMapping.Count();
+        case ConfigTable::ElectricFenceSkill:
+            return t.electricFenceSkillDataMapping.Count();
         default:
             return 0;
     }
@@ -303,6 +376,24 @@ TEST(MalformedTables, TheErrorNamesTableLineAndColumnAndReadingStops) {
          "h\nWave,Wave,Title,웨이브,Title,Волна", 2, -1, "needs 7", 0},
         {"a price record without its price line", ConfigTable::FarmWorker, "h\nMaxWorker,100", 0,
          -1, "second line", 0},
+        {"a wall's hit points with a letter", ConfigTable::Barrier,
+         "h\n1,Scrap,Barrier_01,BarrierIcon_01,1000,0,0\n2,Wood,Barrier_02,BarrierIcon_02,1.5k,"
+         "2500,2",
+         3, 4, "\"1.5k\" is not a whole number", 1},
+        {"a repair duration with its unit", ConfigTable::EngineerLevel, "h\n1,20,5s,20,500,0,20", 2,
+         2, "\"5s\" is not a decimal number", 0},
+        {"a grenade distance in words", ConfigTable::GrenadeSkill,
+         "h\n1,15,eighteen,10,500,0,50,3,Effect_GrenadeProjectile,1", 2, 2,
+         "\"eighteen\" is not a decimal number", 0},
+        {"a mortar gap with two points", ConfigTable::MortarSkill,
+         "h\n1,40,1,8,1.6,6000,2,80,Effect_MotarProjectile,1,100\n"
+         "2,38,2,8,1.6.2,9000,3,90,Effect_MotarProjectile,1,110",
+         3, 4, "\"1.6.2\" is not a decimal number", 1},
+        {"a part of a bomb", ConfigTable::AirstrikeSkill,
+         "h\n1,60,3.5,3.33,0.667,10000,3,150,Effect_BombProjectile,1.2,150", 2, 2,
+         "\"3.5\" is not a whole number", 0},
+        {"a fence price with a thousands space", ConfigTable::ElectricFenceSkill,
+         "h\n1,45,6,20,ElectricFence,1,60,8 000,2", 2, 7, "\"8 000\" is not a whole number", 0},
     };
     for (const MalformedCase& c : cases) {
         ConfigTables t;
