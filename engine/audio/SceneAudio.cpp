@@ -40,7 +40,7 @@ void SceneAudio::Sync(Scene& scene) {
             e.source.SetClip(sc);
             e.playCount = 0;
         }
-        e.source.SetVolume(a->volume);
+        e.source.SetVolume(a->volume * AudioBusVolumes::Get().Of(a->bus));
         e.source.SetLoop(a->loop);
         const bool restarted = a->PlayCount() != e.playCount;
         e.playCount = a->PlayCount();

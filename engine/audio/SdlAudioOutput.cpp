@@ -1,21 +1,60 @@
 #include "engine/audio/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// ALSA's library writes its complaints (no card, no configuration for one) straight to the
+// terminal while SDL probes it. They go to the debug log instead; the player reads one line of
+// ours. SDL opens the library at run time, so it is reached the same way, and kept loaded so the
+// handler stays in place.
+void AlsaLine(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    (void)file;
+    (void)line;
+    (void)function;
+    (void)err;
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    Log::Debug(std::string("audio: alsa: ") + text);
+}
+
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!lib) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"));
+    if (set) set(&AlsaLine);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Mixer& mixer, std::string* error,
                                                      const std::string& driver) {
     std::unique_ptr<SdlAudioOutput> out(new SdlAudioOutput(mixer));
     std::string firstError;
+    QuietAlsa();
     if (out->OpenWith(driver.empty() ? nullptr : driver.c_str(), &firstError)) return out;
     if (driver == "dummy") {
         if (error) *error = firstError;
         return nullptr;
     }
-    Log::Warning("audio: " + firstError + "; falling back to the dummy driver");
+    // Once, in the player's words; what the driver said stays in the debug log.
+    Log::Debug("audio: " + firstError + "; falling back to the dummy driver");
+    Log::Warning("audio: no sound device; the game plays silently");
     std::string dummyError;
     if (out->OpenWith("dummy", &dummyError)) return out;
     if (error) *error = dummyError;

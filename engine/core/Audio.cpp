@@ -1,5 +1,6 @@
 #include "engine/core/Audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -25,9 +26,20 @@ AssetData AudioClipLoader::Load(const ContentFS& fs, const std::string& path, st
     return clip;
 }
 
+AudioBusVolumes& AudioBusVolumes::Get() {
+    static AudioBusVolumes volumes;
+    return volumes;
+}
+
+void AudioBusVolumes::Set(AudioBus bus, float volume) {
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    (bus == AudioBus::Music ? music_ : effects_) = v;
+}
+
 void AudioSource::Bind(Binder& b) {
     b.Field("clip", clip, "audio");
     b.Field("volume", volume);
+    b.Field("bus", bus);
     b.Field("loop", loop);
     b.Field("playOnAwake", playOnAwake);
 }

@@ -10,6 +10,7 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -23,10 +24,28 @@ public:
     AssetData Load(const ContentFS& fs, const std::string& path, std::string& error) override;
 };
 
+// Which of the player's volume settings a source follows: music, or everything else (effects,
+// voices, the interface's clicks).
+enum class AudioBus : int32_t { Effects, Music };
+
+// The volume of each bus (0..1), applied by the device backend on top of each source's own
+// volume; the game's settings set them. Process-wide, like the device itself.
+class AudioBusVolumes {
+public:
+    static AudioBusVolumes& Get();
+    void Set(AudioBus bus, float volume);  // clamped to 0..1
+    float Of(AudioBus bus) const { return bus == AudioBus::Music ? music_ : effects_; }
+
+private:
+    float music_ = 1.0f;
+    float effects_ = 1.0f;
+};
+
 class AudioSource : public Component {
 public:
     std::shared_ptr<const Asset> clip;  // kind "audio"
     float volume = 1.0f;
+    AudioBus bus = AudioBus::Effects;
     bool loop = false;
     bool playOnAwake = false;
 
@@ -54,3 +73,8 @@ private:
 };
 
 }  // namespace engine
+
+template <>
+struct engine::EnumNames<engine::AudioBus> {
+    static constexpr std::array<std::string_view, 2> names = {"Effects", "Music"};
+};

@@ -29,6 +29,9 @@ struct Services {
     std::string systemLanguage = "en";  // ISO 639-1 code of the device language
     std::string dataFolder;             // where saves and the embedded service keep files
     std::string serverUrl;              // empty: the embedded service
+    // The player chose to leave the game: the program ends its loop after this frame (on a
+    // phone, the activity finishes).
+    bool quitRequested = false;
 
     static Services& Get();
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/text/Utf8.h"
+
 #include <cmath>
 
 #include "engine/core/Binder.h"
@@ -17,6 +19,64 @@ void Text::Bind(Binder& b) {
     b.Field("horizontalOverflow", horizontalOverflow);
     b.Field("verticalOverflow", verticalOverflow);
     b.Field("lineSpacing", lineSpacing);
+    b.Field("bestFit", bestFit);
+    b.Field("minFontSize", minFontSize);
+}
+
+namespace {
+
+// Letters of alphabets that break lines only at spaces and hyphens.
+bool BreaksAtSpacesOnly(char32_t c) {
+    if (c >= U'0' && c <= U'9') return true;
+    if ((c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')) return true;
+    if (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) return true;  // Latin accents
+    return c >= 0x0400 && c <= 0x04FF;                                          // Cyrillic
+}
+
+}  // namespace
+
+bool Text::RunsOut(const TextLayoutResult& layout, const TextSettings& settings,
+                   const FontMetrics& metrics) {
+    if (layout.lines.empty()) return false;
+    // A line's height is the font's ascender and descender, a little more than its size: a
+    // single line a few pixels taller than a snug box still reads as inside it.
+    const float slackY = 0.25f * metrics.lineHeight;
+    if (layout.size.y > settings.box.y + slackY) return true;
+    return layout.size.x > settings.box.x + 1.0f;
+}
+
+bool Text::BreaksAWord(const TextLayoutResult& layout, std::u32string_view text) {
+    for (size_t i = 1; i < layout.lines.size(); ++i) {
+        const TextLine& before = layout.lines[i - 1];
+        const TextLine& after = layout.lines[i];
+        if (before.count == 0 || after.count == 0) continue;
+        const size_t last = before.first + before.count - 1;
+        if (after.first != last + 1 || after.first >= text.size()) continue;  // a space between
+        if (BreaksAtSpacesOnly(text[last]) && BreaksAtSpacesOnly(text[after.first])) return true;
+    }
+    return false;
+}
+
+TextLayoutResult Text::Layout(const Font& font, GlyphAtlas& atlas, glm::vec2 box, float scale,
+                              TextSettings& s) const {
+    s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    s.box = box;
+    const int a = static_cast<int>(alignment);
+    s.horizontal = static_cast<HorizontalAlign>(a % 3);
+    s.vertical = static_cast<VerticalAlign>(a / 3);
+    s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    s.lineSpacing = lineSpacing;
+    TextLayoutResult layout = LayoutText(font, atlas, text, s);
+    if (!bestFit) return layout;
+    const int smallest =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(minFontSize) * scale)));
+    const std::u32string points = DecodeUtf8(text);
+    while (s.pixelSize > smallest &&
+           (RunsOut(layout, s, font.Metrics(s.pixelSize)) || BreaksAWord(layout, points))) {
+        s.pixelSize = std::max(smallest, std::min(s.pixelSize - 1, s.pixelSize * 15 / 16));
+        layout = LayoutText(font, atlas, text, s);
+    }
+    return layout;
 }
 
 void Text::SetFont(std::shared_ptr<Font> font) {
@@ -36,26 +96,24 @@ void Text::Draw(UiPainter& painter, const UiRect& r, float alpha, float scale) {
     if (text.empty() || c.a <= 0.0f) return;
     std::shared_ptr<Font> font = GetFont();
     if (!font) return;  // reported by the library, once per name
-    TextSettings s;
-    s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
-    s.box = r.Size();
-    const int a = static_cast<int>(alignment);
-    s.horizontal = static_cast<HorizontalAlign>(a % 3);
-    s.vertical = static_cast<VerticalAlign>(a / 3);
-    s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
-    s.lineSpacing = lineSpacing;
+    const int nominal =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
     const bool same = layoutValid_ && layoutFont_ == font.get() && layoutText_ == text &&
-                      layoutSettings_.pixelSize == s.pixelSize && layoutSettings_.box == s.box &&
-                      layoutSettings_.horizontal == s.horizontal &&
-                      layoutSettings_.vertical == s.vertical && layoutSettings_.wrap == s.wrap &&
-                      layoutSettings_.lineSpacing == s.lineSpacing;
+                      layoutNominal_ == nominal && layoutBestFit_ == bestFit &&
+                      layoutSettings_.box == r.Size() &&
+                      static_cast<int>(layoutAlignment_) == static_cast<int>(alignment) &&
+                      layoutSettings_.wrap == (horizontalOverflow == HorizontalWrapMode::Wrap) &&
+                      layoutSettings_.lineSpacing == lineSpacing;
     if (!same) {
-        layout_ = LayoutText(*font, painter.Atlas(), text, s);
+        layout_ = Layout(*font, painter.Atlas(), r.Size(), scale, layoutSettings_);
         layoutText_ = text;
         layoutFont_ = font.get();
-        layoutSettings_ = s;
+        layoutNominal_ = nominal;
+        layoutBestFit_ = bestFit;
+        layoutAlignment_ = alignment;
         layoutValid_ = true;
     }
+    const TextSettings& s = layoutSettings_;
     const FontMetrics m = font->Metrics(s.pixelSize);
     for (const GlyphQuad& q : layout_.quads) {
         if (verticalOverflow == VerticalWrapMode::Truncate) {

@@ -51,6 +51,10 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
     float lineSpacing = 1.0f;
+    // Shrink to fit: the size goes down (to `minFontSize` at most) until the text fits its box
+    // without running out of it or breaking a word across lines.
+    bool bestFit = false;
+    int minFontSize = 24;  // canvas units
 
     void Bind(Binder& b) override;
     void Draw(UiPainter& painter, const UiRect& screenRect, float alpha, float scale) override;
@@ -66,6 +70,16 @@ public:
     // The layout of the last draw (for tests and input fields' carets).
     const TextLayoutResult& LastLayout() const { return layout_; }
 
+    // The text set in a box of `box` pixels at canvas scale `scale`, as it is drawn (shrunk to
+    // fit when `bestFit` asks for it); `settings` receives what it was set with.
+    TextLayoutResult Layout(const Font& font, GlyphAtlas& atlas, glm::vec2 box, float scale,
+                            TextSettings& settings) const;
+    // Whether a layout runs out of a box, or breaks a word between two letters of an alphabet
+    // that breaks at spaces (Hangul may break between syllables).
+    static bool RunsOut(const TextLayoutResult& layout, const TextSettings& settings,
+                        const FontMetrics& metrics);
+    static bool BreaksAWord(const TextLayoutResult& layout, std::u32string_view text);
+
 private:
     std::shared_ptr<Font> font_;
     bool fontCleared_ = false;
@@ -74,6 +88,9 @@ private:
     std::string layoutText_;
     const Font* layoutFont_ = nullptr;
     TextSettings layoutSettings_;
+    int layoutNominal_ = 0;
+    bool layoutBestFit_ = false;
+    TextAnchor layoutAlignment_ = TextAnchor::UpperLeft;
     bool layoutValid_ = false;
 };
 

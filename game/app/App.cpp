@@ -13,6 +13,7 @@
 #include "engine/core/Audio.h"
 #include "engine/core/ContentFS.h"
 #include "engine/core/DataFolderLock.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/Input.h"
 #include "engine/core/LocalClock.h"
 #include "engine/core/Log.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/app/OptionChecks.h"
 #include "game/core/Fatal.h"
+#include "game/core/GameSettings.h"
 #include "game/core/Singleton.h"
 #include "game/data/SaveHealth.h"
 #include "game/frontend/ShareSheetDesktop.h"
@@ -277,6 +279,12 @@ int App::Run() {
     return code;
 }
 
+double App::FrameRateCap() const {
+    if (options_.maxFps) return *options_.maxFps;
+    GameSettings* settings = GameSettings::m_Instance.Get();
+    return settings ? settings->Current().frameRateCap : Settings{}.frameRateCap;
+}
+
 int App::Loop() {
     std::string error;
 
@@ -318,6 +326,10 @@ int App::Loop() {
                 return 0;
             }
         }
+        if (engine::Services::Get().quitRequested) {
+            engine::Log::Debug("the player left the game");
+            return 0;
+        }
         if (restartRequested_) {
             restartRequested_ = false;
             Shutdown();
@@ -327,8 +339,13 @@ int App::Loop() {
             }
         }
         if (presenter_ && !fixed) {
-            // Leave the processor some rest when the frame was quick.
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // A quick frame (a still menu) waits out the rest of its period instead of drawing
+            // again at once; vsync, where the display has it, paces on top of this.
+            pacer_.SetRate(FrameRateCap());
+            const auto wait = pacer_.WaitAfterFrame(engine::FramePacer::Clock::now());
+            if (wait > engine::FramePacer::Clock::duration::zero()) {
+                std::this_thread::sleep_for(wait);
+            }
         }
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FramePacer.h"
 #include "game/driver/Driver.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ struct Options {
     // record the device's output; headless runs mix with the frame time, so a script's game
     // time gives that much sound.
     std::string recordAudio;
+    // Frames per second a windowed run draws at most (0: no cap, vsync alone); unset: the
+    // player's setting. Headless runs are never capped.
+    std::optional<double> maxFps;
 };
 
 // The window, renderer and input of a windowed run; the headless run has none.
@@ -84,6 +88,8 @@ private:
     // frame's time.
     void MixFrame(double dt);
     void StopRecording();
+    // The cap of a windowed run: the option, else the player's setting.
+    double FrameRateCap() const;
 
     Options options_;
     std::unique_ptr<engine::Scene> scene_;
@@ -106,6 +112,7 @@ private:
     std::unique_ptr<engine::WavRecorder> recorder_;
     engine::Mixer* recordedMixer_ = nullptr;
     bool restartRequested_ = false;
+    engine::FramePacer pacer_;
 };
 
 // Registers every component type of the engine and the game by name.

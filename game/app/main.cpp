@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", options.verbose, "Echo debug log lines");
     cli.add_option("--record-audio", options.recordAudio,
                    "Write the mixed sound to a WAV file (headless: mixed with the frame time)");
+    cli.add_option("--max-fps", options.maxFps,
+                   "Frames per second a window draws at most (0: no cap); default: the setting")
+        ->check(CLI::NonNegativeNumber);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

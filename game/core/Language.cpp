@@ -15,6 +15,20 @@ void Language::Bind(engine::Binder& b) {
 }
 
 void Language::Start() {
+    Apply();
+    if (LanguageManager* languages = LanguageManager::Instance()) {
+        languages->languageChangedEvent.Subscribe(this, &Language::Apply);
+        manager_.Reset(languages);
+    }
+}
+
+void Language::OnDestroy() {
+    if (auto* languages = static_cast<LanguageManager*>(manager_.Get())) {
+        languages->languageChangedEvent.Unsubscribe(this, &Language::Apply);
+    }
+}
+
+void Language::Apply() {
     auto* text = GetComponent<engine::Text>();
     LanguageManager* languages = LanguageManager::Instance();
     DataAccess* data = DataAccess::Get();

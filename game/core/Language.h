@@ -1,6 +1,6 @@
 #pragma once
 // Placed on a text widget: when its screen starts, replaces the widget's text and/or font with
-// the entry of its key in the current language.
+// the entry of its key in the current language, and again whenever the player switches language.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,12 +23,16 @@ public:
 
     void Bind(engine::Binder& b) override;
     void Start() override;
+    void OnDestroy() override;
+    // Puts the key's text and font of the current language on the widget.
+    void Apply();
 
     // The font name chosen on start (empty until then, or when none applies).
     const std::string& AppliedFont() const { return appliedFont_; }
 
 private:
     std::string appliedFont_;
+    engine::Ref<engine::Component> manager_;
 };
 
 }  // namespace game

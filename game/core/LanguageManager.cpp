@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "game/core/DataAccess.h"
+#include "game/core/GameSettings.h"
 
 namespace game {
 namespace {
@@ -28,14 +29,20 @@ void LanguageManager::Bind(engine::Binder& b) {
 
 void LanguageManager::Awake() {
     if (forceLanguage) return;
-    const std::string& device = engine::Services::Get().systemLanguage;
-    if (device.rfind("ko", 0) == 0) {
-        languageMode = LanguageMode::Korean;
-        engine::Log::Warning("KOREAN");
-    } else {
-        languageMode = LanguageMode::English;
-        engine::Log::Warning("ENGLISH");
-    }
+    GameSettings* settings = GameSettings::Instance();
+    const LanguageSetting chosen =
+        settings ? settings->Current().language : LanguageSetting::Device;
+    const auto choice = SettingsRules::LanguageFor(chosen, engine::Services::Get().systemLanguage);
+    languageMode = static_cast<LanguageMode>(choice);
+    static constexpr const char* kNames[] = {"ENGLISH", "KOREAN", "RUSSIAN"};
+    engine::Log::Warning(kNames[static_cast<int>(languageMode)]);
+}
+
+void LanguageManager::SetLanguage(LanguageMode mode) {
+    if (mode == languageMode) return;
+    languageMode = mode;
+    engine::Log::Debug("language: " + std::string(engine::NameOf(mode)));
+    languageChangedEvent.Raise();
 }
 
 void LanguageManager::Start() {

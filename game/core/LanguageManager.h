@@ -1,11 +1,14 @@
 #pragma once
-// The language of every text the player reads: English, Korean or Russian, chosen once when the
-// manager is created and fixed for the run. Texts come from the language table by key.
+// The language of every text the player reads: English, Korean or Russian, chosen when the
+// manager is created (the player's setting, else the device) and changed when the player picks
+// another in the settings; every text on screen follows at once. Texts come from the language
+// table by key.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/Event.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
 
@@ -21,10 +24,15 @@ public:
     bool forceLanguage = false;
     LanguageMode languageMode = LanguageMode::English;
 
+    // Raised after the language changed; the texts on screen translate themselves again.
+    engine::Event<> languageChangedEvent;
+
     void Bind(engine::Binder& b) override;
-    // Chooses the language from the device unless it is forced.
+    // Chooses the language from the player's setting and the device unless it is forced.
     void Awake() override;
     void Start() override;
+    // Switches the language for everything shown from now on and for the texts on screen.
+    void SetLanguage(LanguageMode mode);
 
     // The key's text in the current language; an unknown key is an error (logged) and gives
     // nothing.

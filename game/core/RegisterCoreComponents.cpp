@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/core/AddressableManager.h"
+#include "game/core/BackKey.h"
 #include "game/core/GameSceneManager.h"
+#include "game/core/GameSettings.h"
 #include "game/core/Language.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/ObjectPooler.h"
@@ -14,6 +16,9 @@ void RegisterCoreComponents() {
     ComponentRegistry::Register<GameSceneManager>("GameSceneManager");
     ComponentRegistry::Register<AddressableManager>("AddressableManager");
     ComponentRegistry::Register<ObjectPooler>("ObjectPooler");
+    ComponentRegistry::Register<GameSettings>("GameSettings");
+    ComponentRegistry::Register<BackKey>("BackKey");
+    ComponentRegistry::Register<BackKeyTarget>("BackKeyTarget");
     ComponentRegistry::Register<LanguageManager>("LanguageManager");
     ComponentRegistry::Register<Language>("Language");
 }

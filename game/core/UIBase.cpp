@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "engine/core/Binder.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/ButtonGlow.h"
@@ -15,6 +17,22 @@ namespace game {
 
 void UIBase::Bind(engine::Binder& b) {
     b.Field("sellGlowImage", sellGlowImage);
+}
+
+engine::GameObject* MakePopupFrom(engine::Scene& scene,
+                                  const std::shared_ptr<const engine::Asset>& popup,
+                                  std::string_view what) {
+    engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
+    if (!popup || !catalogue) return nullptr;  // a screen made without that popup
+    std::string error;
+    engine::GameObject* o = engine::InstantiateTemplate(scene, *popup, nullptr, *catalogue, &error);
+    if (!o) engine::Log::Error(std::string(what) + " cannot open its popup: " + error);
+    return o;
+}
+
+engine::GameObject* UIBase::MakePopup(const std::shared_ptr<const engine::Asset>& popup,
+                                      std::string_view what) {
+    return MakePopupFrom(GetScene(), popup, what);
 }
 
 void UIBase::OneShot(std::string_view clip, float volume) {

@@ -2,16 +2,30 @@
 // Base of the game's screens, popups, bars and list rows: stock sounds, button switching (which
 // the tutorial drives) and the sell-glow pulse of the resource rows. It keeps no game state.
 #include <initializer_list>
+#include <memory>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
+class Asset;
+class GameObject;
 class Image;
 }  // namespace engine
 
+namespace engine {
+class Scene;
+}  // namespace engine
+
 namespace game {
+
+// Makes a popup from its template in `scene`; null when there is no template, or (logged,
+// naming `what`) when it cannot be made.
+engine::GameObject* MakePopupFrom(engine::Scene& scene,
+                                  const std::shared_ptr<const engine::Asset>& popup,
+                                  std::string_view what);
 
 class UIBase : public engine::Component {
 public:
@@ -61,6 +75,11 @@ protected:
                 b.button->onClick.Unsubscribe(screen, b.handler);
         }
     }
+
+    // Makes a popup from its template over the screen; null when the screen has no such
+    // template, or (logged, naming `what`) when it cannot be made.
+    engine::GameObject* MakePopup(const std::shared_ptr<const engine::Asset>& popup,
+                                  std::string_view what);
 
     // Children of a row use their own root; screens share the pulse through this handle.
     engine::RoutineId sellGlowRoutine = 0;

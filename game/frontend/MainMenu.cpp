@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameSceneManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/TopBarFigures.h"
 #include "game/frontend/FirebaseManager.h"
 #include "game/frontend/TutorialManager.h"
 
@@ -21,6 +22,8 @@ void MainMenu::Bind(engine::Binder& b) {
     b.Field("barrackButton", barrackButton);
     b.Field("worldmapButton", worldmapButton);
     b.Field("backButton", backButton);
+    b.Field("settingsButton", settingsButton);
+    b.Field("settingsPopup", settingsPopup, "template");
     b.Field("goldAmount", goldAmount);
     b.Field("gemAmount", gemAmount);
     b.Field("grainAmount", grainAmount);
@@ -41,6 +44,7 @@ void MainMenu::Start() {
                                  {barrackButton, &MainMenu::BarrackButton_Clicked},
                                  {worldmapButton, &MainMenu::WorldmapButton_Clicked},
                                  {backButton, &MainMenu::BackButton_Clicked},
+                                 {settingsButton, &MainMenu::SettingsButton_Clicked},
                              },
                              true);
 
@@ -82,16 +86,16 @@ void MainMenu::OnDestroy() {
 void MainMenu::ShowResources() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
+    const TopBarFigures figures = ReadTopBarFigures(*data);
     struct Row {
         engine::Text* text;
-        std::string value;
+        const std::string& value;
     };
     const Row rows[] = {
-        {goldAmount, data->ReadUserData(UserDataType::GoldCoin)},
-        {gemAmount, data->ReadUserData(UserDataType::Gem)},
-        {grainAmount, data->ReadUserData(UserDataType::Grain)},
-        {populationAmount, data->ReadUserData(NameOf(UserDataType_Residential::Population)) + "/" +
-                               data->ReadUserData(NameOf(UserDataType_Residential::MaxPopulation))},
+        {goldAmount, figures.gold},
+        {gemAmount, figures.gem},
+        {grainAmount, figures.grain},
+        {populationAmount, figures.population},
     };
     for (const Row& row : rows) {
         if (row.text) row.text->text = row.value;
@@ -156,6 +160,10 @@ void MainMenu::WorldmapButton_Clicked() {
 }
 void MainMenu::BackButton_Clicked() {
     Go(SceneState::Login);
+}
+void MainMenu::SettingsButton_Clicked() {
+    PlayClickSound();
+    MakePopup(settingsPopup, "the main menu");
 }
 
 }  // namespace game

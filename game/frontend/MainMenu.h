@@ -3,7 +3,7 @@
 // name and id code, and eight buttons to the areas (and back to the title). It starts the
 // tutorial's welcome for a registered newcomer and its closing explanation after the first
 // battle, and follows the tutorial's locks: during the welcome nothing can be pressed, then only
-// the front line, glowing.
+// the front line, glowing. A gear opens the settings.
 #include "engine/core/Component.h"
 #include "game/core/Enums.h"
 #include "game/core/UIBase.h"
@@ -27,6 +27,8 @@ public:
     engine::Button* barrackButton = nullptr;
     engine::Button* worldmapButton = nullptr;
     engine::Button* backButton = nullptr;
+    engine::Button* settingsButton = nullptr;
+    std::shared_ptr<const engine::Asset> settingsPopup;  // template
     engine::Text* goldAmount = nullptr;
     engine::Text* gemAmount = nullptr;
     engine::Text* grainAmount = nullptr;
@@ -47,6 +49,8 @@ public:
     void BarrackButton_Clicked();
     void WorldmapButton_Clicked();
     void BackButton_Clicked();
+    // Opens the settings popup over the menu.
+    void SettingsButton_Clicked();
 
     // Registration succeeded while the menu is shown: show the new name and id code.
     void UpdateUserName();

@@ -12,10 +12,12 @@
 #include "game/frontend/InvisibleEndCharacter.h"
 #include "game/frontend/LoginCanvas.h"
 #include "game/frontend/MainMenu.h"
+#include "game/frontend/QuitPopupCanvas.h"
 #include "game/frontend/RankCanvas.h"
 #include "game/frontend/RegisterCanvas.h"
 #include "game/frontend/SaveNoticeCanvas.h"
 #include "game/frontend/ScoreElement.h"
+#include "game/frontend/SettingsCanvas.h"
 #include "game/frontend/TutorialCanvas.h"
 #include "game/frontend/TutorialGlowButton.h"
 #include "game/frontend/TutorialManager.h"
@@ -34,6 +36,8 @@ void RegisterFrontendComponents() {
     ComponentRegistry::Register<RegisterCanvas>("RegisterCanvas");
     ComponentRegistry::Register<InvisibleEndCharacter>("InvisibleEndCharacter");
     ComponentRegistry::Register<MainMenu>("MainMenu");
+    ComponentRegistry::Register<SettingsCanvas>("SettingsCanvas");
+    ComponentRegistry::Register<QuitPopupCanvas>("QuitPopupCanvas");
     ComponentRegistry::Register<UnderConstructionCanvas>("UnderConstructionCanvas");
     ComponentRegistry::Register<SaveNoticeCanvas>("SaveNoticeCanvas");
     ComponentRegistry::Register<DialogueManager>("DialogueManager");

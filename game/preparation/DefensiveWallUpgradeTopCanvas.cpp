@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameSceneManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/TopBarFigures.h"
 #include "game/preparation/DefensiveWallUpgradeManager.h"
 
 namespace game {
@@ -47,14 +48,11 @@ void DefensiveWallUpgradeTopCanvas::OnDisable() {
 
 void DefensiveWallUpgradeTopCanvas::UpdateResources() {
     if (!dataManager) return;
-    if (grainText) grainText->text = dataManager->ReadUserData(UserDataType::Grain);
-    if (gemText) gemText->text = dataManager->ReadUserData(UserDataType::Gem);
-    if (goldText) goldText->text = dataManager->ReadUserData(UserDataType::GoldCoin);
-    if (populationText) {
-        populationText->text =
-            dataManager->ReadUserData(NameOf(UserDataType_Residential::Population)) + "/" +
-            dataManager->ReadUserData(NameOf(UserDataType_Residential::MaxPopulation));
-    }
+    const TopBarFigures figures = ReadTopBarFigures(*dataManager);
+    if (grainText) grainText->text = figures.grain;
+    if (gemText) gemText->text = figures.gem;
+    if (goldText) goldText->text = figures.gold;
+    if (populationText) populationText->text = figures.population;
 }
 
 void DefensiveWallUpgradeTopCanvas::BackButton_Clicked() {

@@ -69,6 +69,30 @@ TEST_F(SceneAudioTest, PlayAtAnOffsetWithVolume) {
     EXPECT_NEAR(Level(), (t + 1.0 / 60.0) * 8000 * 2 / 32768.0, 0.01);
 }
 
+TEST_F(SceneAudioTest, EachSourceFollowsTheVolumeOfItsBus) {
+    // Music at a quarter, effects silenced: the music source is heard at a quarter of its own
+    // volume, the effect not at all; the change is heard on the next frame, without a restart.
+    AudioSource* music = Source();
+    music->bus = AudioBus::Music;
+    music->Play();
+    scene.Frame(1.0f / 60.0f);
+    const float full = Level();
+    ASSERT_GT(full, 0.0f);
+    AudioBusVolumes& buses = AudioBusVolumes::Get();
+    buses.Set(AudioBus::Music, 0.25f);
+    buses.Set(AudioBus::Effects, 0.0f);
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(Level(), full * 0.25f, 0.002);
+    music->Stop();
+    AudioSource* effect = Source();
+    effect->Play();
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(Level(), 0.0f);
+    buses.Set(AudioBus::Effects, 2.0f);  // clamped to full
+    EXPECT_EQ(buses.Of(AudioBus::Effects), 1.0f);
+    buses.Set(AudioBus::Music, 1.0f);
+}
+
 TEST_F(SceneAudioTest, StopAndRestartFollowTheComponent) {
     AudioSource* s = Source();
     s->Play();

@@ -18,7 +18,8 @@ TEST(SdlAudioOutputTest, UnusableDriverFallsBackToDummyAndKeepsTime) {
     auto out = SdlAudioOutput::Open(mixer, &error, "no_such_sound_driver");
     ASSERT_TRUE(out) << error;
     EXPECT_TRUE(out->IsDummy());
-    EXPECT_TRUE(Log::Contains("falling back to the dummy driver", LogLevel::Warning, since));
+    EXPECT_TRUE(Log::Contains("falling back to the dummy driver", LogLevel::Debug, since));
+    EXPECT_TRUE(Log::Contains("the game plays silently", LogLevel::Warning, since));
 
     auto clip = std::make_shared<SoundClip>();
     clip->sampleRate = 8000;
@@ -34,6 +35,18 @@ TEST(SdlAudioOutputTest, UnusableDriverFallsBackToDummyAndKeepsTime) {
     }
     EXPECT_GT(s.Time(), 0.0);
     EXPECT_TRUE(s.IsPlaying());
+}
+
+TEST(SdlAudioOutputTest, TheSoundLibraryDoesNotWriteToTheTerminal) {
+    // ALSA on a machine without a card prints "ALSA lib ... cannot find card" lines of its own;
+    // with a card it opens quietly. Either way the terminal sees none of its lines.
+    Mixer mixer;
+    testing::internal::CaptureStderr();
+    std::string error;
+    auto out = SdlAudioOutput::Open(mixer, &error, "alsa");
+    out.reset();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -651,19 +651,53 @@ std::vector<std::pair<std::string, int>> CanvasOrdersOfTemplates() {
     return out;
 }
 
+// The templates a template names in its settings ("templates/screens/Popup_Settings.json"), by
+// file name without folder and ending.
+std::set<std::string> TemplatesNamedBy(const std::string& file) {
+    std::set<std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(contentRoot / "templates")) {
+        if (entry.path().stem() != file || entry.path().extension() != ".json") continue;
+        auto doc = nlohmann::json::parse(datatest::ReadFile(entry.path()), nullptr, false, true);
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& j) {
+            if (j.is_string()) {
+                const std::string v = j.get<std::string>();
+                if (v.rfind("templates/", 0) == 0) out.insert(fs::path(v).stem().string());
+            } else if (j.is_object() || j.is_array()) {
+                for (const auto& item : j)
+                    walk(item);
+            }
+        };
+        if (!doc.is_discarded()) walk(doc);
+    }
+    return out;
+}
+
 // The pause and give-up popups stop the game: a dialogue still being written or a banner still
-// waiting to fade would never go away over them, so they must stand above every other screen.
+// waiting to fade would never go away over them, so they must stand above every other screen,
+// except the popups they open themselves (the pause popup's settings), which stand above them.
 TEST_F(ContentCheck, PopupsThatStopTheGameStandAboveEveryOtherScreen) {
     const std::set<std::string> stopping = {"Popup_Pause", "Popup_ForceEndBattle"};
+    std::set<std::string> openedOverThem;
+    for (const std::string& file : stopping) {
+        openedOverThem.merge(TemplatesNamedBy(file));
+    }
+    EXPECT_TRUE(openedOverThem.count("Popup_Settings")) << "the pause popup opens the settings";
     const auto orders = CanvasOrdersOfTemplates();
     int lowestStopping = std::numeric_limits<int>::max();
+    int highestStopping = std::numeric_limits<int>::min();
     for (const auto& [file, order] : orders) {
-        if (stopping.count(file)) lowestStopping = std::min(lowestStopping, order);
+        if (!stopping.count(file)) continue;
+        lowestStopping = std::min(lowestStopping, order);
+        highestStopping = std::max(highestStopping, order);
     }
     ASSERT_NE(lowestStopping, std::numeric_limits<int>::max()) << "no popup that stops the game";
     for (const auto& [file, order] : orders) {
         if (stopping.count(file)) continue;
-        EXPECT_LT(order, lowestStopping) << file << " stands over a popup that stops the game";
+        if (openedOverThem.count(file)) {
+            EXPECT_GT(order, highestStopping) << file << " opens under the popup that opened it";
+        } else {
+            EXPECT_LT(order, lowestStopping) << file << " stands over a popup that stops the game";
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/core/Template.h"
+#include "game/battle/GameBattleManager.h"
 #include "game/battle/ui/InBattleTopCanvas.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
@@ -19,6 +20,15 @@ void PopupSceneTransition(SceneState state) {
 bool StillShowingWaveEnd(SceneState state) {
     GameSceneManager* scenes = GameSceneManager::m_Instance.Get();
     return scenes && scenes->currentSceneState == state;
+}
+
+void GiveUpWave(engine::Scene& scene) {
+    if (auto* top = scene.FindObjectOfType<InBattleTopCanvas>()) top->forceEnded = true;
+    if (GameBattleManager* battle = GameBattleManager::Current()) {
+        battle->LoseWave(WaveLoss::GivenUp);
+    } else {
+        PopupSceneTransition(SceneState::BattleEnd_Defeat);
+    }
 }
 
 float ChosenGameSpeed(const engine::Scene& scene) {

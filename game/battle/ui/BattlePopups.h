@@ -14,6 +14,9 @@ namespace game {
 void PopupSceneTransition(SceneState state);
 // Whether the scene is still in the wave's end state `state`, which its popup confirms.
 bool StillShowingWaveEnd(SceneState state);
+// The player gives up the running wave (force end or the pause popup): it is lost as if the
+// wall had fallen, and its end does not start the next wave automatically.
+void GiveUpWave(engine::Scene& scene);
 // The top bar's chosen speed (1 without a top bar).
 float ChosenGameSpeed(const engine::Scene& scene);
 // Makes the dialogue object the loaded scene assets hold under `name`; false (logged) when

@@ -28,11 +28,7 @@ void ForceEndBattlePopupCanvas::ConfirmButton_Clicked() {
     if (closed_) return;
     closed_ = true;
     PlayClickSound();
-    if (GameBattleManager* battle = GameBattleManager::Current()) {
-        battle->LoseWave(WaveLoss::GivenUp);
-    } else {
-        PopupSceneTransition(SceneState::BattleEnd_Defeat);
-    }
+    GiveUpWave(GetScene());
     GetScene().Destroy(&GetObject());
 }
 

@@ -15,7 +15,9 @@
 #include "game/battle/ui/TutorialLink.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/LanguageManager.h"
+#include "game/core/NumberRules.h"
 #include "game/data/DataManager.h"
+#include "game/data/TopBarFigures.h"
 
 namespace game {
 namespace {
@@ -88,13 +90,7 @@ GameBattleManager* InBattleTopCanvas::Battle() const {
 }
 
 engine::GameObject* InBattleTopCanvas::Make(const AssetPtr& asset) {
-    engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
-    if (!asset || !catalogue) return nullptr;
-    std::string error;
-    engine::GameObject* o =
-        engine::InstantiateTemplate(GetScene(), *asset, nullptr, *catalogue, &error);
-    if (!o) engine::Log::Error("the top bar cannot make a popup: " + error);
-    return o;
+    return MakePopup(asset, "the top bar");
 }
 
 void InBattleTopCanvas::Start() {
@@ -199,25 +195,24 @@ void InBattleTopCanvas::UpdateData() {
     if (!data) return;
     if (nextWaveText)
         nextWaveText->text = WaveWord() + " " + data->ReadUserData(UserDataType::NextLevel);
-    if (populationAmountText) {
-        populationAmountText->text =
-            data->ReadUserData(NameOf(UserDataType_Residential::Population)) + "/" +
-            data->ReadUserData(NameOf(UserDataType_Residential::MaxPopulation));
-    }
+    if (populationAmountText) populationAmountText->text = ReadTopBarFigures(*data).population;
 }
 
 void InBattleTopCanvas::ResourceUpdate() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
-    if (goldAmountText) goldAmountText->text = data->ReadUserData(UserDataType::GoldCoin);
-    if (gemAmountText) gemAmountText->text = data->ReadUserData(UserDataType::Gem);
-    if (grainAmountText) grainAmountText->text = data->ReadUserData(UserDataType::Grain);
+    const TopBarFigures figures = ReadTopBarFigures(*data);
+    if (goldAmountText) goldAmountText->text = figures.gold;
+    if (gemAmountText) gemAmountText->text = figures.gem;
+    if (grainAmountText) grainAmountText->text = figures.grain;
     UpdateData();
 }
 
 void InBattleTopCanvas::ResourceInBattleUpdate() {
     GameBattleManager* battle = Battle();
-    if (goldAmountText && battle) goldAmountText->text = std::to_string(battle->InBattleGold());
+    if (goldAmountText && battle) {
+        goldAmountText->text = NumberRules::Compact(battle->InBattleGold());
+    }
 }
 
 void InBattleTopCanvas::StartNextWave() {

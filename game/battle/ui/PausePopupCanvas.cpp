@@ -10,11 +10,20 @@ namespace game {
 void PausePopupCanvas::Bind(engine::Binder& b) {
     UIBase::Bind(b);
     b.Field("confirmButton", confirmButton);
+    b.Field("giveUpButton", giveUpButton);
+    b.Field("settingsButton", settingsButton);
+    b.Field("settingsPopup", settingsPopup, "template");
 }
 
 void PausePopupCanvas::Start() {
     ConnectButtons<PausePopupCanvas>(
-        this, {{confirmButton, &PausePopupCanvas::ConfrimButton_Clicked}}, true);
+        this,
+        {
+            {confirmButton, &PausePopupCanvas::ConfrimButton_Clicked},
+            {giveUpButton, &PausePopupCanvas::GiveUpButton_Clicked},
+            {settingsButton, &PausePopupCanvas::SettingsButton_Clicked},
+        },
+        true);
 }
 
 void PausePopupCanvas::ConfrimButton_Clicked() {
@@ -23,6 +32,20 @@ void PausePopupCanvas::ConfrimButton_Clicked() {
     PlayClickSound();
     GetScene().GetTime().timeScale = ChosenGameSpeed(GetScene());
     GetScene().Destroy(&GetObject());
+}
+
+void PausePopupCanvas::GiveUpButton_Clicked() {
+    if (closed_) return;
+    closed_ = true;
+    PlayClickSound();
+    GiveUpWave(GetScene());
+    GetScene().Destroy(&GetObject());
+}
+
+void PausePopupCanvas::SettingsButton_Clicked() {
+    if (closed_) return;
+    PlayClickSound();
+    MakePopup(settingsPopup, "the pause popup");
 }
 
 }  // namespace game
