@@ -1,5 +1,6 @@
 #include "game/data/TopBarFigures.h"
 
+#include "engine/ui/Text.h"
 #include "game/core/NumberRules.h"
 #include "game/data/DataManager.h"
 
@@ -15,6 +16,17 @@ TopBarFigures ReadTopBarFigures(const DataManager& data) {
                    "/" +
                    CompactText(data.ReadUserData(NameOf(UserDataType_Residential::MaxPopulation)));
     return f;
+}
+
+void ShowTopBarFigures(engine::Text* gold, engine::Text* gem, engine::Text* grain,
+                       engine::Text* population) {
+    DataManager* data = DataManager::Instance();
+    if (!data) return;
+    const TopBarFigures f = ReadTopBarFigures(*data);
+    if (gold) gold->text = f.gold;
+    if (gem) gem->text = f.gem;
+    if (grain) grain->text = f.grain;
+    if (population) population->text = f.population;
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@
 // these; the purse owns the balances.
 #include <string>
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class DataManager;
@@ -16,5 +20,8 @@ struct TopBarFigures {
 };
 
 TopBarFigures ReadTopBarFigures(const DataManager& data);
+// Puts the figures into whichever of the texts a bar has (null: that bar shows no such figure).
+void ShowTopBarFigures(engine::Text* gold, engine::Text* gem, engine::Text* grain,
+                       engine::Text* population);
 
 }  // namespace game

@@ -84,22 +84,7 @@ void MainMenu::OnDestroy() {
 }
 
 void MainMenu::ShowResources() {
-    DataManager* data = DataManager::Instance();
-    if (!data) return;
-    const TopBarFigures figures = ReadTopBarFigures(*data);
-    struct Row {
-        engine::Text* text;
-        const std::string& value;
-    };
-    const Row rows[] = {
-        {goldAmount, figures.gold},
-        {gemAmount, figures.gem},
-        {grainAmount, figures.grain},
-        {populationAmount, figures.population},
-    };
-    for (const Row& row : rows) {
-        if (row.text) row.text->text = row.value;
-    }
+    ShowTopBarFigures(goldAmount, gemAmount, grainAmount, populationAmount);
 }
 
 engine::Routine MainMenu::NameDisplay() {

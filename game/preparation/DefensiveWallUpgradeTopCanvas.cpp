@@ -48,11 +48,7 @@ void DefensiveWallUpgradeTopCanvas::OnDisable() {
 
 void DefensiveWallUpgradeTopCanvas::UpdateResources() {
     if (!dataManager) return;
-    const TopBarFigures figures = ReadTopBarFigures(*dataManager);
-    if (grainText) grainText->text = figures.grain;
-    if (gemText) gemText->text = figures.gem;
-    if (goldText) goldText->text = figures.gold;
-    if (populationText) populationText->text = figures.population;
+    ShowTopBarFigures(goldText, gemText, grainText, populationText);
 }
 
 void DefensiveWallUpgradeTopCanvas::BackButton_Clicked() {

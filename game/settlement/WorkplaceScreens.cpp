@@ -8,6 +8,7 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/TopBarFigures.h"
 #include "game/settlement/ProductionEnvironment.h"
 #include "game/settlement/ProductionManager.h"
 #include "game/settlement/StorageView.h"
@@ -16,16 +17,7 @@ namespace game {
 
 void ShowBalances(engine::Text* goldText, engine::Text* gemText, engine::Text* grainText,
                   engine::Text* populationText) {
-    DataManager* data = DataManager::Instance();
-    if (!data) return;
-    if (goldText) goldText->text = data->ReadUserData(UserDataType::GoldCoin);
-    if (gemText) gemText->text = data->ReadUserData(UserDataType::Gem);
-    if (grainText) grainText->text = data->ReadUserData(UserDataType::Grain);
-    if (populationText) {
-        populationText->text = data->ReadUserData(NameOf(UserDataType_Residential::Population)) +
-                               "/" +
-                               data->ReadUserData(NameOf(UserDataType_Residential::MaxPopulation));
-    }
+    ShowTopBarFigures(goldText, gemText, grainText, populationText);
 }
 
 // The menu.

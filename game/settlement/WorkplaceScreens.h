@@ -17,7 +17,8 @@ namespace game {
 class ProductionManager;
 class StorageView;
 
-// Gold, gems, grain and "Population/MaxPopulation" as stored, into whichever texts are set.
+// Gold, gems, grain and "Population/MaxPopulation" as every top bar shows them (short past five
+// digits), into whichever texts are set.
 void ShowBalances(engine::Text* goldText, engine::Text* gemText, engine::Text* grainText,
                   engine::Text* populationText);
 
