@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutCheck.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameSceneManager.h"
 #include "game/frontend/TutorialGlowButton.h"
@@ -277,6 +278,21 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
         case K::Log:
             found = "no log line containing it";
             return engine::Log::Contains(c.name, logStart_);
+        case K::Fits: {
+            engine::UiSystem* ui = engine::UiSystem::Current();
+            if (!ui) {
+                found = "no interface";
+                return false;
+            }
+            const auto problems = engine::CheckLayout(*ui);
+            found.clear();
+            for (size_t i = 0; i < problems.size() && i < 6; ++i) {
+                found += "\n    " + problems[i].where + ": " + problems[i].what;
+            }
+            if (problems.size() > 6)
+                found += "\n    and " + std::to_string(problems.size() - 6) + " more";
+            return problems.empty();
+        }
         case K::Exists: {
             for (engine::Component* comp : Find(c.name)) {
                 if (comp->IsActiveAndEnabled()) return true;

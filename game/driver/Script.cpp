@@ -225,6 +225,11 @@ std::optional<Condition> ParseCondition(const std::vector<std::string>& w, size_
         if (!need(2, "log \"PART\"")) return std::nullopt;
         c.kind = Condition::Kind::Log;
         c.name = arg(1);
+    } else if (kind == "fits") {
+        // Every text on screen inside its box, no word broken across lines, every button at
+        // least 48 px at 540 wide.
+        if (!need(1, "fits")) return std::nullopt;
+        c.kind = Condition::Kind::Fits;
     } else if (kind == "exists") {
         if (!need(2, "exists TYPE")) return std::nullopt;
         c.kind = Condition::Kind::Exists;

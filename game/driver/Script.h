@@ -31,7 +31,8 @@ struct Condition {
         Unlit,
         Log,
         Exists,
-        Value
+        Value,
+        Fits
     };
     Kind kind = Kind::State;
     std::string name;     // state name, save key, log part, type name
