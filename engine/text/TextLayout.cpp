@@ -19,14 +19,16 @@ TextLayoutResult LayoutText(const Font& font, GlyphAtlas& atlas, std::string_vie
 
     auto advanceOf = [&](char32_t c) { return atlas.Get(font, c, size).advance; };
 
-    // Break into lines: greedy, preferring the last space; a word wider than the line is split
-    // before the character that does not fit.
+    // Break into lines: greedy, preferring the last space or the place just after a hyphen
+    // inside a word ("Пистолеты-|пулемёты"); a word wider than the line is split before the
+    // character that does not fit.
     size_t i = 0;
     while (i <= text.size()) {
         TextLine line;
         line.first = i;
         float width = 0.0f;
-        size_t lastSpace = SIZE_MAX;  // index of the space ending the last complete word
+        size_t lastSpace = SIZE_MAX;    // index of the space ending the last complete word
+        size_t afterHyphen = SIZE_MAX;  // index just after a hyphen that joins two letters
         size_t end = i;
         bool hardBreak = false;
         char32_t prev = 0;
@@ -43,10 +45,18 @@ TextLayoutResult LayoutText(const Font& font, GlyphAtlas& atlas, std::string_vie
             const float kern = prev ? font.Kerning(prev, c, size) : 0.0f;
             const float w = advanceOf(c) + kern;
             if (wrap && !IsBreakingSpace(c) && width + w > maxWidth && end > i) {
-                if (lastSpace != SIZE_MAX) end = lastSpace;
+                if (lastSpace != SIZE_MAX &&
+                    (afterHyphen == SIZE_MAX || lastSpace >= afterHyphen)) {
+                    end = lastSpace;
+                } else if (afterHyphen != SIZE_MAX) {
+                    end = afterHyphen;
+                }
                 break;
             }
             if (IsBreakingSpace(c)) lastSpace = end;
+            if ((c == U'-' || c == U'\u2010') && prev && !IsBreakingSpace(prev) && end > i) {
+                afterHyphen = end + 1;
+            }
             width += w;
             prev = c;
             ++end;
