@@ -311,7 +311,6 @@ void HireRewardCanvas::HireWorker() {
     if (ProductionEnvironment* environment = manager->Environment()) environment->SpawnNextUnit();
     engine::Log::Debug("WorkerHired: " + std::to_string(manager->production.workerNumber));
     UpdateWorkerAmount();
-    manager->ResourceUpdateEvent_Invoke();
 }
 
 void HireRewardCanvas::HireWallSoldier() {
@@ -355,7 +354,6 @@ void HireRewardCanvas::HireWallSoldier() {
     }
     engine::Log::Debug("SoldierHired: " + std::to_string(*u + 1));
     UpdateWorkerAmount();
-    battle->ResourceUpdateEvent_Invoke();
 }
 
 }  // namespace game

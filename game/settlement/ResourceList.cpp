@@ -151,7 +151,6 @@ void ResourceRow::SellButton_Clicked() {
     PlayClickCoinSound();
     GlowButton();
     UpdateData_local(0);
-    manager->ResourceUpdateEvent_Invoke();
 }
 
 void ResourceRow::UpgradeButton_Clicked() {

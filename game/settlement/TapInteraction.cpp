@@ -107,7 +107,6 @@ bool TapInteraction::GemUpdate() {
     if (!manager) return false;
     if (!manager->production.FindGem(CampLedger(), engine::Random::Global().Value())) return false;
     ShowDisplay("Gem");
-    manager->ResourceUpdateEvent_Invoke();
     return true;
 }
 

@@ -63,7 +63,6 @@ void UIUpgrade::ConfirmButton_Clicked() {
     row->UpdateData_local(manager->production.AmountAt(static_cast<size_t>(row->position)));
     row->GlowButton();
     manager->interaction = true;
-    manager->ResourceUpdateEvent_Invoke();
     GetScene().Destroy(&GetObject());
 }
 
