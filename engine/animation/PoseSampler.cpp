@@ -74,6 +74,45 @@ glm::vec4 SampleChannel(const AnimationChannel& channel, float time) {
     return finish(value(key));
 }
 
+NodeSet NodeSet::WithAncestors(const Skeleton& skeleton, std::span<const int> nodes) {
+    NodeSet set;
+    set.member.assign(skeleton.nodes.size(), 0);
+    for (int node : nodes) {
+        while (node >= 0 && static_cast<size_t>(node) < skeleton.nodes.size() &&
+               !set.member[static_cast<size_t>(node)]) {
+            set.member[static_cast<size_t>(node)] = 1;
+            node = skeleton.nodes[static_cast<size_t>(node)].parent;
+        }
+    }
+    for (size_t i = 0; i < set.member.size(); ++i) {
+        if (set.member[i]) set.nodes.push_back(static_cast<int>(i));
+    }
+    return set;
+}
+
+void PoseSampler::ApplyChannel(const AnimationChannel& channel, float time) {
+    const glm::vec4 v = SampleChannel(channel, time);
+    Local& local = locals_[static_cast<size_t>(channel.node)];
+    switch (channel.path) {
+        case ChannelPath::Translation:
+            local.translation = glm::vec3(v);
+            break;
+        case ChannelPath::Rotation:
+            local.rotation = ToQuat(v);
+            break;
+        case ChannelPath::Scale:
+            local.scale = glm::vec3(v);
+            break;
+    }
+}
+
+void PoseSampler::ComposeNode(const Skeleton& skeleton, size_t node) {
+    const Local& local = locals_[node];
+    const glm::mat4 own = Compose(local.translation, local.rotation, local.scale);
+    const int parent = skeleton.nodes[node].parent;
+    globals_[node] = parent >= 0 ? globals_[static_cast<size_t>(parent)] * own : own;
+}
+
 void PoseSampler::Sample(const Skeleton& skeleton, const SkinnedClip* clip, float time,
                          std::vector<glm::mat4>& jointMatrices) {
     const size_t nodeCount = skeleton.nodes.size();
@@ -86,27 +125,11 @@ void PoseSampler::Sample(const Skeleton& skeleton, const SkinnedClip* clip, floa
     if (clip) {
         for (const AnimationChannel& channel : clip->channels) {
             if (channel.node < 0 || static_cast<size_t>(channel.node) >= nodeCount) continue;
-            const glm::vec4 v = SampleChannel(channel, time);
-            Local& local = locals_[channel.node];
-            switch (channel.path) {
-                case ChannelPath::Translation:
-                    local.translation = glm::vec3(v);
-                    break;
-                case ChannelPath::Rotation:
-                    local.rotation = ToQuat(v);
-                    break;
-                case ChannelPath::Scale:
-                    local.scale = glm::vec3(v);
-                    break;
-            }
+            ApplyChannel(channel, time);
         }
     }
-    for (size_t i = 0; i < nodeCount; ++i) {
-        const Local& local = locals_[i];
-        const glm::mat4 own = Compose(local.translation, local.rotation, local.scale);
-        const int parent = skeleton.nodes[i].parent;
-        globals_[i] = parent >= 0 ? globals_[parent] * own : own;
-    }
+    for (size_t i = 0; i < nodeCount; ++i)
+        ComposeNode(skeleton, i);
     jointMatrices.resize(skeleton.joints.size());
     for (size_t j = 0; j < skeleton.joints.size(); ++j) {
         const int node = skeleton.joints[j];
@@ -117,6 +140,28 @@ void PoseSampler::Sample(const Skeleton& skeleton, const SkinnedClip* clip, floa
                                           : glm::mat4(1.0f);
         jointMatrices[j] = global * inverseBind;
     }
+}
+
+void PoseSampler::SampleNodes(const Skeleton& skeleton, const SkinnedClip* clip, float time,
+                              const NodeSet& set) {
+    const size_t nodeCount = skeleton.nodes.size();
+    if (set.member.size() != nodeCount) return;  // a set made for another skeleton
+    locals_.resize(nodeCount);
+    globals_.resize(nodeCount);
+    for (int i : set.nodes) {
+        const SkeletonNode& node = skeleton.nodes[static_cast<size_t>(i)];
+        locals_[static_cast<size_t>(i)] = {node.translation, node.rotation, node.scale};
+    }
+    if (clip) {
+        for (const AnimationChannel& channel : clip->channels) {
+            if (channel.node < 0 || static_cast<size_t>(channel.node) >= nodeCount ||
+                !set.member[static_cast<size_t>(channel.node)])
+                continue;
+            ApplyChannel(channel, time);
+        }
+    }
+    for (int i : set.nodes)
+        ComposeNode(skeleton, static_cast<size_t>(i));
 }
 
 void SamplePose(const Skeleton& skeleton, const SkinnedClip& clip, float time,

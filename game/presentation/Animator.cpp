@@ -76,8 +76,10 @@ void Animator::FindSkin() {
         }
     }
     if (!skeleton_) return;
+    skin_->poser = this;
     std::vector<BoneAttachment*> found;
     GetObject().GetComponentsInChildren(found, true);
+    std::vector<int> nodes;
     for (BoneAttachment* a : found) {
         int node = skeleton_->FindNode(a->node);
         if (node < 0) {
@@ -86,15 +88,25 @@ void Animator::FindSkin() {
             continue;
         }
         attached_.push_back({&a->GetTransform(), node});
+        nodes.push_back(node);
     }
+    attachedNodes_ = engine::NodeSet::WithAncestors(*skeleton_, nodes);
+}
+
+const engine::SkinnedClip* Animator::PlayingClip() const {
+    const engine::AnimationClip* playing = runtime_.CurrentClip();
+    return playing ? gltf_->FindClip(playing->name) : nullptr;
 }
 
 void Animator::LateUpdate() {
     if (!skinFound_) FindSkin();
     if (!skin_ || !skeleton_ || !runtime_.IsInitialized()) return;
-    const engine::AnimationClip* playing = runtime_.CurrentClip();
-    const engine::SkinnedClip* clip = playing ? gltf_->FindClip(playing->name) : nullptr;
-    sampler_.Sample(*skeleton_, clip, runtime_.CurrentClipTime(), skin_->jointMatrices);
+    poseStale_ = true;
+    if (!attached_.empty()) PlaceAttachments();
+}
+
+void Animator::PlaceAttachments() {
+    sampler_.SampleNodes(*skeleton_, PlayingClip(), runtime_.CurrentClipTime(), attachedNodes_);
     const std::vector<glm::mat4>& nodes = sampler_.NodeTransforms();
     for (const Attached& a : attached_) {
         if (static_cast<size_t>(a.node) >= nodes.size()) continue;
@@ -104,6 +116,19 @@ void Animator::LateUpdate() {
                                                                glm::normalize(glm::vec3(m[1])),
                                                                glm::normalize(glm::vec3(m[2])))));
     }
+}
+
+void Animator::PoseSkin() {
+    if (!poseStale_ || !skin_ || !skeleton_ || !runtime_.IsInitialized()) return;
+    poseStale_ = false;
+    sampler_.Sample(*skeleton_, PlayingClip(), runtime_.CurrentClipTime(), skin_->jointMatrices);
+}
+
+void Animator::OnDestroy() {
+    // The renderer may outlive this animator (destroyed on its own): it must not ask it again.
+    // Compared by address, so a renderer already gone is never touched.
+    if (skin_ && GetComponent<engine::SkinnedMeshRenderer>() == skin_ && skin_->poser == this)
+        skin_->poser = nullptr;
 }
 
 void Animator::FindReceivers() {

@@ -1,8 +1,10 @@
 #pragma once
 // Plays one animator controller on a character model: parameters, the current state and its
 // clip time advance with game time, and the clips' events call the object's receivers by name
-// (AnimationEventReceiver). The renderer samples the pose from CurrentClip() and
-// CurrentClipTime().
+// (AnimationEventReceiver), whether or not anything draws the model. The pose is sampled from
+// CurrentClip() and CurrentClipTime() only for what reads it: the skinned renderer on the object
+// when it is drawn (it asks through RefreshPose), and the bone attachments below, placed every
+// frame from the nodes they hang from.
 //
 // Settings: `controller` (a controller file), `clips` (the model's clip events file), `model`
 // (the model the renderer draws), `speed` (overall playback speed).
@@ -13,9 +15,9 @@
 #include "engine/animation/AnimatorRuntime.h"
 #include "engine/animation/PoseSampler.h"
 #include "engine/core/Component.h"
+#include "engine/render/scene/MeshRenderer.h"
 
 namespace engine {
-class SkinnedMeshRenderer;
 struct GltfModel;
 }  // namespace engine
 
@@ -31,7 +33,7 @@ public:
     void Bind(engine::Binder& b) override;
 };
 
-class Animator : public engine::Component {
+class Animator : public engine::Component, private engine::SkinPoser {
 public:
     std::string controller;
     std::string clips;
@@ -41,8 +43,10 @@ public:
     void Bind(engine::Binder& b) override;
     void Awake() override;
     void Update() override;
-    // Poses the skinned mesh renderer on the object (if any) and the bone attachments below.
+    // Places the bone attachments below; the skinned mesh renderer on the object (if any) is
+    // posed when it is next drawn or read.
     void LateUpdate() override;
+    void OnDestroy() override;
 
     // Plays another controller from its first state (the clips stay the model's).
     bool SetController(std::shared_ptr<const engine::AnimatorController> next);
@@ -66,6 +70,10 @@ private:
     void Dispatch(std::string_view functionName);
     void FindReceivers();
     void FindSkin();
+    const engine::SkinnedClip* PlayingClip() const;
+    void PlaceAttachments();
+    // Samples the whole pose into the renderer when the animator has moved since it last did.
+    void PoseSkin() override;
 
     struct Attached {
         engine::Transform* transform = nullptr;
@@ -79,7 +87,9 @@ private:
     const engine::Skeleton* skeleton_ = nullptr;
     const engine::GltfModel* gltf_ = nullptr;
     std::vector<Attached> attached_;
+    engine::NodeSet attachedNodes_;  // the attachments' nodes and their ancestors
     bool skinFound_ = false;
+    bool poseStale_ = false;  // the state or time has moved since the renderer was posed
     engine::PoseSampler sampler_;
 };
 

@@ -2,6 +2,7 @@
 // its events file, and every clip samples and skins to finite, sensibly placed vertices.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -103,6 +104,54 @@ TEST(ContentModelsTest, EveryAnimatedModelLoadsAndSamples) {
             }
         }
     }
+}
+
+// A weapon hung from a node is placed from that node's chain alone: on every shipped figure, the
+// chain sampled by itself gives exactly the transforms the whole pose gives, whatever the sampler
+// sampled before.
+TEST(ContentModelsTest, AChainSampledAloneMatchesTheWholePose) {
+    const std::vector<std::filesystem::path> models = AnimatedModels();
+    ASSERT_FALSE(models.empty());
+    int weapons = 0;
+    std::vector<glm::mat4> joints;
+    for (const std::filesystem::path& path : models) {
+        SCOPED_TRACE(path.filename().string());
+        GltfModel model;
+        std::string error;
+        ASSERT_TRUE(LoadGltfModel(path, model, error)) << error;
+        for (const Skeleton& skeleton : model.skeletons) {
+            const int weapon = skeleton.FindNode("WeaponContainer");
+            weapons += weapon >= 0 ? 1 : 0;
+            const int last = static_cast<int>(skeleton.nodes.size()) - 1;
+            const std::vector<int> targets =
+                weapon >= 0 ? std::vector<int>{weapon} : std::vector<int>{last};
+            const NodeSet set = NodeSet::WithAncestors(skeleton, targets);
+            for (int node = targets[0]; node >= 0; node = skeleton.nodes[node].parent)
+                ASSERT_TRUE(set.member[static_cast<size_t>(node)]) << "ancestor " << node;
+            ASSERT_TRUE(std::is_sorted(set.nodes.begin(), set.nodes.end()));
+
+            PoseSampler whole, chain;
+            for (size_t c = 0; c < model.clips.size(); ++c) {
+                const SkinnedClip& clip = model.clips[c];
+                // The chain sampler last held another clip's whole pose.
+                const SkinnedClip& before = model.clips[(c + 1) % model.clips.size()];
+                for (float t : {0.0f, clip.duration * 0.37f, clip.duration}) {
+                    SCOPED_TRACE(clip.name + " at " + std::to_string(t));
+                    chain.Sample(skeleton, &before, before.duration * 0.5f, joints);
+                    chain.SampleNodes(skeleton, &clip, t, set);
+                    whole.Sample(skeleton, &clip, t, joints);
+                    for (int node : set.nodes) {
+                        const size_t i = static_cast<size_t>(node);
+                        ASSERT_EQ(std::memcmp(&chain.NodeTransforms()[i],
+                                              &whole.NodeTransforms()[i], sizeof(glm::mat4)),
+                                  0)
+                            << "node " << skeleton.nodes[i].name;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(weapons, 0) << "no figure holds a weapon node";
 }
 
 }  // namespace

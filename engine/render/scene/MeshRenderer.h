@@ -41,10 +41,26 @@ private:
     std::shared_ptr<Material> own_;
 };
 
+// Poses a skinned renderer (an animator): asked to bring its joint matrices up to date only when
+// they are about to be drawn or read, so that a figure nothing draws costs no pose sampling.
+class SkinPoser {
+public:
+    virtual ~SkinPoser() = default;
+    virtual void PoseSkin() = 0;
+};
+
 class SkinnedMeshRenderer : public MeshRenderer {
 public:
     // Skin matrices (joint world x inverse bind, in the renderer's object space), at most 64.
+    // Call RefreshPose() before reading them.
     std::vector<glm::mat4> jointMatrices;
+    // Whoever poses this renderer; none keeps the matrices as they were set.
+    SkinPoser* poser = nullptr;
+
+    // Brings `jointMatrices` up to date with the poser (the scene renderer asks before drawing).
+    void RefreshPose() {
+        if (poser) poser->PoseSkin();
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -169,8 +169,9 @@ void Render(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
             if (OnMask(cam->cullingMask, r->GetObject().layer)) SubmitRenderer(d, *r, {});
         }
         for (SkinnedMeshRenderer* r : L().skinned) {
-            if (OnMask(cam->cullingMask, r->GetObject().layer))
-                SubmitRenderer(d, *r, r->jointMatrices);
+            if (!OnMask(cam->cullingMask, r->GetObject().layer)) continue;
+            r->RefreshPose();
+            SubmitRenderer(d, *r, r->jointMatrices);
         }
         if (redraw) {
             for (const Graphics::Queued& q : Graphics::LastRendered()) {
