@@ -87,8 +87,13 @@ void AudioSource::Update() {
     Advance(GetScene().GetTime().unscaledDeltaTime);
 }
 
+void AudioSource::OnEnable() {
+    GetScene().JoinAudio(*this);
+}
+
 void AudioSource::OnDisable() {
     playing_ = false;
+    GetScene().LeaveAudio(*this);
 }
 
 }  // namespace engine

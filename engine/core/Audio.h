@@ -51,6 +51,7 @@ public:
 
     void Bind(Binder& b) override;
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
@@ -67,6 +68,8 @@ public:
     uint64_t PlayCount() const { return playCount_; }
 
 private:
+    friend class Scene;
+    size_t liveSlot_ = static_cast<size_t>(-1);  // place among the scene's live sources
     bool playing_ = false;
     double time_ = 0.0;
     uint64_t playCount_ = 0;

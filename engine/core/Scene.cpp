@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Audio.h"
+
 namespace engine {
 namespace {
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
@@ -285,6 +287,23 @@ void Scene::FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& o
             if (o.tag == tag) out.push_back(&o);
         },
         false);
+}
+
+void Scene::JoinAudio(AudioSource& source) {
+    if (source.liveSlot_ != kNoSlot) return;
+    source.liveSlot_ = liveAudio_.size();
+    liveAudio_.push_back(&source);
+}
+
+void Scene::LeaveAudio(AudioSource& source) {
+    const size_t slot = source.liveSlot_;
+    if (slot == kNoSlot) return;
+    if (slot != liveAudio_.size() - 1) {
+        liveAudio_[slot] = liveAudio_.back();
+        liveAudio_[slot]->liveSlot_ = slot;
+    }
+    liveAudio_.pop_back();
+    source.liveSlot_ = kNoSlot;
 }
 
 void Scene::AddSystem(SceneSystem* system) {

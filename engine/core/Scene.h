@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class AudioSource;
+
 // Engine services that take part in the frame without being components.
 class SceneSystem {
 public:
@@ -69,6 +71,10 @@ public:
             root->GetComponentsInChildren<T>(out, includeInactive);
     }
 
+    // Audio sources that are active and enabled, in no particular order. They join when enabled
+    // and leave when disabled or destroyed, so a sound device can visit them without a search.
+    const std::vector<AudioSource*>& LiveAudioSources() const { return liveAudio_; }
+
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
@@ -93,6 +99,9 @@ public:
     size_t UpdatingCount() const { return updaters_.size() - holes_; }
 
 private:
+    friend class AudioSource;
+    void JoinAudio(AudioSource& source);
+    void LeaveAudio(AudioSource& source);
     void Wake(Component& c);
     void Enliven(Component& c);
     void Deaden(Component& c);
@@ -110,6 +119,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;
     std::vector<SceneSystem*> systems_;
+    std::vector<AudioSource*> liveAudio_;
     // A deque: a nested walk (an OnEnable that activates another object) adds a list without
     // moving the lists of the walks still running.
     std::deque<std::vector<GameObject*>> scratch_;

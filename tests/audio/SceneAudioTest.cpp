@@ -2,6 +2,10 @@
 // stops, volume and loop, and sources that leave the scene stop playing.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/audio/SceneAudio.h"
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/Scene.h"
@@ -121,6 +125,96 @@ TEST_F(SceneAudioTest, SourcesLeavingTheSceneFallSilent) {
     scene.Frame(1.0f / 60.0f);
     EXPECT_EQ(Level(), 0.0f);
     EXPECT_EQ(audio.MirroredSources(), 0u);
+}
+
+TEST_F(SceneAudioTest, LiveSourcesFollowEnableDisableAndDestroy) {
+    AudioSource* a = Source();
+    AudioSource* b = Source();
+    auto live = [&] { return scene.LiveAudioSources().size(); };
+    EXPECT_EQ(live(), 2u);
+    a->SetEnabled(false);
+    EXPECT_EQ(live(), 1u);
+    EXPECT_EQ(scene.LiveAudioSources()[0], b);
+    b->GetObject().SetActive(false);
+    EXPECT_EQ(live(), 0u);
+    a->SetEnabled(true);
+    b->GetObject().SetActive(true);
+    EXPECT_EQ(live(), 2u);
+    scene.Destroy(a);
+    scene.Frame(1.0f / 60.0f);
+    ASSERT_EQ(live(), 1u);
+    EXPECT_EQ(scene.LiveAudioSources()[0], b);
+    scene.Destroy(&b->GetObject());
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(live(), 0u);
+}
+
+// With one voice the newest start is heard, and sources that start in the same frame start in
+// hierarchy order, whatever order they were enabled in: the later one in the hierarchy is heard.
+TEST_F(SceneAudioTest, SameFrameStartsFollowTheHierarchyNotTheEnableOrder) {
+    struct Case {
+        const char* name;
+        // Makes two sources, the first earlier in the hierarchy, enabling the second first.
+        std::function<std::pair<AudioSource*, AudioSource*>()> make;
+    };
+    auto muted = [&](GameObject* o) {
+        auto* s = o->AddComponent<AudioSource>();
+        s->clip = asset;
+        s->SetEnabled(false);
+        return s;
+    };
+    const Case cases[] = {
+        {"two roots",
+         [&] {
+             AudioSource* first = muted(scene.CreateObject("First"));
+             AudioSource* second = muted(scene.CreateObject("Second"));
+             second->SetEnabled(true);
+             first->SetEnabled(true);
+             return std::pair{first, second};
+         }},
+        {"parent before child",
+         [&] {
+             GameObject* parent = scene.CreateObject("Parent");
+             AudioSource* first = muted(parent);
+             AudioSource* second = muted(scene.CreateObject("Child", parent));
+             second->SetEnabled(true);
+             first->SetEnabled(true);
+             return std::pair{first, second};
+         }},
+        {"a later parent's child after an earlier root",
+         [&] {
+             AudioSource* first = muted(scene.CreateObject("Root"));
+             GameObject* parent = scene.CreateObject("Parent");
+             AudioSource* second = muted(scene.CreateObject("Child", parent));
+             second->SetEnabled(true);
+             first->SetEnabled(true);
+             return std::pair{first, second};
+         }},
+        {"two sources on one object",
+         [&] {
+             GameObject* o = scene.CreateObject("Both");
+             AudioSource* first = muted(o);
+             AudioSource* second = muted(o);
+             second->SetEnabled(true);
+             first->SetEnabled(true);
+             return std::pair{first, second};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Clear();
+        Mixer oneVoice{{1, 8000, 2, 1.0f}};
+        SceneAudio mirror{oneVoice};
+        auto [first, second] = c.make();
+        first->volume = 0.2f;
+        second->volume = 0.6f;
+        first->Play();
+        second->Play();
+        mirror.Sync(scene);
+        std::vector<float> out(64 * 2);
+        oneVoice.Render(out.data(), 64);
+        EXPECT_NEAR(out[10], 0.25f * 0.6f, 1e-3f);
+    }
 }
 
 }  // namespace
