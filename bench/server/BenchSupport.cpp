@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -82,6 +83,13 @@ std::string DatabaseFor(const std::string& backend, const std::string& folder) {
         return cluster->CreateDatabase();
     }
     throw std::invalid_argument("backend must be sqlite or postgres");
+}
+
+void RaiseDescriptorLimit() {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
 }
 
 }  // namespace bulwark::service::bench

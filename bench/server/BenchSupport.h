@@ -40,4 +40,7 @@ double Percentile(std::vector<double> samples, double fraction);
 // throw-away cluster started for the run).
 std::string DatabaseFor(const std::string& backend, const std::string& folder);
 
+// Lifts this process's open-file limit to its hard limit: a benchmark holds thousands of sockets.
+void RaiseDescriptorLimit();
+
 }  // namespace bulwark::service::bench

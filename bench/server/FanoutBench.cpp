@@ -5,7 +5,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,10 +49,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    rlimit files{};
-    getrlimit(RLIMIT_NOFILE, &files);
-    files.rlim_cur = files.rlim_max;
-    setrlimit(RLIMIT_NOFILE, &files);
+    RaiseDescriptorLimit();
     std::string exe = argv[1], backend = argv[2];
     int count = std::atoi(argv[3]);
     int rounds = argc > 4 ? std::atoi(argv[4]) : 5;

@@ -153,7 +153,6 @@ SaveStore::Document& SaveStore::Load(std::string_view root) {
         Log::Error("save store: " + error + "; kept aside as " + aside->string());
     } else {
         // It stays where it is, and this store will not write over it.
-        doc.blocked = true;
         doc.recovery.blocked = true;
         Log::Error("save store: " + error + "; it could not be moved aside, so " + path.string() +
                    " will not be written");
@@ -210,7 +209,6 @@ bool SaveStore::Commit(std::string_view root, std::string* error) {
 
 bool SaveStore::CommitBatch(std::string_view root, const Batch& batch, std::string* error) {
     Document& doc = Load(root);
-    committingRoot_ = std::string(root);
     for (const auto& [key, value] : batch) {
         if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
             // Refused before any write: the disk is not at fault, so this is no failed commit.
@@ -301,7 +299,7 @@ bool SaveStore::WriteDocument(std::string_view root, Document& doc,
                               std::string* error) {
     committingRoot_ = std::string(root);
     std::filesystem::path path = DocumentPath(root);
-    if (doc.blocked) {
+    if (doc.recovery.blocked) {
         return Fail(
             Step::CreateTemp, 0,
             "not writing " + path.string() + ": it could not be read and could not be kept aside",

@@ -108,7 +108,6 @@ private:
     struct Document {
         std::map<std::string, std::string> values;
         bool loaded = false;
-        bool blocked = false;  // an unreadable document that could not be moved aside
         Recovery recovery;
         std::optional<std::string> onDisk;  // the bytes last read or written, when known
     };

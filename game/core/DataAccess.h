@@ -12,6 +12,9 @@
 
 namespace game {
 
+// The save store's root of the player's data: progress and settings keep their keys there.
+inline constexpr std::string_view kUserDataRoot = "UserData";
+
 class DataAccess {
 public:
     using Finder = DataAccess* (*)();

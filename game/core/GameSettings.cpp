@@ -7,14 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/Services.h"
+#include "game/core/DataAccess.h"
 #include "game/core/LanguageManager.h"
 
 namespace game {
 namespace {
-
-// The save store's root of the player's data, where the settings keep their keys beside the
-// progress.
-constexpr std::string_view kUserDataRoot = "UserData";
 
 float Fraction(int32_t percent) {
     return static_cast<float>(percent) / 100.0f;

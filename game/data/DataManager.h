@@ -20,6 +20,7 @@
 
 #include "engine/core/AssetCatalogue.h"
 #include "engine/core/SaveStore.h"
+#include "game/core/DataAccess.h"
 #include "game/core/Enums.h"
 #include "game/core/Singleton.h"
 #include "game/data/ConfigTables.h"
@@ -29,7 +30,7 @@ namespace game {
 
 class DataManager : public Singleton<DataManager>, public ConfigTables {
 public:
-    static constexpr std::string_view userDataCategory = "UserData";
+    static constexpr std::string_view userDataCategory = kUserDataRoot;
 
     struct UserData {
         std::string dataName;

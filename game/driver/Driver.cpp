@@ -73,14 +73,6 @@ bool TextOf(engine::Component& owner, const std::string& field, std::string& out
     return false;
 }
 
-// "Canvas_Communication/Panel/Close": where an object sits in the scene.
-std::string PathOf(const engine::GameObject& o) {
-    std::string path = o.name;
-    for (const engine::GameObject* p = o.Parent(); p; p = p->Parent())
-        path = p->name + "/" + path;
-    return path;
-}
-
 std::string PointText(glm::vec2 p) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
@@ -90,7 +82,7 @@ std::string PointText(glm::vec2 p) {
 // What caught (or would catch) a touch: its type and object path.
 std::string Describe(const engine::Component* c) {
     if (!c) return "nothing on the interface (the touch goes to the 3D world)";
-    return std::string(c->TypeName()) + " at \"" + PathOf(c->GetObject()) + "\"";
+    return std::string(c->TypeName()) + " at \"" + c->GetObject().Path() + "\"";
 }
 
 bool IsWithin(const engine::GameObject& o, const engine::GameObject& root) {

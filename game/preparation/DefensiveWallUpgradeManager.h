@@ -32,8 +32,6 @@ public:
     void OnDisable() override { balanceForward_.Stop(); }
     void OnDestroy() override;
 
-    void ResourceUpdateEvent_Invoke() { resourceUpdateEvent.Raise(); }
-
     // The manager of the open upgrade screen, found by its tag; null when none is open.
     static DefensiveWallUpgradeManager* Find(const engine::Scene& scene);
 

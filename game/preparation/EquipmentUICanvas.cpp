@@ -343,10 +343,6 @@ void EquipmentUICanvas::PurchaseButtonClicked() {
     const WeaponRow* row = data->weaponRows.Find(item.name);
     std::string error;
     if (!weapon || !row) error = "\"" + item.name + "\" is not a weapon of the weapon table";
-    if (error.empty() && (row->price_gold < 0 || row->price_gem < 0)) {
-        error = "WeaponData row \"" + item.name + "\": price_gold \"" + item.price_gold +
-                "\" and price_gem \"" + item.price_gem + "\" must be at least 0";
-    }
     std::optional<std::string> unlocked;
     std::string unlockedKey = WeaponsUnlockedKey(currentUnitType);
     if (error.empty())

@@ -35,7 +35,10 @@ void TapInteraction::Awake() {
 }
 
 ProductionManager* TapInteraction::Manager() const {
-    return ProductionManager::Find(GetScene(), ManagerTag());
+    if (ProductionManager* kept = manager_.Get()) return kept;
+    ProductionManager* found = ProductionManager::Find(GetScene(), ManagerTag());
+    manager_.Reset(found);
+    return found;
 }
 
 void TapInteraction::Update() {

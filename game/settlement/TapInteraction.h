@@ -54,7 +54,9 @@ private:
     void Hit(const glm::vec3& point, const glm::vec3& direction);
     void ShowDisplay(std::string_view spriteName);
     engine::Routine Expire(engine::GameObject* effect);
+    // The scene's manager, found by its tag once and then kept (it lives as long as the scene).
     ProductionManager* Manager() const;
+    mutable engine::Ref<ProductionManager> manager_;
     glm::vec3 rest_{0.0f};
 };
 

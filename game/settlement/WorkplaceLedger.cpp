@@ -3,12 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/SaveStore.h"
 #include "engine/core/Services.h"
+#include "game/core/DataAccess.h"
 #include "game/data/DataManager.h"
 
 namespace game {
 namespace {
 
-constexpr std::string_view kRoot = "UserData";
+constexpr std::string_view kRoot = kUserDataRoot;
 
 engine::SaveStore* Store() {
     engine::SaveStore* store = engine::Services::Get().saveStore;

@@ -226,9 +226,8 @@ HttpResponse Api::RankingRoutes(const HttpRequest& request, std::string_view res
     if (!IsRegion(region))
         throw NotFound("unknown_region", "region '" + region.substr(0, 32) + "' does not exist");
     if (!IsRankedMember(member))
-        throw NotFound("unknown_member", "'" + member.substr(0, 32) +
-                                             "' is not ranked (food, gem, goldCoin, minerNumber, "
-                                             "population, soldierNumber, waveLevel, farmerNumber)");
+        throw NotFound("unknown_member",
+                       "'" + member.substr(0, 32) + "' is not ranked (" + RankedMemberList() + ")");
     auto account = accounts_.Authenticate(request.authorization);
     auto result = rankings_.Query(region, member, account.id, settings_.developerId);
     Json rows = Json::array();

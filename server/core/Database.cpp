@@ -57,10 +57,8 @@ std::vector<StoredChild> Database::QueryChildren(const DbPath& path, const Child
         // Reading every profile for one answer would let any player stall the service: profiles
         // are ordered by the ranking index, which holds the ranked members only.
         if (!IsRankedMember(query.orderByMember))
-            throw BadRequest("bad_query",
-                             "profiles are ordered only by a ranked member (food, gem, "
-                             "goldCoin, minerNumber, population, soldierNumber, "
-                             "waveLevel, farmerNumber)");
+            throw BadRequest("bad_query", "profiles are ordered only by a ranked member (" +
+                                              RankedMemberList() + ")");
         std::vector<StoredChild> out;
         for (const auto& key : rankings_.LastKeysByMember(path.region, query.orderByMember, limit))
             if (auto child = storage_.GetChild(path.region, path.node, key))

@@ -297,7 +297,6 @@ std::variant<std::shared_ptr<void>, HttpResponse> HttpServer::Impl::Admit(
             ApiError(503, "service_busy", "the service has all the connections it can hold", 1));
     int& mine = connectionsPerAddress[address];
     if (mine >= settings.connectionsPerAddress) {
-        if (mine == 0) connectionsPerAddress.erase(address);
         return Api::ErrorResponse(
             ApiError(429, "too_many_connections", "this address has too many connections open", 5));
     }
@@ -440,10 +439,10 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string cli
         bool keepAlive = req.keep_alive() && !draining;
         std::string path(SplitTarget(req.target()).path);
         auto logRequest = [&](unsigned status, const char* what) {
+            if (!settings.logRequests && status < 500) return;
             auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::steady_clock::now() - started)
                               .count();
-            if (!settings.logRequests && status < 500) return;
             char latency[32];
             std::snprintf(latency, sizeof latency, "%.1f ms", static_cast<double>(micros) / 1000);
             Log(status >= 500 ? LogLevel::Warning : LogLevel::Info,

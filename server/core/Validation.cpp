@@ -156,6 +156,15 @@ bool IsRankedMember(std::string_view member) {
     return std::find(kRankedMembers.begin(), kRankedMembers.end(), member) != kRankedMembers.end();
 }
 
+std::string RankedMemberList() {
+    std::string list;
+    for (std::string_view member : kRankedMembers) {
+        if (!list.empty()) list += ", ";
+        list += member;
+    }
+    return list;
+}
+
 bool IsChatMember(std::string_view member) {
     return std::find(kChatMembers.begin(), kChatMembers.end(), member) != kChatMembers.end();
 }

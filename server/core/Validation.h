@@ -56,6 +56,8 @@ Json CheckProfile(const Json& value, const AccountIdentity& owner);
 Json CheckProfileMember(std::string_view member, const Json& value, const AccountIdentity& owner);
 bool IsProfileMember(std::string_view member);
 bool IsRankedMember(std::string_view member);
+// The ranked members as a list for messages: "food, gem, …, farmerNumber".
+std::string RankedMemberList();
 
 // A chat message posted by `sender`; returns it with its members in the stored order.
 Json CheckChatMessage(const Json& value, const AccountIdentity& sender, std::size_t maxCharacters);

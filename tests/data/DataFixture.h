@@ -19,6 +19,7 @@
 #include "engine/core/TextAsset.h"
 #include "game/core/Fatal.h"
 #include "game/core/Singleton.h"
+#include "game/data/DataManager.h"
 #include "game/data/SaveHealth.h"
 
 namespace datatest {
@@ -90,6 +91,17 @@ protected:
     }
 
     std::filesystem::path SavePath() const { return folder / "UserData.json"; }
+
+    // A small set of defaults: a camp with gold, gems and its first level, five residents.
+    static void SetSmallDefaults(game::DataManager& m) {
+        m.userData_game_text =
+            TextAssetOf("key,value\nGoldCoin,3000\nGem,20\nNextLevel,1", "Game.csv");
+        for (auto* field :
+             {&m.userData_character_text, &m.userData_resource_text, &m.userData_mine_text,
+              &m.userData_farm_text, &m.userData_residential_text}) {
+            *field = TextAssetOf("key,value\nPopulation,5", "Other.csv");
+        }
+    }
 
     bool Logged(std::string_view part, engine::LogLevel level) const {
         return engine::Log::Contains(part, level, logStart);

@@ -21,15 +21,6 @@ using game::UserDataType;
 
 class SaveFailure : public datatest::DataWorld {
 protected:
-    void SetDefaults(DataManager& m) {
-        m.userData_game_text =
-            datatest::TextAssetOf("key,value\nGoldCoin,3000\nGem,20\nNextLevel,1", "Game.csv");
-        for (auto* field :
-             {&m.userData_character_text, &m.userData_resource_text, &m.userData_mine_text,
-              &m.userData_farm_text, &m.userData_residential_text}) {
-            *field = datatest::TextAssetOf("key,value\nPopulation,5", "Other.csv");
-        }
-    }
     // The disk refuses `step` with `code` until Heal().
     void Refuse(SaveStore::Step step, int code) {
         store->SetFaultHook([step, code](SaveStore::Step s) { return s == step ? code : 0; });
@@ -85,7 +76,7 @@ TEST_F(SaveFailure, EveryCallerOfARefusedCommitKnowsItAndTheNextGoodCommitWrites
         SaveHealth::Current().Reset();
         Restart();
         DataManager m;
-        SetDefaults(m);
+        SetSmallDefaults(m);
 
         // The first start: the defaults cannot be written; the game runs on them.
         Refuse(f.step, f.code);
@@ -126,7 +117,7 @@ TEST_F(SaveFailure, EveryCallerOfARefusedCommitKnowsItAndTheNextGoodCommitWrites
 
 TEST_F(SaveFailure, AWriteThatWorksEndsTheFailureWithoutWaitingForTheRetry) {
     DataManager m;
-    SetDefaults(m);
+    SetSmallDefaults(m);
     m.InitializeUserData();
     Refuse(SaveStore::Step::CreateTemp, ENOSPC);
     EXPECT_FALSE(m.UpdateUserData(UserDataType::Gem, "21"));
@@ -184,7 +175,7 @@ protected:
 
 TEST_F(SmallDisk, AFullDiskAndAReadOnlyFolderAreRefusedAndToldAsSuch) {
     DataManager m;
-    SetDefaults(m);
+    SetSmallDefaults(m);
     m.InitializeUserData();
     ASSERT_EQ(store->ReadCommitted("UserData", "GoldCoin"), "3000");
 

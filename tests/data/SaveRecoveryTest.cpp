@@ -26,16 +26,6 @@ using game::UserDataType;
 
 class SaveRecovery : public datatest::DataWorld {
 protected:
-    void SetDefaults(DataManager& m) {
-        m.userData_game_text =
-            datatest::TextAssetOf("key,value\nGoldCoin,3000\nGem,20\nNextLevel,1", "Game.csv");
-        for (auto* field :
-             {&m.userData_character_text, &m.userData_resource_text, &m.userData_mine_text,
-              &m.userData_farm_text, &m.userData_residential_text}) {
-            *field = datatest::TextAssetOf("key,value\nPopulation,5", "Other.csv");
-        }
-    }
-
     std::vector<std::filesystem::path> KeptAside(const std::string& prefix) const {
         std::vector<std::filesystem::path> out;
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -67,7 +57,7 @@ TEST_F(SaveRecovery, ABrokenSaveIsKeptAsideAndTheLastGoodCopyIsUsed) {
         std::filesystem::create_directories(folder);
         Restart();
         DataManager m;
-        SetDefaults(m);
+        SetSmallDefaults(m);
         m.InitializeUserData();
         m.UpdateUserData(UserDataType::GoldCoin, "4100");  // the previous document becomes .bak
         m.UpdateUserData(UserDataType::NextLevel, "9");
@@ -76,7 +66,7 @@ TEST_F(SaveRecovery, ABrokenSaveIsKeptAsideAndTheLastGoodCopyIsUsed) {
         uint64_t since = engine::Log::NextIndex();
         Restart();
         DataManager next;
-        SetDefaults(next);
+        SetSmallDefaults(next);
         next.InitializeUserData();
 
         auto aside = KeptAside("UserData.json.broken-");
@@ -99,7 +89,7 @@ TEST_F(SaveRecovery, ABrokenSaveIsKeptAsideAndTheLastGoodCopyIsUsed) {
 TEST_F(SaveRecovery, WithoutAGoodCopyTheGameStartsFromTheDefaults) {
     datatest::WriteFile(SavePath(), "{\"GoldCoin\": ");
     DataManager m;
-    SetDefaults(m);
+    SetSmallDefaults(m);
     m.InitializeUserData();
     EXPECT_EQ(m.ReadUserData(UserDataType::GoldCoin), "3000");
     EXPECT_EQ(KeptAside("UserData.json.broken-").size(), 1u);
@@ -111,7 +101,7 @@ TEST_F(SaveRecovery, SeveralBrokenSavesAreAllKept) {
         datatest::WriteFile(SavePath(), "broken " + std::to_string(i));
         Restart();
         DataManager m;
-        SetDefaults(m);
+        SetSmallDefaults(m);
         m.InitializeUserData();
     }
     auto aside = KeptAside("UserData.json.broken-");
@@ -127,7 +117,7 @@ TEST_F(SaveRecovery, ABrokenLastGoodCopyIsKeptAsideTooAndNotDeleted) {
     datatest::WriteFile(SavePath(), "not json");
     datatest::WriteFile(folder / "UserData.json.bak", "not json either");
     DataManager m;
-    SetDefaults(m);
+    SetSmallDefaults(m);
     m.InitializeUserData();
     m.UpdateUserData(UserDataType::Gem, "1");  // two commits: the second refreshes .bak
     m.UpdateUserData(UserDataType::Gem, "2");
@@ -146,7 +136,7 @@ TEST_F(SaveRecovery, ASaveThatCannotBeMovedAsideIsNotWrittenOver) {
         return step == engine::SaveStore::Step::KeepAside ? EACCES : 0;
     });
     DataManager m;
-    SetDefaults(m);
+    SetSmallDefaults(m);
     m.InitializeUserData();
     EXPECT_FALSE(m.UpdateUserData(UserDataType::Gem, "5"));
     EXPECT_EQ(datatest::ReadFile(SavePath()), "{ broken");
@@ -178,7 +168,7 @@ TEST_F(SaveRecovery, ARecoveryIsToldAndTheRecoveredSaveIsWrittenAtOnce) {
         Restart();
         {
             DataManager m;
-            SetDefaults(m);
+            SetSmallDefaults(m);
             m.InitializeUserData();
             m.UpdateUserData(UserDataType::GoldCoin, "4100");
             m.UpdateUserData(UserDataType::Gem, "7");
@@ -189,7 +179,7 @@ TEST_F(SaveRecovery, ARecoveryIsToldAndTheRecoveredSaveIsWrittenAtOnce) {
 
         Restart();
         DataManager m;
-        SetDefaults(m);
+        SetSmallDefaults(m);
         m.InitializeUserData();
         EXPECT_EQ(game::SaveHealth::Current().RecoveredFrom(), c.told);
         EXPECT_NE(game::SaveHealth::Current().KeptAside().find("UserData.json.broken-"),
@@ -199,7 +189,7 @@ TEST_F(SaveRecovery, ARecoveryIsToldAndTheRecoveredSaveIsWrittenAtOnce) {
         game::SaveHealth::Current().Reset();
         Restart();
         DataManager again;
-        SetDefaults(again);
+        SetSmallDefaults(again);
         again.InitializeUserData();
         EXPECT_EQ(game::SaveHealth::Current().RecoveredFrom(), game::SaveHealth::Recovery::None);
         EXPECT_EQ(again.ReadUserData(UserDataType::GoldCoin), c.gold);

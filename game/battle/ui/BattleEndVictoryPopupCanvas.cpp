@@ -65,9 +65,8 @@ void BattleEndVictoryPopupCanvas::ConfirmButton_Clicked() {
         battle->wonPreviousBattle = true;
         battle->ResetWave();
     }
-    PopupSceneTransition(SceneState::Frontline);  // the wave's end banks its gold and reward
-    if (GameBattleManager* battle = GameBattleManager::Current())
-        battle->ResourceUpdateEvent_Invoke();
+    // The wave's end banks its gold and reward; the purse's change refreshes the top bar.
+    PopupSceneTransition(SceneState::Frontline);
     GetScene().Destroy(&GetObject());
 }
 
