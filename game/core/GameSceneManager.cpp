@@ -106,8 +106,25 @@ void GameSceneManager::Music(AudioClipName clip, float volume) {
     }
 }
 
+namespace {
+// A wave ends once: a creature that dies after the last one (a grenade's splash, a burning
+// creature) or the wall falling after the victory does not end it again, so the level is raised
+// once and one popup shows.
+bool WaveHasEnded(SceneState next, SceneState current) {
+    const bool waveEnd =
+        next == SceneState::BattleEnd_Victory || next == SceneState::BattleEnd_Defeat;
+    return waveEnd &&
+           (current == SceneState::BattleEnd_Victory || current == SceneState::BattleEnd_Defeat);
+}
+}  // namespace
+
 void GameSceneManager::SceneTransition(SceneState next) {
     engine::Log::Debug(NameOf(currentSceneState));
+    if (WaveHasEnded(next, currentSceneState)) {
+        engine::Log::Debug("the wave has already ended (" + std::string(NameOf(currentSceneState)) +
+                           "): " + std::string(NameOf(next)) + " is ignored");
+        return;
+    }
     if (!assetManager) assetManager = AddressableManager::Instance();
     if (RunTransition(next, currentSceneState)) {
         currentSceneState = next;

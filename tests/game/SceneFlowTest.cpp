@@ -88,6 +88,36 @@ TEST_F(SceneFlowTest, VictoryRaisesNextLevelOnlyWhileTheBattleListens) {
     gsm->waveEndVictoryEvent.Unsubscribe(this);
 }
 
+TEST_F(SceneFlowTest, AWaveEndsOnce) {
+    // A kill after the last one, or the wall falling after the victory, must not end the wave a
+    // second time: the level goes up once and one wave-end is told.
+    struct Case {
+        SceneState first, second;
+        const char* level;  // NextLevel afterwards, from 10
+    };
+    const Case cases[] = {{S::BattleEnd_Victory, S::BattleEnd_Victory, "11"},
+                          {S::BattleEnd_Victory, S::BattleEnd_Defeat, "11"},
+                          {S::BattleEnd_Defeat, S::BattleEnd_Victory, "10"},
+                          {S::BattleEnd_Defeat, S::BattleEnd_Defeat, "10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(NameOf(c.first)) + " then " + std::string(NameOf(c.second)));
+        SetSaved("NextLevel", "10");
+        if (gsm->currentSceneState != S::Frontline) ToBattle();
+        int ends = 0;
+        gsm->waveEndVictoryEvent.Subscribe(this, [&] { ++ends; });
+        gsm->waveEndDefeatedEvent.Subscribe(this, [&] { ++ends; });
+        Go(S::StartWave);
+        Go(c.first);
+        Go(c.second);
+        EXPECT_EQ(gsm->currentSceneState, c.first);
+        EXPECT_EQ(Saved("NextLevel"), c.level);
+        EXPECT_EQ(ends, 1);
+        gsm->waveEndVictoryEvent.Unsubscribe(this);
+        gsm->waveEndDefeatedEvent.Unsubscribe(this);
+        Go(S::Frontline);
+    }
+}
+
 TEST_F(SceneFlowTest, LeavingTheBattleShowsAnInterstitialAboveLevelTen) {
     struct Case {
         const char* level;
