@@ -39,7 +39,14 @@ void SaveNoticeCanvas::Update() {
     const double now = GetScene().GetTime().unscaledTime;
     if (showing_ != SaveNoticeKind::None && hideAt_ > 0 && now >= hideAt_) {
         MarkSaveNoticeSeen(health, showing_, seen_);
+        hideAt_ = 0;
+        rechoose_ = true;
     }
+    // Most frames have nothing new to tell: choose again only when the save's health changed or
+    // the player (or the clock) put the notice away.
+    if (!rechoose_ && health.Version() == chosenAt_) return;
+    rechoose_ = false;
+    chosenAt_ = health.Version();
     SaveNotice notice = ChooseSaveNotice(health, seen_);
     if (notice.kind != showing_ || notice.keys != shownKeys_ || notice.detail != shownDetail_) {
         Show(notice);
@@ -74,6 +81,7 @@ void SaveNoticeCanvas::Show(const SaveNotice& notice) {
 void SaveNoticeCanvas::CloseButton_Clicked() {
     PlayClickSound();
     MarkSaveNoticeSeen(SaveHealth::Current(), showing_, seen_);
+    rechoose_ = true;
 }
 
 }  // namespace game

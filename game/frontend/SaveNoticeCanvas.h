@@ -4,6 +4,8 @@
 // recovered, or that a stored value cannot be read. It lives with the managers for the whole
 // run, shows one notice at a time (SaveNoticeRules) and only reads SaveHealth; its close button
 // puts the notice away.
+#include <cstdint>
+
 #include "game/core/UIBase.h"
 #include "game/data/SaveNoticeRules.h"
 
@@ -37,7 +39,9 @@ private:
     SaveNoticeKind showing_ = SaveNoticeKind::None;
     std::vector<std::string_view> shownKeys_;
     std::string shownDetail_;
-    double hideAt_ = 0;  // unscaled time a timed notice goes; 0: it stays
+    double hideAt_ = 0;               // unscaled time a timed notice goes; 0: it stays
+    uint64_t chosenAt_ = UINT64_MAX;  // the health's version the notice was chosen for
+    bool rechoose_ = true;            // a notice was put away: choose the next one
 };
 
 }  // namespace game
