@@ -105,9 +105,8 @@ void GameSettings::ApplyVolumes() const {
 void GameSettings::ApplyLanguage() const {
     LanguageManager* languages = LanguageManager::Instance();
     if (!languages || languages->forceLanguage) return;
-    const auto choice =
-        SettingsRules::LanguageFor(settings_.language, engine::Services::Get().systemLanguage);
-    languages->SetLanguage(static_cast<LanguageManager::LanguageMode>(choice));
+    languages->SetLanguage(
+        SettingsRules::LanguageFor(settings_.language, engine::Services::Get().systemLanguage));
 }
 
 }  // namespace game

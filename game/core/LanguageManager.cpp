@@ -32,8 +32,7 @@ void LanguageManager::Awake() {
     GameSettings* settings = GameSettings::Instance();
     const LanguageSetting chosen =
         settings ? settings->Current().language : LanguageSetting::Device;
-    const auto choice = SettingsRules::LanguageFor(chosen, engine::Services::Get().systemLanguage);
-    languageMode = static_cast<LanguageMode>(choice);
+    languageMode = SettingsRules::LanguageFor(chosen, engine::Services::Get().systemLanguage);
     static constexpr const char* kNames[] = {"ENGLISH", "KOREAN", "RUSSIAN"};
     engine::Log::Warning(kNames[static_cast<int>(languageMode)]);
 }

@@ -10,6 +10,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
 #include "game/core/Enums.h"
+#include "game/core/LanguageMode.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -18,7 +19,7 @@ class DataAccess;
 
 class LanguageManager : public Singleton<LanguageManager> {
 public:
-    enum class LanguageMode : int32_t { English, Korean, Russian };
+    using LanguageMode = game::LanguageMode;
 
     DataAccess* dataManager = nullptr;  // the data manager, as the core sees it
     bool forceLanguage = false;

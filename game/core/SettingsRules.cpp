@@ -69,18 +69,18 @@ LanguageSetting NextLanguage(LanguageSetting language) {
     return static_cast<LanguageSetting>(next);
 }
 
-LanguageChoice LanguageFor(LanguageSetting setting, std::string_view device) {
+LanguageMode LanguageFor(LanguageSetting setting, std::string_view device) {
     switch (setting) {
         case LanguageSetting::English:
-            return LanguageChoice::English;
+            return LanguageMode::English;
         case LanguageSetting::Korean:
-            return LanguageChoice::Korean;
+            return LanguageMode::Korean;
         case LanguageSetting::Russian:
-            return LanguageChoice::Russian;
+            return LanguageMode::Russian;
         case LanguageSetting::Device:
             break;
     }
-    return device.rfind("ko", 0) == 0 ? LanguageChoice::Korean : LanguageChoice::English;
+    return device.rfind("ko", 0) == 0 ? LanguageMode::Korean : LanguageMode::English;
 }
 
 std::string_view LanguageNameKey(LanguageSetting language) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/EnumNames.h"
+#include "game/core/LanguageMode.h"
 
 namespace game {
 
@@ -47,8 +48,7 @@ int32_t StepVolume(int32_t percent, int direction);
 // The language button: Device, English, Korean, Russian, then Device again.
 LanguageSetting NextLanguage(LanguageSetting language);
 // The language a setting gives on a device whose system language is `device` ("ko", "ru-RU"…).
-enum class LanguageChoice : int32_t { English, Korean, Russian };
-LanguageChoice LanguageFor(LanguageSetting setting, std::string_view device);
+LanguageMode LanguageFor(LanguageSetting setting, std::string_view device);
 // The language-table key of the name shown on the language button.
 std::string_view LanguageNameKey(LanguageSetting language);
 // "70%".

@@ -20,8 +20,6 @@
 namespace game {
 namespace {
 
-using SettingsRules::LanguageChoice;
-
 TEST(SettingsRulesTest, StoredTextsGiveTheirValueOrKeepTheDefault) {
     struct Case {
         const char* name;
@@ -97,16 +95,16 @@ TEST(SettingsRulesTest, TheDeviceChoiceFollowsTheSystemAsAtFirstStart) {
     struct Case {
         LanguageSetting setting;
         const char* device;
-        LanguageChoice expected;
+        LanguageMode expected;
     };
     const Case cases[] = {
-        {LanguageSetting::Device, "ko", LanguageChoice::Korean},
-        {LanguageSetting::Device, "ko-KR", LanguageChoice::Korean},
-        {LanguageSetting::Device, "ru", LanguageChoice::English},
-        {LanguageSetting::Device, "de", LanguageChoice::English},
-        {LanguageSetting::Russian, "ko", LanguageChoice::Russian},
-        {LanguageSetting::English, "ko", LanguageChoice::English},
-        {LanguageSetting::Korean, "en", LanguageChoice::Korean},
+        {LanguageSetting::Device, "ko", LanguageMode::Korean},
+        {LanguageSetting::Device, "ko-KR", LanguageMode::Korean},
+        {LanguageSetting::Device, "ru", LanguageMode::English},
+        {LanguageSetting::Device, "de", LanguageMode::English},
+        {LanguageSetting::Russian, "ko", LanguageMode::Russian},
+        {LanguageSetting::English, "ko", LanguageMode::English},
+        {LanguageSetting::Korean, "en", LanguageMode::Korean},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SettingsRules::LanguageFor(c.setting, c.device), c.expected)
