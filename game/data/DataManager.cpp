@@ -270,6 +270,26 @@ bool DataManager::UpdateUserDataBatch(const engine::SaveStore::Batch& changes, s
     return store->CommitBatch(userDataCategory, changes, error);
 }
 
+bool DataManager::KeepUserDataBatch(const engine::SaveStore::Batch& changes, std::string* error) {
+    engine::SaveStore* store = Store();
+    if (!store) {
+        if (error) *error = "no save store is set up";
+        return false;
+    }
+    for (const auto& [key, value] : changes) {
+        if (!engine::IsValidUtf8(key) || !engine::IsValidUtf8(value)) {
+            if (error) *error = "the value of \"" + key + "\" is not UTF-8 text; nothing is kept";
+            engine::Log::Error("player data: " + (error ? *error : std::string()));
+            return false;
+        }
+    }
+    for (const auto& [key, value] : changes)
+        store->Set(userDataCategory, key, value);
+    if (store->Commit(userDataCategory, error)) return true;
+    nextRetry_ = RealTime() + saveRetrySeconds;
+    return false;
+}
+
 void DataManager::ResetUserData(const engine::Asset& defaults) {
     const auto* text = defaults.As<engine::TextAsset>();
     if (!text) {

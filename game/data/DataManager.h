@@ -140,6 +140,12 @@ public:
     // hold their new values or none does. False (logged, with `error`) when the disk refused the
     // commit; then no key of the batch has changed.
     bool UpdateUserDataBatch(const engine::SaveStore::Batch& changes, std::string* error = nullptr);
+    // Several keys that record what has already happened elsewhere (an account the online service
+    // has made): they are set together and written in one commit, and when the disk refuses it
+    // they stay set and the retry writes them all at once later, as UpdateUserData does for one
+    // key. False (logged, nothing set) when a key or value is not UTF-8 text, or when the disk
+    // refused the commit for now.
+    bool KeepUserDataBatch(const engine::SaveStore::Batch& changes, std::string* error = nullptr);
 
     // While commits are refused, the store is written again every this many seconds of real
     // time (also while the battle is paused).

@@ -94,7 +94,8 @@ void RegisterCanvas::RegisterSuccess() {
     const std::string name = registeringName_ ? *registeringName_ : TypedName();
     registeringName_.reset();
     // The three keys are one commit: a crash or a refused write never leaves the player
-    // registered without a name, nor named without being registered.
+    // registered without a name, nor named without being registered. The account exists on the
+    // service now, so a refused write is not undone: the keys stay and the retry saves them.
     if (DataManager* data = DataManager::Instance()) {
         std::string error;
         const engine::SaveStore::Batch registration = {
@@ -102,8 +103,8 @@ void RegisterCanvas::RegisterSuccess() {
             {std::string(NameOf(UserDataType::UserName)), name},
             {std::string(NameOf(UserDataType::DisplayName)), name},
         };
-        if (!data->UpdateUserDataBatch(registration, &error))
-            engine::Log::Error("the registration of " + name + " is not saved: " + error);
+        if (!data->KeepUserDataBatch(registration, &error))
+            engine::Log::Error("the registration of " + name + " is not saved yet: " + error);
     }
     GetScene().Destroy(&GetObject());
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/data/DataManager.h"
 #include "game/frontend/FirebaseManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/NameRules.h"
@@ -144,7 +145,7 @@ TEST_F(RegisterCanvasTest, SuccessStoresTheNameClosesThePopupAndStartsTheWelcome
     EXPECT_FALSE(Find<RegisterCanvas>());
 }
 
-TEST_F(RegisterCanvasTest, ASuccessTheDiskRefusesToSaveLeavesNoneOfItsKeysWritten) {
+TEST_F(RegisterCanvasTest, ASuccessTheDiskRefusesIsKeptAndSavedWholeByTheRetry) {
     ASSERT_TRUE(Open());
     Type("Vega");
     const char* keys[] = {"Registered", "UserName", "DisplayName"};
@@ -155,13 +156,18 @@ TEST_F(RegisterCanvasTest, ASuccessTheDiskRefusesToSaveLeavesNoneOfItsKeysWritte
         return step == engine::SaveStore::Step::WriteTemp ? ENOSPC : 0;
     });
     popup->RegisterSuccess();
-    store->SetFaultHook({});
-    EXPECT_EQ(Saved("Registered"), "0");
-    EXPECT_EQ(Saved("UserName"), "");
-    EXPECT_EQ(Saved("DisplayName"), "");
-    SetSaved("Gem", "7");  // the next commit, of something else, does not carry them either
+    Seconds(DataManager::saveRetrySeconds + 0.5f);  // the retries are refused too
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(store->ReadCommitted("UserData", keys[i]), before[i]) << keys[i] << " on disk";
+    // The account exists on the service: the game goes on as registered ...
+    EXPECT_EQ(Saved("Registered"), "1");
+    EXPECT_EQ(Saved("UserName"), "Vega");
+    // ... and the first retry the disk takes writes all three keys together.
+    store->SetFaultHook({});
+    Seconds(DataManager::saveRetrySeconds + 0.5f);
+    const char* after[] = {"1", "Vega", "Vega"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(store->ReadCommitted("UserData", keys[i]), after[i]) << keys[i] << " on disk";
 }
 
 TEST_F(RegisterCanvasTest, ClosingWithoutRegisteringStartsTheWelcomeOnlyAtTheFirstStep) {
