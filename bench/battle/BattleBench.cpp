@@ -25,6 +25,7 @@
 #include "game/battle/Collider.h"
 #include "game/battle/CreatureAI.h"
 #include "game/battle/CreatureController.h"
+#include "game/battle/DetectionManager.h"
 #include "game/battle/ElectricFenceSkill.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/battle/MortarSkill.h"
@@ -214,11 +215,45 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Arg(10)->Arg(400)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
+// One soldier's target search (`DetectionManager::GetNextTarget`) with N creatures on the
+// field (N ≈ pooled creatures, spread from the wall to 60 units out after ten seconds of walking),
+// each of the fifteen soldiers asking in turn with its own weapon's reach. Thin fields are where
+// rays that meet nothing cross the whole field.
+void BM_TargetSearch(benchmark::State& state) {
+    const int pooled = static_cast<int>(state.range(0));
+    Battle b(101);
+    b.Manager()->proceduralPoolSize = std::max(1, pooled / 9);
+    b.StartWave();
+    const int alive = b.FillField();
+    b.Frames(600);
+    DetectionManager* detection = b.Manager()->detectionManager;
+    std::vector<std::pair<engine::GameObject*, float>> askers;
+    for (engine::GameObject* unit : b.Manager()->playerUnits) {
+        auto* soldier = unit->GetComponent<PlayerUnitController>();
+        askers.emplace_back(unit, static_cast<float>(soldier->maxDistance));
+    }
+    int64_t searches = 0;
+    int found = 0;
+    for (auto _ : state) {
+        for (const auto& [unit, reach] : askers) {
+            engine::GameObject* target = detection->GetNextTarget(*unit, reach);
+            benchmark::DoNotOptimize(target);
+            found += target ? 1 : 0;
+            ++searches;
+        }
+    }
+    state.counters["alive"] = alive;
+    state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(searches);
+    state.SetItemsProcessed(searches);
+}
+BENCHMARK(BM_TargetSearch)->Arg(10)->Arg(100)->Arg(400)->Arg(3200)->Unit(benchmark::kMicrosecond);
+
 // The largest generated wave (level 101: 300 creatures of nine kinds from pools of 400), from
 // its start to the end of its first minute: fifteen soldiers firing, grenades every ten seconds,
 // an engineer, a mortar, an airstrike and the electric fence on the way.
 void BM_LargestWaveFirstMinute(benchmark::State& state) {
     double simulated = 0.0;
+    uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto b = std::make_unique<Battle>(101);
@@ -226,6 +261,7 @@ void BM_LargestWaveFirstMinute(benchmark::State& state) {
         GameBattleManager* m = b->Manager();
         m->Wall().Set(2'000'000'000, 2'000'000'000);
         engine::GameObject* skills = m->GetObject().Find("Skills");
+        const uint64_t allocationsBefore = support::AllocationCount();
         state.ResumeTiming();
         for (int second = 0; second < 60; ++second) {
             if (second % 10 == 5) m->ThrowGrenade();
@@ -239,12 +275,14 @@ void BM_LargestWaveFirstMinute(benchmark::State& state) {
         }
         simulated += 60.0;
         state.PauseTiming();
+        allocations += support::AllocationCount() - allocationsBefore;
         state.counters["creatures_left"] = b->Manager()->GetCreatureNumber();
         b.reset();
         state.ResumeTiming();
     }
     state.counters["game_seconds_per_second"] =
         benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / (simulated * 60.0);
 }
 BENCHMARK(BM_LargestWaveFirstMinute)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -63,6 +63,13 @@ bool SaveStore::ReadDocument(const std::filesystem::path& path,
     std::ostringstream text;
     text << in.rdbuf();
     std::string all = text.str();
+    if (!ParseDocument(all, path, out, error)) return false;
+    if (bytes) *bytes = std::move(all);
+    return true;
+}
+
+bool SaveStore::ParseDocument(const std::string& all, const std::filesystem::path& path,
+                              std::map<std::string, std::string>& out, std::string& error) {
     nlohmann::json doc = nlohmann::json::parse(all, nullptr, false);
     if (doc.is_discarded()) {
         error = path.string() + " is not valid JSON";
@@ -84,7 +91,6 @@ bool SaveStore::ReadDocument(const std::filesystem::path& path,
             return false;
         }
     }
-    if (bytes) *bytes = std::move(all);
     return true;
 }
 
@@ -144,6 +150,7 @@ SaveStore::Document& SaveStore::Load(std::string_view root) {
     std::string bytes;
     if (ReadDocument(path, doc.values, error, &bytes)) {
         doc.onDisk = std::move(bytes);
+        doc.committed.reset();
         return doc;
     }
     doc.values.clear();
@@ -235,11 +242,25 @@ const SaveStore::Recovery& SaveStore::RecoveryOf(std::string_view root) {
 
 std::optional<std::string> SaveStore::ReadCommitted(std::string_view root,
                                                     std::string_view key) const {
-    std::map<std::string, std::string> values;
     std::string error;
-    if (!ReadDocument(DocumentPath(root), values, error)) return std::nullopt;
-    auto it = values.find(std::string(key));
-    if (it == values.end()) return std::nullopt;
+    const std::map<std::string, std::string>* values = nullptr;
+    std::map<std::string, std::string> read;
+    auto doc = roots_.find(root);
+    if (doc != roots_.end() && doc->second.onDisk) {
+        // The bytes this store last read from or wrote to the disk, parsed once per commit.
+        const Document& d = doc->second;
+        if (!d.committed) {
+            d.committed.emplace();
+            if (!ParseDocument(*d.onDisk, DocumentPath(root), *d.committed, error))
+                d.committed->clear();
+        }
+        values = &*d.committed;
+    } else {
+        if (!ReadDocument(DocumentPath(root), read, error)) return std::nullopt;
+        values = &read;
+    }
+    auto it = values->find(std::string(key));
+    if (it == values->end()) return std::nullopt;
     return it->second;
 }
 
@@ -383,6 +404,7 @@ bool SaveStore::WriteDocument(std::string_view root, Document& doc,
         return systemError(Step::Rename, code, "cannot replace " + path.string());
     }
     doc.onDisk = std::move(text);
+    doc.committed.reset();
     ++writes_;
     // The new document is in place for every reader. Should the folder not flush, only a power
     // cut could still bring back the old one; the commit stands and the fault is logged.

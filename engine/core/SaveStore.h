@@ -83,8 +83,11 @@ public:
     bool CommitBatch(std::string_view root, const Batch& batch, std::string* error = nullptr);
     const std::map<std::string, std::string>& Values(std::string_view root);
 
-    // The value under `key` in the root's document as it is on disk now (read afresh, nothing
-    // kept aside or changed); nothing when the file or the key is not there or does not parse.
+    // The value under `key` in the root's document as it is on disk now (nothing kept aside or
+    // changed); nothing when the file or the key is not there or does not parse. Once this store
+    // has read or written the document it answers from those bytes, which are what the disk
+    // holds as long as only this store writes the folder (one game holds it); before, it reads
+    // the file.
     std::optional<std::string> ReadCommitted(std::string_view root, std::string_view key) const;
 
     // The last commit's refusal, or nothing when the last commit (of any root) succeeded.
@@ -110,6 +113,8 @@ private:
         bool loaded = false;
         Recovery recovery;
         std::optional<std::string> onDisk;  // the bytes last read or written, when known
+        // `onDisk` parsed, made when ReadCommitted first asks after a read or a write.
+        mutable std::optional<std::map<std::string, std::string>> committed;
     };
     Document& Load(std::string_view root);
     std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file) const;
@@ -121,6 +126,8 @@ private:
     bool Succeed(std::string_view root);
     int Inject(Step step) const { return faultHook_ ? faultHook_(step) : 0; }
     void RemoveStaleTemporaries(std::string_view root) const;
+    static bool ParseDocument(const std::string& bytes, const std::filesystem::path& path,
+                              std::map<std::string, std::string>& out, std::string& error);
     static bool ReadDocument(const std::filesystem::path& path,
                              std::map<std::string, std::string>& out, std::string& error,
                              std::string* bytes = nullptr);

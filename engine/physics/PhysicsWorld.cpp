@@ -485,6 +485,156 @@ size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direct
     return hits.size();
 }
 
+size_t PhysicsWorld::RaycastParallel(std::span<const glm::vec3> origins, const glm::vec3& direction,
+                                     float maxDistance, LayerMask layerMask,
+                                     std::span<RaycastHit> hits) const {
+    const size_t rays = std::min(origins.size(), hits.size());
+    for (size_t i = 0; i < rays; ++i)
+        hits[i] = RaycastHit{};
+    glm::vec3 unit;
+    if (rays == 0 || !ValidRay(glm::vec3(0.0f), direction, maxDistance, unit) ||
+        layerMask.IsEmpty()) {
+        return 0;
+    }
+
+    // Across the rays: a unit vector square to their direction, along which they spread. A ray
+    // can only meet a collider whose extent along it covers the ray's position along it, since
+    // every point of the ray has that same position.
+    glm::vec3 across(0.0f);
+    const glm::vec3 spread = origins[rays - 1] - origins[0];
+    const glm::vec3 flat = spread - glm::dot(spread, unit) * unit;
+    if (IsFinite(flat) && glm::length(flat) > 1e-6f) {
+        across = glm::normalize(flat);
+    } else {
+        const glm::vec3 axis = std::abs(unit.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        across = glm::normalize(glm::cross(unit, axis));
+    }
+
+    // The rays in order across, and the box that holds all of them (within the occupied cells).
+    rayOrder_.clear();
+    rayBest_.assign(rays, RayBest{});
+    Aabb box{glm::vec3(std::numeric_limits<float>::infinity()),
+             glm::vec3(-std::numeric_limits<float>::infinity())};
+    for (size_t i = 0; i < rays; ++i) {
+        const glm::vec3& o = origins[i];
+        if (!IsFinite(o)) continue;  // as Raycast: such a ray hits nothing
+        rayOrder_.emplace_back(glm::dot(o, across), static_cast<uint32_t>(i));
+        for (int axis = 0; axis < 3; ++axis) {
+            const float far = unit[axis] == 0.0f ? o[axis] : o[axis] + unit[axis] * maxDistance;
+            box.min[axis] = std::min({box.min[axis], o[axis], far});
+            box.max[axis] = std::max({box.max[axis], o[axis], far});
+        }
+    }
+    if (rayOrder_.empty()) return 0;
+    if (!std::is_sorted(rayOrder_.begin(), rayOrder_.end()))
+        std::sort(rayOrder_.begin(), rayOrder_.end());
+
+    const uint32_t stamp = NextStamp();
+    auto consider = [&](uint32_t index) {
+        if (seen_[index] == stamp) return;
+        seen_[index] = stamp;
+        const Slot& slot = slots_[index];
+        if (!slot.alive || !slot.enabled || !layerMask.Contains(slot.layer)) return;
+        const float centre = glm::dot(slot.centre, across);
+        float extent = slot.radius;
+        if (slot.shape == ColliderShape::Box) {
+            extent = std::abs(glm::dot(slot.axes[0], across)) * slot.halfExtents.x +
+                     std::abs(glm::dot(slot.axes[1], across)) * slot.halfExtents.y +
+                     std::abs(glm::dot(slot.axes[2], across)) * slot.halfExtents.z;
+        }
+        // A little wider than exact, so that rounding never leaves out a ray the exact test hits.
+        const float slack = 1e-4f * (1.0f + std::abs(centre) + extent);
+        const float low = centre - extent - slack;
+        const float high = centre + extent + slack;
+        auto ray = std::lower_bound(
+            rayOrder_.begin(), rayOrder_.end(), low,
+            [](const std::pair<float, uint32_t>& r, float key) { return r.first < key; });
+        for (; ray != rayOrder_.end() && ray->first <= high; ++ray) {
+            ShapeRayHit candidate;
+            if (!RayHitsSlot(index, origins[ray->second], unit, maxDistance, layerMask,
+                             candidate)) {
+                continue;
+            }
+            RayBest& best = rayBest_[ray->second];
+            if (!best.found || candidate.distance < best.hit.distance ||
+                (candidate.distance == best.hit.distance && index < best.index)) {
+                best = {candidate, index, true};
+            }
+        }
+    };
+    for (uint32_t index : oversized_)
+        consider(index);
+
+    if (grid_.EntryCount() > 0) {
+        const CellRange& occupied = grid_.OccupiedCells();
+        CellRange range;
+        bool everyBucket = !grid_.RangeOf(box, range);
+        if (!everyBucket) {
+            range.min = glm::max(range.min, occupied.min);
+            range.max = glm::min(range.max, occupied.max);
+            everyBucket = !range.IsEmpty() && range.CellCount() > grid_.BucketCount();
+        }
+        if (everyBucket) {
+            for (uint32_t bucket = 0; bucket < grid_.BucketCount(); ++bucket) {
+                for (uint32_t index : grid_.Bucket(bucket))
+                    consider(index);
+            }
+        } else if (!range.IsEmpty()) {
+            // Slabs of cells along the direction's main axis, near to far. A collider not met in
+            // the slabs walked lies wholly beyond the last of them, so a ray whose hit is nearer
+            // than that boundary has its nearest hit already.
+            int along = 0;
+            for (int axis = 1; axis < 3; ++axis) {
+                if (std::abs(unit[axis]) > std::abs(unit[along])) along = axis;
+            }
+            const int a1 = (along + 1) % 3;
+            const int a2 = (along + 2) % 3;
+            const bool forward = unit[along] > 0.0f;
+            const int first = forward ? range.min[along] : range.max[along];
+            const int last = forward ? range.max[along] : range.min[along];
+            const int step = forward ? 1 : -1;
+            const float cellSize = grid_.CellSize();
+            for (int slab = first;; slab += step) {
+                glm::ivec3 cell;
+                cell[along] = slab;
+                for (cell[a2] = range.min[a2]; cell[a2] <= range.max[a2]; ++cell[a2]) {
+                    for (cell[a1] = range.min[a1]; cell[a1] <= range.max[a1]; ++cell[a1]) {
+                        for (uint32_t index : grid_.BucketOfCell(cell))
+                            consider(index);
+                    }
+                }
+                if (slab == last) break;
+                const float boundary = static_cast<float>(forward ? slab + 1 : slab) * cellSize;
+                bool settled = true;
+                for (const auto& [position, i] : rayOrder_) {
+                    const RayBest& best = rayBest_[i];
+                    const float beyond = (boundary - origins[i][along]) / unit[along];
+                    const float reached = best.found ? best.hit.distance : maxDistance;
+                    if (!(reached < beyond - 1e-4f * (1.0f + std::abs(beyond)))) {
+                        settled = false;
+                        break;
+                    }
+                }
+                if (settled) break;
+            }
+        }
+    }
+
+    size_t found = 0;
+    for (size_t i = 0; i < rays; ++i) {
+        const RayBest& best = rayBest_[i];
+        if (!best.found) continue;
+        const Slot& slot = slots_[best.index];
+        hits[i] = {origins[i] + unit * best.hit.distance,
+                   best.hit.normal,
+                   best.hit.distance,
+                   {best.index, slot.generation},
+                   slot.userData};
+        ++found;
+    }
+    return found;
+}
+
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, LayerMask layerMask,
                                    std::vector<ColliderId>& colliders) const {
     colliders.clear();

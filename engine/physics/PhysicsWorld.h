@@ -9,7 +9,9 @@
 // scratch state and the caller's output capacity, so steady-state queries and pose updates do not
 // allocate. Queries are not safe to call from several threads at once.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -85,6 +87,16 @@ public:
     // collider hits it at distance 0. The direction need not be unit length but must not be zero.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                  LayerMask layerMask, RaycastHit& hit) const;
+    // The first hit of each of several parallel rays of one direction and length: `hits[i]` is
+    // what Raycast gives for `origins[i]` alone (the same collider and distance, ties to the lower
+    // id), with an invalid collider where that ray hits nothing; `hits` holds at least as many
+    // entries as there are origins. The cells under the rays are visited once for all of them,
+    // near to far, stopping once every ray has its hit, and each collider met is tested only
+    // against the rays that pass across it; so the cost follows the colliders near the rays
+    // rather than the rays times their length. Returns the number of rays that hit.
+    size_t RaycastParallel(std::span<const glm::vec3> origins, const glm::vec3& direction,
+                           float maxDistance, LayerMask layerMask,
+                           std::span<RaycastHit> hits) const;
     // Every hit along the ray, nearest first (ties by id); `hits` is cleared first. Returns the
     // number of hits.
     size_t RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -153,6 +165,16 @@ private:
     uint32_t liveCount_ = 0;
     Layers layers_;
     std::string lastError_;
+
+    // RaycastParallel's rays in order across their direction: (position across, ray index).
+    mutable std::vector<std::pair<float, uint32_t>> rayOrder_;
+    // Its nearest hit so far per ray.
+    struct RayBest {
+        ShapeRayHit hit;
+        uint32_t index = 0;
+        bool found = false;
+    };
+    mutable std::vector<RayBest> rayBest_;
 
     // Per-query "seen" marks, one per slot; a query takes a fresh stamp value.
     mutable std::vector<uint32_t> seen_;

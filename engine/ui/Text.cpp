@@ -33,6 +33,11 @@ bool BreaksAtSpacesOnly(char32_t c) {
     return c >= 0x0400 && c <= 0x04FF;                                          // Cyrillic
 }
 
+// A size in canvas units as whole pixels at the canvas's scale, at least one.
+int PixelSize(int canvasSize, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(canvasSize) * scale)));
+}
+
 }  // namespace
 
 bool Text::RunsOut(const TextLayoutResult& layout, const TextSettings& settings,
@@ -59,7 +64,7 @@ bool Text::BreaksAWord(const TextLayoutResult& layout, std::u32string_view text)
 
 TextLayoutResult Text::Layout(const Font& font, GlyphAtlas& atlas, glm::vec2 box, float scale,
                               TextSettings& s) const {
-    s.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    s.pixelSize = PixelSize(fontSize, scale);
     s.box = box;
     const int a = static_cast<int>(alignment);
     s.horizontal = static_cast<HorizontalAlign>(a % 3);
@@ -68,8 +73,7 @@ TextLayoutResult Text::Layout(const Font& font, GlyphAtlas& atlas, glm::vec2 box
     s.lineSpacing = lineSpacing;
     TextLayoutResult layout = LayoutText(font, atlas, text, s);
     if (!bestFit) return layout;
-    const int smallest =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(minFontSize) * scale)));
+    const int smallest = PixelSize(minFontSize, scale);
     const std::u32string points = DecodeUtf8(text);
     while (s.pixelSize > smallest &&
            (RunsOut(layout, s, font.Metrics(s.pixelSize)) || BreaksAWord(layout, points))) {
@@ -96,10 +100,11 @@ void Text::Draw(UiPainter& painter, const UiRect& r, float alpha, float scale) {
     if (text.empty() || c.a <= 0.0f) return;
     std::shared_ptr<Font> font = GetFont();
     if (!font) return;  // reported by the library, once per name
-    const int nominal =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    const int nominal = PixelSize(fontSize, scale);
+    const int smallest = PixelSize(minFontSize, scale);
     const bool same = layoutValid_ && layoutFont_ == font.get() && layoutText_ == text &&
                       layoutNominal_ == nominal && layoutBestFit_ == bestFit &&
+                      (!bestFit || layoutSmallest_ == smallest) &&
                       layoutSettings_.box == r.Size() &&
                       static_cast<int>(layoutAlignment_) == static_cast<int>(alignment) &&
                       layoutSettings_.wrap == (horizontalOverflow == HorizontalWrapMode::Wrap) &&
@@ -109,6 +114,7 @@ void Text::Draw(UiPainter& painter, const UiRect& r, float alpha, float scale) {
         layoutText_ = text;
         layoutFont_ = font.get();
         layoutNominal_ = nominal;
+        layoutSmallest_ = smallest;
         layoutBestFit_ = bestFit;
         layoutAlignment_ = alignment;
         layoutValid_ = true;

@@ -89,6 +89,7 @@ private:
     const Font* layoutFont_ = nullptr;
     TextSettings layoutSettings_;
     int layoutNominal_ = 0;
+    int layoutSmallest_ = 0;
     bool layoutBestFit_ = false;
     TextAnchor layoutAlignment_ = TextAnchor::UpperLeft;
     bool layoutValid_ = false;

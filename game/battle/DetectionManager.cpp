@@ -39,9 +39,9 @@ engine::GameObject* DetectionManager::GetNextTarget(const engine::GameObject& un
     const engine::LayerMask creatures = engine::LayerMask::Of(kCreatureLayer);
     engine::GameObject* best = nullptr;
     float bestDistance = 0.0f;
-    auto cast = [&](const glm::vec3& origin, const glm::vec3& direction) {
-        engine::RaycastHit hit;
-        if (!physics->Raycast(origin, direction, maxDistance, creatures, hit)) return;
+    // The first creature a ray met: a living one nearer the unit than the best so far takes its
+    // place; a dead one hides what is behind it on that ray.
+    auto consider = [&](const engine::RaycastHit& hit) {
         Collider* collider = PhysicsScene::ColliderOf(hit);
         if (!collider) return;
         auto* creature = collider->GetComponent<CreatureController>();
@@ -56,10 +56,17 @@ engine::GameObject* DetectionManager::GetNextTarget(const engine::GameObject& un
     for (engine::GameObject* origin : raycastTransforms) {
         if (!origin) continue;
         const engine::Transform& t = origin->GetTransform();
-        cast(t.Position(), t.Forward());
+        engine::RaycastHit hit;
+        if (physics->Raycast(t.Position(), t.Forward(), maxDistance, creatures, hit)) consider(hit);
     }
-    for (const glm::vec3& origin : laneOrigins_)
-        cast(origin, {0.0f, 0.0f, 1.0f});
+    laneHits_.resize(laneOrigins_.size());
+    if (physics->World().RaycastParallel(laneOrigins_, {0.0f, 0.0f, 1.0f}, maxDistance, creatures,
+                                         laneHits_) == 0) {
+        return best;
+    }
+    for (const engine::RaycastHit& hit : laneHits_) {
+        if (hit.collider.IsValid()) consider(hit);
+    }
     return best;
 }
 

@@ -8,11 +8,16 @@
 // together than it is wide and run lower than its top. Ray origins placed in
 // the scene (`raycastTransforms`, each casting along its own forward direction) are cast as
 // well.
+//
+// The lanes are cast together (engine::PhysicsWorld::RaycastParallel): one walk over the cells
+// under them, near to far, instead of a walk per lane, so a search costs by the creatures near
+// the lanes; each lane still gets the first creature it meets, as cast on its own.
 #include <vector>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/Enums.h"
 
 namespace game {
@@ -39,6 +44,7 @@ public:
 
 private:
     std::vector<glm::vec3> laneOrigins_;
+    mutable std::vector<engine::RaycastHit> laneHits_;  // one per lane, reused by every search
 };
 
 }  // namespace game

@@ -139,6 +139,37 @@ private:
     std::mt19937 random_;
 };
 
+// A set of parallel rays (a row of evenly spaced origins, or origins scattered in no order)
+// against each ray cast alone.
+void CompareParallelRays(const PhysicsWorld& world, Scenario& scenario, float extent,
+                         const glm::vec3& start, const glm::vec3& direction, float maxDistance,
+                         LayerMask mask) {
+    std::vector<glm::vec3> origins;
+    const int count = scenario.Integer(1, 60);
+    const bool scattered = scenario.Integer(0, 3) == 0;
+    const glm::vec3 step = scenario.Point(1.0f);
+    for (int k = 0; k < count; ++k)
+        origins.push_back(scattered ? scenario.Point(extent)
+                                    : start + step * static_cast<float>(k));
+    std::vector<RaycastHit> hits(origins.size() + 1);  // a spare entry stays cleared
+    hits.back().distance = -1.0f;
+    const size_t found = world.RaycastParallel(origins, direction, maxDistance, mask, hits);
+    size_t expectedFound = 0;
+    for (size_t k = 0; k < origins.size(); ++k) {
+        RaycastHit alone;
+        const bool hit = world.Raycast(origins[k], direction, maxDistance, mask, alone);
+        expectedFound += hit ? 1 : 0;
+        ASSERT_EQ(hits[k].collider.IsValid(), hit) << "parallel ray " << k;
+        if (!hit) continue;
+        ASSERT_EQ(hits[k].collider, alone.collider) << "parallel ray " << k;
+        ASSERT_EQ(hits[k].distance, alone.distance) << "parallel ray " << k;
+        ASSERT_EQ(hits[k].point, alone.point) << "parallel ray " << k;
+        ASSERT_EQ(hits[k].normal, alone.normal) << "parallel ray " << k;
+    }
+    ASSERT_EQ(found, expectedFound);
+    ASSERT_EQ(hits.back().distance, -1.0f) << "an entry past the origins was written";
+}
+
 void CompareQueries(const PhysicsWorld& world, const BruteForce& brute, Scenario& scenario,
                     float extent, int rays) {
     std::vector<RaycastHit> allHits;
@@ -174,6 +205,9 @@ void CompareQueries(const PhysicsWorld& world, const BruteForce& brute, Scenario
                 ids.push_back(h.collider);
             ASSERT_EQ(ids, brute.RaycastAll(origin, unit, maxDistance, mask)) << "ray " << i;
         }
+
+        if (i % 8 == 0)
+            CompareParallelRays(world, scenario, extent, origin, direction, maxDistance, mask);
 
         const glm::vec3 centre = scenario.Point(extent * 1.2f);
         const float radius =

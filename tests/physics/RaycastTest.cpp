@@ -396,5 +396,71 @@ TEST(RaycastAllTest, EveryHitNearestFirst) {
     EXPECT_EQ(hits[2].collider, c);
 }
 
+// The soldiers' lanes: many parallel rays over a crowded field of creature-sized boxes turned
+// about y, with twins standing in the same place (ties go to the lower id) and the walk stopping
+// early once every lane has its hit; each lane must get what it gets cast alone, at every reach.
+TEST(RaycastParallelTest, LanesOverACrowdAnswerAsEachLaneAlone) {
+    for (float cellSize : {1.0f, 4.0f}) {
+        for (int crowd : {0, 3, 40, 400}) {
+            SCOPED_TRACE("cells " + std::to_string(cellSize) + ", crowd " + std::to_string(crowd));
+            PhysicsWorldSettings settings;
+            settings.cellSize = cellSize;
+            PhysicsWorld world(settings);
+            uint32_t seed = 12345u + static_cast<uint32_t>(crowd);
+            auto next = [&seed](float low, float high) {
+                seed = seed * 1664525u + 1013904223u;
+                return low + (high - low) * static_cast<float>(seed >> 8) / 16777216.0f;
+            };
+            for (int i = 0; i < crowd; ++i) {
+                const glm::vec3 at(next(-20, 20), 0.5f, next(0.5f, 60));
+                const glm::vec3 half(next(0.3f, 1.2f), 0.6f, next(0.3f, 1.0f));
+                const glm::quat turn = AboutY(next(0, 360));
+                world.AddBox(at, turn, half, i % 5 == 0 ? 1 : 0);
+                if (i % 7 == 0) world.AddBox(at, turn, half, 0);  // a twin: the same distance
+                if (i % 11 == 0) world.AddSphere(at + glm::vec3(0, 0, 2), next(0.2f, 1.0f), 0);
+            }
+            std::vector<glm::vec3> lanes;
+            for (int i = -42; i <= 42; ++i)
+                lanes.emplace_back(static_cast<float>(i) * 0.5f, 0.3f, -0.8f);
+            lanes.emplace_back(3.0f, 0.5f, 10.0f);  // a lane starting inside the crowd
+            std::vector<RaycastHit> hits(lanes.size());
+            for (float reach : {0.0f, 5.0f, 30.0f, 80.0f, kInfinity}) {
+                for (LayerMask mask : {LayerMask::All(), LayerMask::Of(0)}) {
+                    const size_t found = world.RaycastParallel(lanes, kForward, reach, mask, hits);
+                    size_t expected = 0;
+                    for (size_t k = 0; k < lanes.size(); ++k) {
+                        RaycastHit alone;
+                        const bool hit = world.Raycast(lanes[k], kForward, reach, mask, alone);
+                        expected += hit ? 1 : 0;
+                        ASSERT_EQ(hits[k].collider.IsValid(), hit) << "lane " << k;
+                        if (!hit) continue;
+                        EXPECT_EQ(hits[k].collider, alone.collider) << "lane " << k;
+                        EXPECT_EQ(hits[k].distance, alone.distance) << "lane " << k;
+                    }
+                    EXPECT_EQ(found, expected);
+                    if (crowd == 400 && reach >= 30.0f) {
+                        EXPECT_GT(found, lanes.size() / 2);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(RaycastParallelTest, NothingForNoRaysABadDirectionOrAnUnfiniteOrigin) {
+    PhysicsWorld world;
+    world.AddSphere({0, 0, 10}, 1, 0);
+    std::vector<RaycastHit> hits(2);
+    const std::vector<glm::vec3> both = {{0, 0, 0}, {0, 0, 0}};
+    EXPECT_EQ(world.RaycastParallel(both, {0, 0, 0}, 100, LayerMask::All(), hits), 0u);
+    EXPECT_EQ(world.RaycastParallel(both, kForward, -1, LayerMask::All(), hits), 0u);
+    EXPECT_EQ(world.RaycastParallel({}, kForward, 100, LayerMask::All(), hits), 0u);
+    const std::vector<glm::vec3> oneBad = {{0, 0, 0}, {std::nanf(""), 0, 0}};
+    ASSERT_EQ(world.RaycastParallel(oneBad, kForward, 100, LayerMask::All(), hits), 1u);
+    EXPECT_TRUE(hits[0].collider.IsValid());
+    EXPECT_FALSE(hits[1].collider.IsValid());
+    EXPECT_NEAR(hits[0].distance, 9.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace engine

@@ -532,6 +532,68 @@ TEST_F(UiTest, TextDrawsGlyphsWithGroupAlphaAndReportsMissingFonts) {
     EXPECT_EQ(reports, 1);
 }
 
+// A text keeps its layout between draws while nothing it depends on changes, and sets it again
+// when anything does: after each change it draws exactly what a new text made with the changed
+// settings draws.
+TEST_F(UiTest, TextLayoutIsRedoneWhenAnythingItDependsOnChanges) {
+    struct Change {
+        const char* name;
+        void (*apply)(Text&, RectTransform&);
+    };
+    const Change changes[] = {
+        {"nothing", [](Text&, RectTransform&) {}},
+        {"the text", [](Text& t, RectTransform&) { t.text = "Бронебойные патроны"; }},
+        {"the size", [](Text& t, RectTransform&) { t.fontSize = 44; }},
+        {"the smallest size", [](Text& t, RectTransform&) { t.minFontSize = 20; }},
+        {"shrinking to fit", [](Text& t, RectTransform&) { t.bestFit = false; }},
+        {"the alignment", [](Text& t, RectTransform&) { t.alignment = TextAnchor::LowerRight; }},
+        {"the wrapping",
+         [](Text& t, RectTransform&) { t.horizontalOverflow = HorizontalWrapMode::Overflow; }},
+        {"the line spacing", [](Text& t, RectTransform&) { t.lineSpacing = 1.5f; }},
+        {"the box",
+         [](Text&, RectTransform& r) {
+             r.SetFixed({0.5f, 0.5f}, {500, 300}, {0.0f, 0.0f});
+         }},
+    };
+    auto make = [&](const char* name) {
+        GameObject* o = Widget(name, canvasObject, {0.5f, 0.5f}, {360, 200});
+        Text* t = o->AddComponent<Text>();
+        t->text = "Скорострельность пулемётов";
+        t->fontSize = 60;
+        t->minFontSize = 50;  // too big to fit: the smallest size is what it is set at
+        t->bestFit = true;
+        return t;
+    };
+    auto glyphs = [&](const Text& t) {
+        std::vector<glm::vec4> out;
+        for (const GlyphQuad& q : t.LastLayout().quads)
+            out.emplace_back(q.p0, q.p1);
+        return out;
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        Text* kept = make("Kept");
+        ui.Draw();
+        const std::vector<glm::vec4> before = glyphs(*kept);
+        ASSERT_FALSE(before.empty());
+        c.apply(*kept, *kept->GetObject().GetComponent<RectTransform>());
+        ui.Draw();
+        const std::vector<glm::vec4> after = glyphs(*kept);
+        scene.Destroy(&kept->GetObject());
+        scene.FlushDestroyed();
+
+        Text* fresh = make("Fresh");
+        c.apply(*fresh, *fresh->GetObject().GetComponent<RectTransform>());
+        ui.Draw();
+        EXPECT_EQ(after, glyphs(*fresh));
+        if (std::string(c.name) != "nothing") {
+            EXPECT_NE(glyphs(*fresh), before) << "the change shows";
+        }
+        scene.Destroy(&fresh->GetObject());
+        scene.FlushDestroyed();
+    }
+}
+
 TEST_F(UiTest, PointerOverUiIsKnownPerTouch) {
     int clicks = 0;
     Button* b = MakeButton("Start", canvasObject, {0.5f, 0.5f}, {300, 120}, &clicks);
