@@ -19,8 +19,25 @@ std::pair<std::size_t, std::size_t> RankOrder::Locate(const RankEntry& entry) co
 }
 
 void RankOrder::Assign(std::vector<RankEntry> entries) {
-    std::sort(entries.begin(), entries.end(),
-              [&](const RankEntry& a, const RankEntry& b) { return Before(a, b); });
+    Sort(entries);
+    AssignSorted(entries);
+}
+
+void RankOrder::Sort(std::vector<RankEntry>& entries,
+                     const std::vector<std::uint32_t>* idRank) const {
+    if (!idRank) {
+        std::sort(entries.begin(), entries.end(),
+                  [&](const RankEntry& a, const RankEntry& b) { return Before(a, b); });
+        return;
+    }
+    const auto& rank = *idRank;
+    std::sort(entries.begin(), entries.end(), [&](const RankEntry& a, const RankEntry& b) {
+        if (a.value != b.value) return a.value > b.value;
+        return rank[a.slot] > rank[b.slot];
+    });
+}
+
+void RankOrder::AssignSorted(const std::vector<RankEntry>& entries) {
     chunks_.clear();
     size_ = entries.size();
     for (std::size_t start = 0; start < entries.size(); start += kChunk) {

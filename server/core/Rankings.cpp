@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
+#include <thread>
 
 #include "server/core/DbPath.h"
-#include "server/core/Json.h"
+#include "server/core/ProfileScan.h"
+#include "server/core/RankValues.h"
 
 namespace bulwark::service {
 namespace {
@@ -19,17 +22,6 @@ std::size_t MemberIndex(const std::string& member) {
     throw std::invalid_argument("member '" + member + "' is not ranked");
 }
 
-// A profile as read from its JSON text.
-struct ProfileState {
-    std::int64_t version = -1;
-    bool present = false;
-    bool hasName = false;
-    std::string displayName;
-    std::array<std::optional<std::int64_t>, kMembers> values{};
-};
-
-ProfileState ParseProfile(std::int64_t version, const std::optional<std::string>& value);
-
 // What the rankings keep of one profile, in 32 bytes; its ranked values are in the region's
 // value table. Display names are at most 6 characters (24 bytes of UTF-8); those longer than
 // fit here are kept aside.
@@ -39,24 +31,27 @@ struct CompactProfile {
     std::uint8_t valueMask = 0;  // bit m: the profile has ranked member m
     bool present = false;
     bool hasName = false;
-    std::uint8_t nameLength = 0;  // > kInlineName: the name is in Region::longNames
+    std::uint8_t nameLength = 0;  // > kInlineName: the name is in Index::longNames
     char name[kInlineName] = {};
 };
 static_assert(sizeof(CompactProfile) == 32);
 
 }  // namespace
 
-struct Rankings::Region {
-    Region() {
+// Everything the rankings keep of a region's profiles.
+struct Rankings::Index {
+    Index() : values(kMembers) {
         for (std::size_t m = 0; m < kMembers; ++m)
-            orders.emplace_back(&ids, &values, m, kMembers);
+            orders.emplace_back(&ids, &values, m);
     }
+    Index(const Index&) = delete;
+    Index& operator=(const Index&) = delete;
 
-    std::uint32_t SlotOf(const std::string& key) {
+    std::uint32_t SlotOf(std::string_view key) {
         std::uint32_t slot = ids.Intern(key);
         if (slot == profiles.size()) {
             profiles.emplace_back();
-            values.resize(values.size() + kMembers, 0);
+            values.AddSlot();
         }
         return slot;
     }
@@ -64,9 +59,7 @@ struct Rankings::Region {
     bool Has(std::uint32_t slot, std::size_t m) const {
         return (profiles[slot].valueMask >> m) & 1u;
     }
-    std::int64_t Value(std::uint32_t slot, std::size_t m) const {
-        return values[slot * kMembers + m];
-    }
+    std::int64_t Value(std::uint32_t slot, std::size_t m) const { return values.Get(slot, m); }
     std::string_view Name(std::uint32_t slot) const {
         const auto& p = profiles[slot];
         if (p.nameLength > CompactProfile::kInlineName) return longNames.at(slot);
@@ -89,21 +82,66 @@ struct Rankings::Region {
     }
     void SetValue(std::uint32_t slot, std::size_t m, const std::optional<std::int64_t>& value) {
         auto bit = static_cast<std::uint8_t>(1u << m);
-        if (value) {
-            values[slot * kMembers + m] = *value;
+        values.Set(slot, m, value.value_or(0));
+        if (value)
             profiles[slot].valueMask |= bit;
-        } else {
-            values[slot * kMembers + m] = 0;
+        else
             profiles[slot].valueMask &= static_cast<std::uint8_t>(~bit);
+    }
+    // The profile at `theirs` in another index replaces this one's when it is newer.
+    void TakeNewer(const Index& from, std::uint32_t theirs) {
+        const auto& profile = from.profiles[theirs];
+        std::uint32_t slot = SlotOf(from.ids.Id(theirs));
+        if (profile.version <= profiles[slot].version) return;
+        profiles[slot] = profile;
+        longNames.erase(slot);
+        if (profile.nameLength > CompactProfile::kInlineName)
+            longNames[slot] = from.longNames.at(theirs);
+        for (std::size_t m = 0; m < kMembers; ++m)
+            values.Set(slot, m, from.Value(theirs, m));
+    }
+    // Builds every member's order from the profiles, the sorts on one thread per member. What
+    // the index keeps is allocated on this thread: memory a short-lived thread allocates stays
+    // with that thread's malloc arena after it is freed (a million profiles took 190 MiB more).
+    void BuildOrders() {
+        std::vector<std::vector<RankEntry>> entries(kMembers);
+        for (std::size_t m = 0; m < kMembers; ++m) {
+            entries[m].reserve(profiles.size());
+            for (std::uint32_t slot = 0; slot < profiles.size(); ++slot)
+                if (Has(slot, m)) entries[m].push_back({Value(slot, m), slot});
+        }
+        // Equal values are ordered by account id: compare places in id order instead (slots of a
+        // first load are made in key order already).
+        std::vector<std::uint32_t> byId(profiles.size());
+        std::iota(byId.begin(), byId.end(), 0u);
+        auto idLess = [this](std::uint32_t a, std::uint32_t b) { return ids.Id(a) < ids.Id(b); };
+        if (!std::is_sorted(byId.begin(), byId.end(), idLess))
+            std::sort(byId.begin(), byId.end(), idLess);
+        std::vector<std::uint32_t> idRank(profiles.size());
+        for (std::uint32_t place = 0; place < byId.size(); ++place)
+            idRank[byId[place]] = place;
+        std::vector<std::thread> sorters;
+        for (std::size_t m = 0; m < kMembers; ++m)
+            sorters.emplace_back(
+                [this, m, &entries, &idRank] { orders[m].Sort(entries[m], &idRank); });
+        for (auto& sorter : sorters)
+            sorter.join();
+        for (std::size_t m = 0; m < kMembers; ++m) {
+            orders[m].AssignSorted(entries[m]);
+            std::vector<RankEntry>().swap(entries[m]);
         }
     }
 
-    mutable std::shared_mutex mutex;
     IdTable ids;
     std::vector<CompactProfile> profiles;
-    std::vector<std::int64_t> values;  // kMembers per slot
+    RankValues values;
     std::unordered_map<std::uint32_t, std::string> longNames;
     std::vector<RankOrder> orders;
+};
+
+struct Rankings::Region {
+    mutable std::shared_mutex mutex;
+    std::unique_ptr<Index> index = std::make_unique<Index>();
 };
 
 Rankings::Rankings() {
@@ -119,69 +157,63 @@ Rankings::Region& Rankings::RegionOf(const std::string& region) const {
     throw std::invalid_argument("region '" + region + "' does not exist");
 }
 
+// The texts come in batches, each read on several threads (reading them is most of the work).
+void Rankings::ScanRegion(Storage& storage, const std::string& region, Index& index) {
+    constexpr std::size_t kBatch = 16384;
+    std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<StoredChild> batch;
+    std::vector<ProfileState> read(kBatch);
+    auto flush = [&] {
+        std::vector<std::thread> readers;
+        std::size_t share = (batch.size() + threads - 1) / threads;
+        for (std::size_t begin = 0; begin < batch.size(); begin += share)
+            readers.emplace_back([&, begin] {
+                for (std::size_t i = begin; i < std::min(batch.size(), begin + share); ++i)
+                    read[i] = ReadProfile(batch[i].version, batch[i].value);
+            });
+        for (auto& reader : readers)
+            reader.join();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            std::uint32_t slot = index.SlotOf(batch[i].key);
+            if (read[i].version <= index.profiles[slot].version) continue;
+            index.Store(slot, read[i]);
+            for (std::size_t m = 0; m < kMembers; ++m)
+                index.SetValue(slot, m, read[i].values[m]);
+        }
+        batch.clear();
+    };
+    storage.ScanChildren(region, std::string(kUsersNode), [&](const StoredChild& child) {
+        batch.push_back(child);
+        if (batch.size() == kBatch) flush();
+    });
+    flush();
+}
+
 void Rankings::Load(Storage& storage) {
     for (std::size_t r = 0; r < kRegions.size(); ++r) {
-        std::string regionName(kRegions[r]);
-        std::vector<std::pair<std::string, ProfileState>> scanned;
-        storage.ScanChildren(regionName, std::string(kUsersNode), [&](const StoredChild& child) {
-            scanned.emplace_back(child.key, ParseProfile(child.version, child.value));
-        });
-        // Changes applied meanwhile are newer or equal; the orders are then built in one go.
+        auto fresh = std::make_unique<Index>();
+        ScanRegion(storage, std::string(kRegions[r]), *fresh);
         Region& region = *regions_[r];
-        std::unique_lock lock(region.mutex);
-        // Room for all at once: growing by doubling would leave up to half of it unused.
-        std::size_t keyBytes = 0;
-        for (const auto& entry : scanned)
-            keyBytes += entry.first.size();
-        region.ids.Reserve(scanned.size(), keyBytes);
-        region.profiles.reserve(region.profiles.size() + scanned.size());
-        region.values.reserve(region.values.size() + scanned.size() * kMembers);
-        for (auto& [key, profile] : scanned) {
-            std::uint32_t slot = region.SlotOf(key);
-            if (profile.version <= region.profiles[slot].version) continue;
-            region.Store(slot, profile);
-            for (std::size_t m = 0; m < kMembers; ++m)
-                region.SetValue(slot, m, profile.values[m]);
+        {
+            // Changes applied meanwhile are newer or equal; so are profiles removed while the
+            // changes of other instances could not be heard (they stay until the next start).
+            std::unique_lock lock(region.mutex);
+            const Index& live = *region.index;
+            for (std::uint32_t slot = 0; slot < live.profiles.size(); ++slot)
+                fresh->TakeNewer(live, slot);
+            fresh->BuildOrders();
+            std::swap(region.index, fresh);
         }
-        scanned.clear();
-        scanned.shrink_to_fit();
-        for (std::size_t m = 0; m < kMembers; ++m) {
-            std::vector<RankEntry> entries;
-            for (std::uint32_t slot = 0; slot < region.profiles.size(); ++slot)
-                if (region.Has(slot, m)) entries.push_back({region.Value(slot, m), slot});
-            region.orders[m].Assign(std::move(entries));
-        }
+        // The former index is freed outside the lock.
     }
 }
-
-namespace {
-
-ProfileState ParseProfile(std::int64_t version, const std::optional<std::string>& value) {
-    ProfileState next;
-    next.version = version;
-    if (!value) return next;
-    Json parsed = Json::parse(*value, nullptr, false);
-    if (!parsed.is_object()) return next;
-    next.present = true;
-    auto name = parsed.find("displayName");
-    if (name != parsed.end() && name->is_string()) {
-        next.hasName = true;
-        next.displayName = name->get<std::string>();
-    }
-    for (std::size_t i = 0; i < kMembers; ++i) {
-        auto it = parsed.find(std::string(kRankedMembers[i]));
-        if (it != parsed.end() && it->is_number_integer()) next.values[i] = it->get<std::int64_t>();
-    }
-    return next;
-}
-
-}  // namespace
 
 void Rankings::Apply(const std::string& regionName, const std::string& key, std::int64_t version,
                      const std::optional<std::string>& value) {
-    ProfileState next = ParseProfile(version, value);
-    Region& region = RegionOf(regionName);
-    std::unique_lock lock(region.mutex);
+    ProfileState next = ReadProfile(version, value);
+    Region& guarded = RegionOf(regionName);
+    std::unique_lock lock(guarded.mutex);
+    Index& region = *guarded.index;
     std::uint32_t slot = region.SlotOf(key);
     if (version <= region.profiles[slot].version) return;
     for (std::size_t m = 0; m < kMembers; ++m) {
@@ -200,8 +232,9 @@ std::vector<std::string> Rankings::LastKeysByMember(const std::string& regionNam
                                                     const std::string& member,
                                                     std::size_t limit) const {
     std::size_t m = MemberIndex(member);
-    const Region& region = RegionOf(regionName);
-    std::shared_lock lock(region.mutex);
+    const Region& guarded = RegionOf(regionName);
+    std::shared_lock lock(guarded.mutex);
+    const Index& region = *guarded.index;
     // The index walks from the greatest value (equal values: greatest key first), the reverse
     // of the ascending order.
     std::vector<std::string> keys;
@@ -227,8 +260,9 @@ std::vector<std::string> Rankings::LastKeysByMember(const std::string& regionNam
 RankingResult Rankings::Query(const std::string& regionName, const std::string& member,
                               const std::string& ownId, const std::string& developerId) const {
     std::size_t m = MemberIndex(member);
-    const Region& region = RegionOf(regionName);
-    std::shared_lock lock(region.mutex);
+    const Region& guarded = RegionOf(regionName);
+    std::shared_lock lock(guarded.mutex);
+    const Index& region = *guarded.index;
     const RankOrder& order = region.orders[m];
     RankingResult result;
 

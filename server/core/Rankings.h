@@ -61,7 +61,10 @@ public:
                                               std::size_t limit) const;
 
 private:
+    struct Index;
     struct Region;
+    // Reads the stored profiles of one region into `index`, without its orders.
+    static void ScanRegion(Storage& storage, const std::string& region, Index& index);
     std::array<std::unique_ptr<Region>, 4> regions_;
     Region& RegionOf(const std::string& region) const;
 };

@@ -92,9 +92,14 @@ std::string RandomId(std::mt19937& random) {
 Json RandomProfile(std::mt19937& random, std::int64_t valueRange) {
     Json profile = Json::object();
     if (random() % 10 != 0) profile["displayName"] = "n" + std::to_string(random() % 1000);
+    // Now and then a value beyond 32 bits, which the index keeps aside.
+    const std::int64_t wide[] = {INT64_MIN, INT32_MIN, -(std::int64_t{1} << 40),
+                                 std::int64_t{1} << 31, INT64_MAX};
     for (auto member : kRankedMembers)
         if (random() % 8 != 0)
-            profile[std::string(member)] = static_cast<std::int64_t>(random() % valueRange) - 2;
+            profile[std::string(member)] =
+                random() % 16 == 0 ? wide[random() % 5]
+                                   : static_cast<std::int64_t>(random() % valueRange) - 2;
     return profile;
 }
 
@@ -159,6 +164,45 @@ TEST(RankingTest, LargeRegionsKeepTheirOrderThroughUpdates) {
         const std::string& own = ids[random() % ids.size()];
         ExpectSame(rankings.Query("OTHER", "goldCoin", own, ""),
                    ReferenceWalk(profiles, "goldCoin", own, ""), "probe " + std::to_string(probe));
+    }
+}
+
+// A load (at start, or again after an instance lost its notifications) reads every stored
+// profile, while changes applied meanwhile and profiles the storage no longer has are kept when
+// they are newer.
+TEST(RankingTest, ALoadReadsTheStorageAndKeepsNewerChanges) {
+    TempFolder folder;
+    auto storage = OpenStorage(NewDatabaseUrl(Backend::Sqlite, folder), 2);
+    std::mt19937 random(3);
+    std::map<std::string, Json> expected;
+    std::map<std::string, std::int64_t> stored;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 120; ++i) {
+        ids.push_back(RandomId(random));
+        Json profile = RandomProfile(random, 50);
+        // Names longer than a record holds, and with an escape the scanner leaves to the parser.
+        if (i % 10 == 0) profile["displayName"] = "\"K\u00e9l\u00e8ve\" of the long name";
+        auto written = storage->UpdateChild("RUSSIA", "users", ids.back(),
+                                            [&](const auto&) { return profile.dump(); });
+        stored[ids.back()] = written->version;
+        expected[ids.back()] = profile;
+    }
+    Rankings rankings;
+    // Before the load: one change newer than the stored one, one older, one only held here.
+    Json newer = RandomProfile(random, 50);
+    rankings.Apply("RUSSIA", ids[0], stored[ids[0]] + 100, newer.dump());
+    expected[ids[0]] = newer;
+    rankings.Apply("RUSSIA", ids[1], stored[ids[1]] - 1, RandomProfile(random, 50).dump());
+    std::string onlyHere = RandomId(random);
+    Json held = {{"displayName", "held"}, {"gem", 7}};
+    rankings.Apply("RUSSIA", onlyHere, 1000000, held.dump());
+    expected[onlyHere] = held;
+    rankings.Load(*storage);
+    for (auto member : kRankedMembers) {
+        std::string m(member);
+        for (const std::string& own : {ids[0], ids[1], ids[10], onlyHere})
+            ExpectSame(rankings.Query("RUSSIA", m, own, ids[2]),
+                       ReferenceWalk(expected, m, own, ids[2]), m + " " + own);
     }
 }
 
