@@ -46,31 +46,40 @@ long ResidentKiB() {
     return 0;
 }
 
+// The profiles of one region as stored, made before the build is timed.
+std::vector<bulwark::service::StoredChild> MakeProfiles(const std::vector<std::string>& ids) {
+    std::mt19937 random(42);
+    std::vector<bulwark::service::StoredChild> profiles;
+    profiles.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        Json profile = {{"displayName", std::string("p").append(std::to_string(i % 1000))},
+                        {"email", "x@y"},
+                        {"food", random() % 100000},
+                        {"gem", random() % 5000},
+                        {"goldCoin", random() % 10000000},
+                        {"minerNumber", random() % 50},
+                        {"population", random() % 500},
+                        {"soldierNumber", random() % 16},
+                        {"waveLevel", random() % 200},
+                        {"idCode", random() % 9999}};
+        profiles.push_back({ids[i], profile.dump(), static_cast<std::int64_t>(i) + 1});
+    }
+    return profiles;
+}
+
 // A storage that holds only the generated profiles of one region, for Rankings::Load.
 class GeneratedProfiles final : public bulwark::service::Storage {
 public:
-    explicit GeneratedProfiles(const std::vector<std::string>& ids) : ids_(ids) {}
+    explicit GeneratedProfiles(const std::vector<bulwark::service::StoredChild>& profiles)
+        : profiles_(profiles) {}
     std::string BackendName() const override { return "generated"; }
     void Ping() override {}
     void ScanChildren(
         const std::string& region, const std::string&,
         const std::function<void(const bulwark::service::StoredChild&)>& visit) override {
         if (region != "US") return;
-        std::mt19937 random(42);
-        for (int i = 0; i < kProfiles; ++i) {
-            const std::string& id = ids_[static_cast<std::size_t>(i)];
-            Json profile = {{"displayName", std::string("p").append(std::to_string(i % 1000))},
-                            {"email", "x@y"},
-                            {"food", random() % 100000},
-                            {"gem", random() % 5000},
-                            {"goldCoin", random() % 10000000},
-                            {"minerNumber", random() % 50},
-                            {"population", random() % 500},
-                            {"soldierNumber", random() % 16},
-                            {"waveLevel", random() % 200},
-                            {"idCode", random() % 9999}};
-            visit({id, profile.dump(), i + 1});
-        }
+        for (const auto& profile : profiles_)
+            visit(profile);
     }
     // Nothing else is asked for by the rankings.
     [[noreturn]] static void Unused() { throw std::logic_error("not part of the benchmark"); }
@@ -95,6 +104,10 @@ public:
                                                           const std::string&) override {
         Unused();
     }
+    std::vector<bulwark::service::StoredChild> GetChildren(
+        const std::string&, const std::string&, const std::vector<std::string>&) override {
+        Unused();
+    }
     std::optional<bulwark::service::StoredChild> UpdateChild(
         const std::string&, const std::string&, const std::string&,
         const bulwark::service::ChildUpdate&) override {
@@ -115,10 +128,14 @@ public:
                                                                 std::size_t) override {
         Unused();
     }
+    std::optional<std::string> KeyBeforeLast(const std::string&, const std::string&,
+                                             std::size_t) override {
+        Unused();
+    }
     void SetChangeListener(bulwark::service::ChangeListener) override {}
 
 private:
-    const std::vector<std::string>& ids_;
+    const std::vector<bulwark::service::StoredChild>& profiles_;
 };
 
 struct Region {
@@ -129,7 +146,8 @@ struct Region {
     double indexMiB = 0;  // resident memory the index added
 
     Region() {
-        GeneratedProfiles storage(ids);
+        auto profiles = MakeProfiles(ids);
+        GeneratedProfiles storage(profiles);
         malloc_trim(0);
         long before = ResidentKiB();
         auto start = std::chrono::steady_clock::now();

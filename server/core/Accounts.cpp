@@ -58,7 +58,7 @@ SignedIn Accounts::OpenSession(const AccountRecord& account) {
     SignedIn out;
     out.account = account;
     out.token = Base64UrlEncode(RandomBytes(32));
-    out.expiresMs = NowMs() + static_cast<std::int64_t>(settings_.sessionHours) * 3600 * 1000;
+    out.expiresMs = NowMs() + settings_.sessionSeconds * 1000;
     storage_.InsertSession({TokenHash(out.token), account.id, out.expiresMs});
     // Sessions that expired unused are swept now and then (and at every start).
     if (++sessionsOpened_ % kSweepEvery == 0) storage_.DeleteExpiredSessions(NowMs());

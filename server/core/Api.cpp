@@ -261,34 +261,16 @@ std::variant<StreamPlan, HttpResponse> Api::OpenStream(const HttpRequest& reques
         plan.sessionHash = session.tokenHash;
         plan.sessionExpiresMs = session.expiresMs;
         plan.hub = hubs_.Get(path.region, path.node);
-        plan.afterKey = afterKey;
-        std::size_t limit = childQuery.limitToLast.value_or(kMaxQueryLimit);
+        // The backlog: the last `limitToLast` children, or for a subscriber coming back what it
+        // missed, up to the newest `resumeChildren` of them; read in pages as it drains them.
+        std::size_t count =
+            afterKey ? settings_.resumeChildren : childQuery.limitToLast.value_or(kMaxQueryLimit);
+        plan.cursor = storage_.KeyBeforeLast(path.region, path.node, count).value_or(std::string());
+        if (afterKey && *afterKey > plan.cursor) plan.cursor = *afterKey;
         Storage* storage = &storage_;
-        // Half of what a subscriber may have queued, so that live children still fit behind.
-        std::size_t byteBudget = settings_.streamQueueBytes / 2;
-        plan.load = [storage, path, afterKey, limit, byteBudget]() {
-            // The last `limit` children; a reconnecting subscriber gets those of them it missed
-            // (however long it was away, no more than a new subscriber would get).
-            auto last = storage->LastChildrenByKey(path.region, path.node, limit);
-            std::size_t first = 0;
-            if (afterKey)
-                first = static_cast<std::size_t>(
-                    std::upper_bound(last.begin(), last.end(), *afterKey,
-                                     [](const std::string& key, const StoredChild& child) {
-                                         return key < child.key;
-                                     }) -
-                    last.begin());
-            // The most recent ones that fit the budget (the newest one always).
-            std::size_t bytes = 0;
-            std::size_t begin = last.size();
-            auto eventBytes = [](const StoredChild& child) {
-                return child.value.size() + 2 * child.key.size() + 80;  // as FormatEvent makes it
-            };
-            while (begin > first &&
-                   (begin == last.size() || bytes + eventBytes(last[begin - 1]) <= byteBudget))
-                bytes += eventBytes(last[--begin]);
-            last.erase(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(begin));
-            return last;
+        plan.load = [storage, region = path.region, node = path.node](const std::string& after,
+                                                                      std::size_t limit) {
+            return storage->ChildrenAfterKey(region, node, after, limit);
         };
         return plan;
     } catch (const ApiError& error) {

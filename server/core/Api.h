@@ -33,12 +33,12 @@ struct HttpResponse {
     std::string allow;  // for 405 answers
 };
 
-// What an accepted "children added" stream needs: the hub, how to read the backlog, and the key
-// after which the subscriber's backlog starts (from Last-Event-ID).
+// What an accepted "children added" stream needs: the hub, how to read the backlog in pages, and
+// the key after which the subscriber's backlog starts.
 struct StreamPlan {
     std::shared_ptr<ChildHub> hub;
-    ChildHub::LoadBacklog load;
-    std::optional<std::string> afterKey;
+    ChildHub::LoadPage load;
+    std::string cursor;
     std::string accountId;    // whose stream it is (streams per account are limited)
     std::string sessionHash;  // the session it was opened with: signing out ends the stream
     std::int64_t sessionExpiresMs = 0;  // and so does the session's end

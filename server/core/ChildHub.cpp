@@ -21,16 +21,19 @@ std::string ChildHub::FormatEvent(const std::string& key, const std::string& val
     return event;
 }
 
-void ChildHub::Join(const std::shared_ptr<StreamSubscriber>& subscriber, const LoadBacklog& load,
-                    const std::optional<std::string>& afterKey) {
+std::optional<std::string> ChildHub::SendPage(const std::shared_ptr<StreamSubscriber>& subscriber,
+                                              const LoadPage& load, const std::string& cursor,
+                                              std::size_t pageSize) {
     {
         std::lock_guard lock(mutex_);
         if (closed_) throw std::runtime_error("the service is stopping");
+        if (subscriber->Closed()) return std::nullopt;
+        // Children committed while the page is read are kept for the subscriber.
         waiting_[subscriber.get()] = Waiting{subscriber, {}};
     }
-    std::vector<StoredChild> backlog;
+    std::vector<StoredChild> page;
     try {
-        backlog = load();
+        page = load(cursor, pageSize);
     } catch (...) {
         std::lock_guard lock(mutex_);
         waiting_.erase(subscriber.get());
@@ -38,14 +41,19 @@ void ChildHub::Join(const std::shared_ptr<StreamSubscriber>& subscriber, const L
     }
     std::lock_guard lock(mutex_);
     auto it = waiting_.find(subscriber.get());
-    if (it == waiting_.end()) return;  // left while loading
-    std::string lastKey = afterKey.value_or(std::string());
-    for (const auto& child : backlog) {
+    if (it == waiting_.end()) return std::nullopt;  // left while the page was read
+    std::string lastKey = cursor;
+    for (const auto& child : page) {
         if (child.key > lastKey_) lastKey_ = child.key;
         if (child.key <= lastKey) continue;
         subscriber->Deliver(
             std::make_shared<const std::string>(FormatEvent(child.key, child.value)), true);
         lastKey = child.key;
+    }
+    if (page.size() >= pageSize) {
+        // More to read: what was committed meanwhile comes in the later pages.
+        waiting_.erase(it);
+        return lastKey;
     }
     for (auto& [key, event] : it->second.buffered) {
         if (key <= lastKey) continue;
@@ -54,6 +62,7 @@ void ChildHub::Join(const std::shared_ptr<StreamSubscriber>& subscriber, const L
     }
     waiting_.erase(it);
     live_[subscriber.get()] = Live{subscriber, lastKey};
+    return std::nullopt;
 }
 
 void ChildHub::Leave(const StreamSubscriber* subscriber) {

@@ -1,7 +1,7 @@
 #pragma once
 // Live "child added" streams of one node (a region's chat): every subscriber gets the children it
-// asked for from storage, then every child committed afterwards, each exactly once and in key
-// order, however the two overlap.
+// asked for from storage, read in pages as it takes them, then every child committed afterwards,
+// each exactly once and in key order, however the two overlap.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,20 +19,27 @@ namespace bulwark::service {
 class StreamSubscriber {
 public:
     virtual ~StreamSubscriber() = default;
-    // `backlog` is true for children read from storage when joining (never dropped for being
-    // behind; the backlog is bounded when read); live children may make a slow subscriber drop
-    // its connection.
+    // `backlog` is true for children read from storage (never dropped for being behind: a page is
+    // read only when the subscriber has room for it); live children may make a slow subscriber
+    // drop its connection.
     virtual void Deliver(std::shared_ptr<const std::string> event, bool backlog) = 0;
+    // Closed subscribers are not taken on again.
+    virtual bool Closed() const = 0;
 };
 
 class ChildHub {
 public:
-    using LoadBacklog = std::function<std::vector<StoredChild>()>;
+    // Children of the node after a key, ascending, at most `limit`: a page of a backlog.
+    using LoadPage =
+        std::function<std::vector<StoredChild>(const std::string& afterKey, std::size_t limit)>;
 
-    // Registers the subscriber, loads its backlog (children after `afterKey`, or the last ones),
-    // sends it and then whatever was committed in between.
-    void Join(const std::shared_ptr<StreamSubscriber>& subscriber, const LoadBacklog& load,
-              const std::optional<std::string>& afterKey);
+    // Sends the subscriber the next page of its backlog, the children after `cursor` (at most
+    // `pageSize`). When that page is the last one (not full), the subscriber then gets what was
+    // committed while it was read and every child committed afterwards, and nullopt is returned;
+    // otherwise the key that the next page is read after.
+    std::optional<std::string> SendPage(const std::shared_ptr<StreamSubscriber>& subscriber,
+                                        const LoadPage& load, const std::string& cursor,
+                                        std::size_t pageSize);
     void Leave(const StreamSubscriber* subscriber);
     void Publish(const std::string& key, const std::string& value);
     std::size_t SubscriberCount();

@@ -59,11 +59,9 @@ std::vector<StoredChild> Database::QueryChildren(const DbPath& path, const Child
         if (!IsRankedMember(query.orderByMember))
             throw BadRequest("bad_query", "profiles are ordered only by a ranked member (" +
                                               RankedMemberList() + ")");
-        std::vector<StoredChild> out;
-        for (const auto& key : rankings_.LastKeysByMember(path.region, query.orderByMember, limit))
-            if (auto child = storage_.GetChild(path.region, path.node, key))
-                out.push_back(std::move(*child));
-        return out;
+        return storage_.GetChildren(
+            path.region, path.node,
+            rankings_.LastKeysByMember(path.region, query.orderByMember, limit));
     }
     // Ordering chat by a member reads the whole node and keeps the last `limit` children.
     struct Ranked {

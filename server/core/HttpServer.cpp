@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <sstream>
 #include <unordered_map>
 #include <variant>
 
@@ -71,14 +72,18 @@ net::awaitable<std::invoke_result_t<Work>> OnPool(net::thread_pool& pool, Work w
 
 // One open "children added" stream: owns the socket; everything runs on the connection's strand.
 // An event is written at once with a non-blocking write when the socket takes it (nearly always),
-// and through an asynchronous write otherwise; a stream too far behind is dropped.
+// and through an asynchronous write otherwise; a stream too far behind is dropped. Its backlog is
+// read from storage a page at a time, the next page once the queue has drained to half its limit.
 class SseStream final : public StreamSubscriber, public std::enable_shared_from_this<SseStream> {
 public:
     using Forget = std::function<void(SseStream*)>;
+    // Reads the page after a key off the strand, then calls PageSent on it.
+    using ReadPage = std::function<void(const std::string& cursor)>;
 
     SseStream(tcp::socket socket, std::size_t queueLimit, std::chrono::seconds heartbeat,
-              std::shared_ptr<void> slot, std::int64_t sessionExpiresMs)
+              std::shared_ptr<void> slot, std::string sessionHash, std::int64_t sessionExpiresMs)
         : socket_(std::move(socket)),
+          sessionHash_(std::move(sessionHash)),
           timer_(socket_.get_executor()),
           queueLimit_(queueLimit),
           heartbeat_(heartbeat),
@@ -92,20 +97,38 @@ public:
         net::post(socket_.get_executor(),
                   [self = shared_from_this(), event, backlog] { self->Enqueue(event, backlog); });
     }
+    bool Closed() const override { return closed_; }
 
-    // Starts the heartbeat and the watch for the client going away; `forget` runs once at close.
-    void Start(std::shared_ptr<ChildHub> hub, Forget forget) {
+    // Starts the heartbeat, the watch for the client going away and the reading of the backlog
+    // after `cursor`; `forget` runs once at close.
+    void Start(std::shared_ptr<ChildHub> hub, Forget forget, ReadPage readPage,
+               std::string cursor) {
         hub_ = std::move(hub);
         forget_ = std::move(forget);
+        readPage_ = std::move(readPage);
         socket_.async_read_some(net::buffer(readBuffer_),
                                 [self = shared_from_this()](beast::error_code, std::size_t) {
                                     self->Close();  // a stream's client sends nothing
                                 });
         ArmHeartbeat();
+        PageSent(std::move(cursor));
     }
 
-    // The backlog counts against the limit and is never the reason to drop (it is cut to fit in
-    // half of the limit when read); a live child that does not fit drops the stream.
+    // After a page of the backlog was delivered: the key to read the next one after, or nullopt
+    // when the stream is live.
+    void PageSent(std::optional<std::string> next) {
+        if (closed_ || !next) return;
+        cursor_ = std::move(*next);
+        pageWanted_ = true;
+        ReadPageWhenRoom();
+    }
+    void PageSentSoon(std::optional<std::string> next) {
+        net::post(socket_.get_executor(),
+                  [self = shared_from_this(), next = std::move(next)] { self->PageSent(next); });
+    }
+
+    // The backlog counts against the limit and is never the reason to drop (a page is read only
+    // when the queue has room for it); a live child that does not fit drops the stream.
     void Enqueue(const std::shared_ptr<const std::string>& event, bool backlog) {
         if (closed_) return;
         if (!backlog && queuedBytes_ + event->size() > queueLimit_) {
@@ -126,6 +149,9 @@ public:
         socket_.close(ignored);
         timer_.cancel();
         queue_.clear();
+        queue_.shrink_to_fit();
+        queuedBytes_ = 0;
+        readPage_ = nullptr;
         if (hub_) hub_->Leave(this);
         if (forget_) forget_(this);
         slot_.reset();
@@ -135,9 +161,18 @@ public:
         net::post(socket_.get_executor(), [self = shared_from_this()] { self->Close(); });
     }
 
+    std::size_t QueuedBytes() const { return queuedBytes_; }
+
     tcp::socket socket_;
+    const std::string sessionHash_;  // the session it was opened with: signing out ends it
 
 private:
+    void ReadPageWhenRoom() {
+        if (!pageWanted_ || closed_ || queuedBytes_ > queueLimit_ / 2) return;
+        pageWanted_ = false;
+        readPage_(cursor_);
+    }
+
     void Flush() {
         while (!queue_.empty() && !closed_) {
             buffers_.clear();
@@ -184,6 +219,7 @@ private:
             queue_.pop_front();
             sentOfFirst_ = 0;
         }
+        ReadPageWhenRoom();
     }
 
     void ArmHeartbeat() {
@@ -212,26 +248,38 @@ private:
     std::size_t queueLimit_;
     std::chrono::seconds heartbeat_;
     bool writing_ = false;
-    bool closed_ = false;
+    std::atomic<bool> closed_{false};  // read by the hub on other threads
+    bool pageWanted_ = false;          // the backlog goes on after cursor_
+    std::string cursor_;
     std::shared_ptr<ChildHub> hub_;
     Forget forget_;
+    ReadPage readPage_;
     std::shared_ptr<void> slot_;  // the connection's place among the open ones
     std::int64_t sessionExpiresMs_;
     char readBuffer_[256];
 };
 
+http::response<http::string_body> ToBeast(const HttpResponse& response, bool keepAlive) {
+    http::response<http::string_body> res{static_cast<http::status>(response.status), 11};
+    res.set(http::field::server, "bulwark-server");
+    res.set(http::field::cache_control, "no-store");
+    if (!response.contentType.empty()) res.set(http::field::content_type, response.contentType);
+    if (response.retryAfterSeconds > 0)
+        res.set(http::field::retry_after, std::to_string(response.retryAfterSeconds));
+    if (!response.allow.empty()) res.set(http::field::allow, response.allow);
+    res.keep_alive(keepAlive);
+    res.body() = response.body;
+    res.prepare_payload();
+    return res;
+}
+
 // Writes a short refusal on a socket just accepted, without waiting, and closes it.
 void Refuse(tcp::socket& socket, const HttpResponse& refusal) {
-    std::string text = "HTTP/1.1 " + std::to_string(refusal.status) +
-                       (refusal.status == 503 ? " Service Unavailable" : " Too Many Requests") +
-                       "\r\nServer: bulwark-server\r\nContent-Type: application/json\r\n"
-                       "Connection: close\r\nRetry-After: " +
-                       std::to_string(refusal.retryAfterSeconds) +
-                       "\r\nContent-Length: " + std::to_string(refusal.body.size()) + "\r\n\r\n" +
-                       refusal.body;
+    std::ostringstream text;
+    text << ToBeast(refusal, false);
     beast::error_code ignored;
     socket.non_blocking(true, ignored);
-    socket.write_some(net::buffer(text), ignored);
+    socket.write_some(net::buffer(text.str()), ignored);
     socket.shutdown(tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
 }
@@ -264,7 +312,6 @@ struct HttpServer::Impl {
     // A place among the open connections for `address`, or the refusal to answer.
     std::variant<std::shared_ptr<void>, HttpResponse> Admit(const std::string& address);
     void EndStreamsOf(const std::string& sessionHash);
-    static http::response<http::string_body> ToBeast(const HttpResponse& response, bool keepAlive);
 
     const Settings& settings;
     Api& api;
@@ -278,7 +325,6 @@ struct HttpServer::Impl {
     mutable std::mutex streamsMutex;
     std::unordered_map<const SseStream*, std::shared_ptr<SseStream>> streams;
     std::unordered_map<std::string, int> streamsPerAccount;
-    std::unordered_multimap<std::string, const SseStream*> streamsBySession;
 
     std::mutex connectionsMutex;
     int connections = 0;
@@ -313,25 +359,8 @@ std::variant<std::shared_ptr<void>, HttpResponse> HttpServer::Impl::Admit(
 
 void HttpServer::Impl::EndStreamsOf(const std::string& sessionHash) {
     std::lock_guard lock(streamsMutex);
-    auto [begin, end] = streamsBySession.equal_range(sessionHash);
-    for (auto it = begin; it != end; ++it)
-        if (auto found = streams.find(it->second); found != streams.end())
-            found->second->CloseSoon();
-}
-
-http::response<http::string_body> HttpServer::Impl::ToBeast(const HttpResponse& response,
-                                                            bool keepAlive) {
-    http::response<http::string_body> res{static_cast<http::status>(response.status), 11};
-    res.set(http::field::server, "bulwark-server");
-    res.set(http::field::cache_control, "no-store");
-    if (!response.contentType.empty()) res.set(http::field::content_type, response.contentType);
-    if (response.retryAfterSeconds > 0)
-        res.set(http::field::retry_after, std::to_string(response.retryAfterSeconds));
-    if (!response.allow.empty()) res.set(http::field::allow, response.allow);
-    res.keep_alive(keepAlive);
-    res.body() = response.body;
-    res.prepare_payload();
-    return res;
+    for (auto& [raw, stream] : streams)
+        if (stream->sessionHash_ == sessionHash) stream->CloseSoon();
 }
 
 net::awaitable<void> HttpServer::Impl::Accept() {
@@ -484,9 +513,10 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string cli
 
 net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan plan,
                                               std::shared_ptr<void> slot) {
-    auto sse = std::make_shared<SseStream>(std::move(socket), settings.streamQueueBytes,
-                                           std::chrono::seconds(settings.heartbeatSeconds),
-                                           std::move(slot), plan.sessionExpiresMs);
+    auto sse =
+        std::make_shared<SseStream>(std::move(socket), settings.streamQueueBytes,
+                                    std::chrono::seconds(settings.heartbeatSeconds),
+                                    std::move(slot), plan.sessionHash, plan.sessionExpiresMs);
     beast::error_code ec;
     bool admitted = false;
     {
@@ -513,17 +543,10 @@ net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan pla
         "HTTP/1.1 200 OK\r\nServer: bulwark-server\r\nContent-Type: text/event-stream\r\n"
         "Cache-Control: no-store\r\nConnection: keep-alive\r\nX-Accel-Buffering: no\r\n\r\n"
         "retry: 1000\n\n";
-    auto release = [this, accountId = plan.accountId,
-                    session = plan.sessionHash](SseStream* closed) {
+    auto release = [this, accountId = plan.accountId](SseStream* closed) {
         std::lock_guard lock(streamsMutex);
         streams.erase(closed);
         if (--streamsPerAccount[accountId] <= 0) streamsPerAccount.erase(accountId);
-        auto [begin, end] = streamsBySession.equal_range(session);
-        for (auto it = begin; it != end; ++it)
-            if (it->second == closed) {
-                streamsBySession.erase(it);
-                break;
-            }
     };
     auto head = net::buffer(kHead);
     co_await net::async_write(sse->socket_, head, net::redirect_error(use_awaitable, ec));
@@ -534,21 +557,24 @@ net::awaitable<void> HttpServer::Impl::Stream(tcp::socket socket, StreamPlan pla
     {
         std::lock_guard lock(streamsMutex);
         streams[sse.get()] = sse;
-        streamsBySession.emplace(plan.sessionHash, sse.get());
     }
-    sse->Start(plan.hub, std::move(release));
-    // The stream lives on in its own handlers; this coroutine ends once the backlog is queued.
-    auto join = [sse, plan]() {
-        try {
-            plan.hub->Join(sse, plan.load, plan.afterKey);
-            return true;
-        } catch (const std::exception& error) {
-            Log(LogLevel::Error, std::string("stream backlog failed: ") + error.what());
-            return false;
-        }
+    // A page holds what fits in a quarter of the queue, at about 1 KiB an event.
+    std::size_t pageSize = std::clamp<std::size_t>(settings.streamQueueBytes / 4096, 1, 256);
+    auto readPage = [this, weak = std::weak_ptr<SseStream>(sse), hub = plan.hub, load = plan.load,
+                     pageSize](const std::string& cursor) {
+        net::post(*pool, [weak, hub, load, pageSize, cursor] {
+            auto stream = weak.lock();
+            if (!stream) return;
+            try {
+                stream->PageSentSoon(hub->SendPage(stream, load, cursor, pageSize));
+            } catch (const std::exception& error) {
+                Log(LogLevel::Error, std::string("stream backlog failed: ") + error.what());
+                stream->CloseSoon();
+            }
+        });
     };
-    bool joined = co_await OnPool(*pool, std::move(join));
-    if (!joined) sse->Close();
+    // The stream lives on in its own handlers.
+    sse->Start(plan.hub, std::move(release), std::move(readPage), plan.cursor);
 }
 
 HttpServer::HttpServer(const Settings& settings, Api& api)

@@ -77,17 +77,27 @@ std::optional<ChildChange> ParseChange(const Json& parsed) {
     }
 }
 
-// One change (an object), or several of one commit in commit order (an array of them).
-std::vector<ChildChange> ParsePayload(const char* payload) {
-    Json parsed = Json::parse(payload, nullptr, false);
+struct Notification {
     std::vector<ChildChange> changes;
+    std::optional<std::string> endedSession;  // token hash of a session signed out
+};
+
+// One change (an object), several of one commit in commit order (an array of them), or a
+// session signed out ({"s": token hash}, which instances of earlier builds pass over).
+Notification ParsePayload(const char* payload) {
+    Json parsed = Json::parse(payload, nullptr, false);
+    Notification notification;
+    auto& changes = notification.changes;
     if (parsed.is_array()) {
         for (const auto& item : parsed)
             if (auto change = ParseChange(item)) changes.push_back(std::move(*change));
+    } else if (auto session = parsed.is_object() ? parsed.find("s") : parsed.end();
+               parsed.is_object() && session != parsed.end() && session->is_string()) {
+        notification.endedSession = session->get<std::string>();
     } else if (auto change = ParseChange(parsed)) {
         changes.push_back(std::move(*change));
     }
-    return changes;
+    return notification;
 }
 
 // The changes of one commit packed into as few payloads as fit (usually one); a payload of one
@@ -393,7 +403,11 @@ std::optional<SessionRecord> PostgresStorage::SessionByTokenHash(const std::stri
 
 void PostgresStorage::DeleteSession(const std::string& tokenHash) {
     auto c = Acquire();
-    c->Run("DELETE FROM sessions WHERE token_hash = $1", {tokenHash});
+    // Every instance hears of it, to end the streams opened with the session.
+    c->Run(
+        "WITH gone AS (DELETE FROM sessions WHERE token_hash = $1 RETURNING token_hash) "
+        "SELECT pg_notify($2, $3) FROM gone",
+        {tokenHash, kChannel, Json{{"s", tokenHash}}.dump()});
 }
 
 std::size_t PostgresStorage::DeleteExpiredSessions(std::int64_t nowMs) {
@@ -411,6 +425,20 @@ std::optional<StoredChild> PostgresStorage::GetChild(const std::string& region,
                {region, node, key});
     if (r.Rows() == 0) return std::nullopt;
     return StoredChild{key, r.Text(0, 0), r.Int(0, 1)};
+}
+
+std::vector<StoredChild> PostgresStorage::GetChildren(const std::string& region,
+                                                      const std::string& node,
+                                                      const std::vector<std::string>& keys) {
+    auto c = Acquire();
+    auto r = c->Run(
+        "SELECT key, value, version FROM children WHERE region = $1 AND node = $2 AND "
+        "key = ANY($3::text[])",
+        {region, node, TextArray(keys)});
+    std::vector<StoredChild> found;
+    for (int i = 0; i < r.Rows(); ++i)
+        found.push_back({r.Text(i, 0), r.Text(i, 1), r.Int(i, 2)});
+    return InKeyListOrder(std::move(found), keys);
 }
 
 std::optional<StoredChild> PostgresStorage::UpdateChild(const std::string& region,
@@ -561,6 +589,18 @@ std::vector<StoredChild> PostgresStorage::ChildrenAfterKey(const std::string& re
     return out;
 }
 
+std::optional<std::string> PostgresStorage::KeyBeforeLast(const std::string& region,
+                                                          const std::string& node,
+                                                          std::size_t count) {
+    auto c = Acquire();
+    auto r = c->Run(
+        "SELECT key FROM children WHERE region = $1 AND node = $2 ORDER BY key DESC "
+        "LIMIT 1 OFFSET $3",
+        {region, node, std::to_string(count)});
+    if (r.Rows() == 0) return std::nullopt;
+    return r.Text(0, 0);
+}
+
 void PostgresStorage::ScanChildren(const std::string& region, const std::string& node,
                                    const std::function<void(const StoredChild&)>& visit) {
     // Pages by key so that a large node is never held in memory at once.
@@ -573,6 +613,11 @@ void PostgresStorage::ScanChildren(const std::string& region, const std::string&
         if (page.size() < kPage) return;
         after = page.back().key;
     }
+}
+
+void PostgresStorage::SetSessionEndListener(SessionEndListener listener) {
+    std::lock_guard lock(listenerMutex_);
+    sessionEnded_ = std::move(listener);
 }
 
 void PostgresStorage::SetResyncListener(ResyncListener listener) {
@@ -609,16 +654,19 @@ void PostgresStorage::SetChangeListener(ChangeListener listener) {
                     if (!PQconsumeInput(current->Raw()))
                         throw StorageError(PQerrorMessage(current->Raw()));
                     while (PGnotify* notify = PQnotifies(current->Raw())) {
-                        auto changes = ParsePayload(notify->extra);
+                        auto notification = ParsePayload(notify->extra);
                         PQfreemem(notify);
                         ChangeListener target;
+                        SessionEndListener ended;
                         {
                             std::lock_guard lock(listenerMutex_);
                             target = listener_;
+                            ended = sessionEnded_;
                         }
                         if (target)
-                            for (const auto& change : changes)
+                            for (const auto& change : notification.changes)
                                 target(change);
+                        if (ended && notification.endedSession) ended(*notification.endedSession);
                     }
                 } catch (const std::exception& error) {
                     Log(LogLevel::Warning,

@@ -34,6 +34,8 @@ public:
     std::size_t DeleteExpiredSessions(std::int64_t nowMs) override;
     std::optional<StoredChild> GetChild(const std::string& region, const std::string& node,
                                         const std::string& key) override;
+    std::vector<StoredChild> GetChildren(const std::string& region, const std::string& node,
+                                         const std::vector<std::string>& keys) override;
     std::optional<StoredChild> UpdateChild(const std::string& region, const std::string& node,
                                            const std::string& key,
                                            const ChildUpdate& update) override;
@@ -44,10 +46,13 @@ public:
     std::vector<StoredChild> ChildrenAfterKey(const std::string& region, const std::string& node,
                                               const std::string& afterKey,
                                               std::size_t limit) override;
+    std::optional<std::string> KeyBeforeLast(const std::string& region, const std::string& node,
+                                             std::size_t count) override;
     void ScanChildren(const std::string& region, const std::string& node,
                       const std::function<void(const StoredChild&)>& visit) override;
     void SetChangeListener(ChangeListener listener) override;
     void SetResyncListener(ResyncListener listener) override;
+    void SetSessionEndListener(SessionEndListener listener) override;
 
 private:
     class Lease;
@@ -76,6 +81,7 @@ private:
     std::mutex listenerMutex_;
     ChangeListener listener_;
     ResyncListener resync_;
+    SessionEndListener sessionEnded_;
     std::atomic<bool> stopping_{false};
     std::thread listenThread_;
 };

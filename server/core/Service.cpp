@@ -34,7 +34,10 @@ struct Service::Parts {
         database = std::make_unique<Database>(*storage, settings, rankings);
         api = std::make_unique<Api>(settings, *storage, *accounts, *database, rankings, hubs);
         http = std::make_unique<HttpServer>(settings, *api);
+        // Sign-outs through this instance, and through others sharing the storage.
         accounts->SetSignOutListener(
+            [this](const std::string& tokenHash) { http->EndStreamsOf(tokenHash); });
+        storage->SetSessionEndListener(
             [this](const std::string& tokenHash) { http->EndStreamsOf(tokenHash); });
         storage->DeleteExpiredSessions(NowMs());
     }

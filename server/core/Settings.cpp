@@ -28,7 +28,8 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
     app.add_option("--db-threads", s.dbThreads, "storage threads and connections")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
-    app.add_option("--session-hours", s.sessionHours, "lifetime of a sign-in session")
+    int sessionHours = static_cast<int>(s.sessionSeconds / 3600);
+    app.add_option("--session-hours", sessionHours, "lifetime of a sign-in session")
         ->check(CLI::Range(1, 24 * 365))
         ->capture_default_str();
     app.add_option("--max-chat-characters", s.maxChatCharacters, "longest chat text")
@@ -39,6 +40,10 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
         ->capture_default_str();
     app.add_option("--streams-per-account", s.streamsPerAccount, "open chat streams of one account")
         ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--resume-children", s.resumeChildren,
+                   "children a chat stream resumed with Last-Event-ID gets at most (the newest)")
+        ->check(CLI::Range(1, 100000000))
         ->capture_default_str();
     app.add_option("--max-connections", s.maxConnections,
                    "open connections in total, streams included (more: 503)")
@@ -99,6 +104,7 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
     } catch (const CLI::ParseError& error) {
         throw std::invalid_argument(error.what());
     }
+    s.sessionSeconds = std::int64_t{sessionHours} * 3600;
     if (s.databaseUrl.rfind("sqlite:", 0) != 0 && s.databaseUrl.rfind("postgresql://", 0) != 0 &&
         s.databaseUrl.rfind("postgres://", 0) != 0)
         throw std::invalid_argument("--database must start with sqlite: or postgresql://");

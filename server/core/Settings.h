@@ -1,6 +1,7 @@
 #pragma once
 // Settings of the service: command-line options, optionally read from a config file.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,11 +30,12 @@ struct Settings {
     std::string storeLink;    // the game's store page, handed to clients for sharing
     int ioThreads = 2;
     int dbThreads = 4;
-    int sessionHours = 24 * 30;
+    std::int64_t sessionSeconds = 30 * 24 * 3600;  // lifetime of a session (--session-hours)
     std::size_t maxBodyBytes = 4096;
     std::size_t maxChatCharacters = 200;
     std::size_t streamQueueBytes = 1 << 20;  // a live stream further behind is dropped
     int streamsPerAccount = 5;               // open streams of one account at once
+    std::size_t resumeChildren = 1000;       // children a stream resumed with Last-Event-ID gets
     int heartbeatSeconds = 15;
     int maxConnections = 20000;       // open connections in total (streams too); more: 503
     int connectionsPerAddress = 256;  // of one client address; more: 429

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "server/core/Json.h"
 #include "server/core/PushKey.h"
 
 namespace bulwark::service {
@@ -436,6 +437,20 @@ std::optional<StoredChild> SqliteStorage::GetChild(const std::string& region,
     return StoredChild{key, s.Text(0), s.Int(1)};
 }
 
+std::vector<StoredChild> SqliteStorage::GetChildren(const std::string& region,
+                                                    const std::string& node,
+                                                    const std::vector<std::string>& keys) {
+    auto c = AcquireReader();
+    auto s = c->Prepare(
+        "SELECT key, value, version FROM children WHERE region = ?1 AND node = ?2 AND key IN "
+        "(SELECT value FROM json_each(?3))");
+    s.Bind(1, region).Bind(2, node).Bind(3, Json(keys).dump());
+    std::vector<StoredChild> found;
+    while (s.Step())
+        found.push_back({s.Text(0), s.Text(1), s.Int(2)});
+    return InKeyListOrder(std::move(found), keys);
+}
+
 std::optional<StoredChild> SqliteStorage::UpdateChild(const std::string& region,
                                                       const std::string& node,
                                                       const std::string& key,
@@ -519,6 +534,18 @@ std::vector<StoredChild> SqliteStorage::ChildrenAfterKey(const std::string& regi
     while (s.Step())
         out.push_back({s.Text(0), s.Text(1), s.Int(2)});
     return out;
+}
+
+std::optional<std::string> SqliteStorage::KeyBeforeLast(const std::string& region,
+                                                        const std::string& node,
+                                                        std::size_t count) {
+    auto c = AcquireReader();
+    auto s = c->Prepare(
+        "SELECT key FROM children WHERE region = ?1 AND node = ?2 ORDER BY key DESC "
+        "LIMIT 1 OFFSET ?3");
+    s.Bind(1, region).Bind(2, node).Bind(3, static_cast<std::int64_t>(count));
+    if (!s.Step()) return std::nullopt;
+    return s.Text(0);
 }
 
 void SqliteStorage::ScanChildren(const std::string& region, const std::string& node,

@@ -61,6 +61,9 @@ using ChangeListener = std::function<void(const ChildChange&)>;
 // Called when changes made by other instances may have been missed (the connection that hears of
 // them was lost and is back); the receiver reads again what it keeps.
 using ResyncListener = std::function<void()>;
+// Called with the token hash of a session signed out through another instance sharing the
+// storage (and through this one).
+using SessionEndListener = std::function<void(const std::string& tokenHash)>;
 
 // Computes a child's new JSON text from its current one (nullopt: absent). Returning nullopt
 // removes the child. May throw to abandon the write.
@@ -89,6 +92,10 @@ public:
     // Children of a region's node.
     virtual std::optional<StoredChild> GetChild(const std::string& region, const std::string& node,
                                                 const std::string& key) = 0;
+    // The children of these keys in the order of `keys` (keys without a child are left out), in
+    // one read.
+    virtual std::vector<StoredChild> GetChildren(const std::string& region, const std::string& node,
+                                                 const std::vector<std::string>& keys) = 0;
     // Reads, changes and writes one child atomically; returns its new state.
     virtual std::optional<StoredChild> UpdateChild(const std::string& region,
                                                    const std::string& node, const std::string& key,
@@ -105,6 +112,11 @@ public:
                                                       const std::string& node,
                                                       const std::string& afterKey,
                                                       std::size_t limit) = 0;
+    // The key just before the last `count` children (what reading them in pages starts after);
+    // nullopt when the node has no more than `count` children.
+    virtual std::optional<std::string> KeyBeforeLast(const std::string& region,
+                                                     const std::string& node,
+                                                     std::size_t count) = 0;
     // Every child of the node, in key order.
     virtual void ScanChildren(const std::string& region, const std::string& node,
                               const std::function<void(const StoredChild&)>& visit) = 0;
@@ -114,7 +126,13 @@ public:
     virtual void SetChangeListener(ChangeListener listener) = 0;
     // Backends that cannot miss a change never call it.
     virtual void SetResyncListener(ResyncListener) {}
+    // Backends that no other instance shares never call it (the instance knows its sign-outs).
+    virtual void SetSessionEndListener(SessionEndListener) {}
 };
+
+// Puts `found` (children of some of `keys`, in any order) in the order of `keys`.
+std::vector<StoredChild> InKeyListOrder(std::vector<StoredChild> found,
+                                        const std::vector<std::string>& keys);
 
 // Opens "sqlite:PATH" (the folder is created) with `connections` reader connections. PostgreSQL
 // URLs are opened by OpenAnyStorage (StorageBackends.h), which links libpq.

@@ -78,6 +78,17 @@ TEST_P(StorageTest, UpdateChildCreatesChangesAndRemovesWithGrowingVersions) {
     EXPECT_GT(second->version, first->version);
     EXPECT_EQ(storage_->GetChild("US", "users", "k")->value, R"({"gem":2})");
     EXPECT_FALSE(storage_->GetChild("KOREA", "users", "k")) << "regions are separate";
+    // Several in one read, in the order asked for; missing keys and repeats left out.
+    storage_->UpdateChild("US", "users", "a", set("3"));
+    storage_->UpdateChild("KOREA", "users", "b", set("4"));
+    auto several = storage_->GetChildren("US", "users", {"k", "b", "a", "k", "a\"x"});
+    ASSERT_EQ(several.size(), 2u);
+    EXPECT_EQ(several[0].key, "k");
+    EXPECT_EQ(several[0].value, R"({"gem":2})");
+    EXPECT_EQ(several[0].version, second->version);
+    EXPECT_EQ(several[1].key, "a");
+    EXPECT_EQ(several[1].value, "3");
+    EXPECT_TRUE(storage_->GetChildren("US", "users", {}).empty());
     EXPECT_FALSE(storage_->UpdateChild("US", "users", "k", set(std::nullopt)));
     EXPECT_FALSE(storage_->GetChild("US", "users", "k"));
 }
@@ -156,6 +167,12 @@ TEST_P(StorageTest, PushedKeysGrowAndQueriesFollowKeyOrder) {
                            [&](const StoredChild& c) { scanned.push_back(c.key); });
     EXPECT_EQ(scanned, keys);
     EXPECT_TRUE(storage_->LastChildrenByKey("RUSSIA", "chatMessage", 17).empty());
+    // Where reading the last N in pages starts: after the key before them, or from the start.
+    EXPECT_EQ(storage_->KeyBeforeLast("US", "chatMessage", 17), keys[13]);
+    EXPECT_EQ(storage_->KeyBeforeLast("US", "chatMessage", 0), keys.back());
+    EXPECT_EQ(storage_->KeyBeforeLast("US", "chatMessage", 30), keys[0]);
+    EXPECT_EQ(storage_->KeyBeforeLast("US", "chatMessage", 31), std::nullopt);
+    EXPECT_EQ(storage_->KeyBeforeLast("RUSSIA", "chatMessage", 1), std::nullopt);
 }
 
 TEST_P(StorageTest, ChangesReachTheListenerInCommitOrder) {

@@ -7,7 +7,9 @@
 #include <set>
 #include <thread>
 
+#include "server/core/Clock.h"
 #include "tests/server/support/PostgresCluster.h"
+#include "tests/server/support/ProbeStorage.h"
 #include "tests/server/support/ServiceFixture.h"
 
 namespace bulwark::service::test {
@@ -74,20 +76,6 @@ TEST_P(StreamTest, AReconnectWithLastEventIdGetsExactlyWhatItMissed) {
               (std::vector<std::string>{"before3", "before4", "while away0", "while away1",
                                         "while away2", "while away3"}));
     EXPECT_FALSE(again.Next(std::chrono::milliseconds(200)));
-    Post("after");
-    EXPECT_EQ(Texts(again.Take(1)), std::vector<std::string>{"after"});
-}
-
-// A resume names any old key: it gets what it missed, but no more than limitToLast children (the
-// newest), never the whole history.
-TEST_P(StreamTest, AResumeFromLongAgoGetsNoMoreThanTheLimit) {
-    std::string first = Post("m0");
-    for (int i = 1; i < 12; ++i)
-        Post("m" + std::to_string(i));
-    SseReader again(Http().Port(), kStream + "?limitToLast=5", kim_.token, first);
-    ASSERT_EQ(again.Status(), 200u);
-    EXPECT_EQ(Texts(again.Take(12, std::chrono::milliseconds(1500))),
-              (std::vector<std::string>{"m7", "m8", "m9", "m10", "m11"}));
     Post("after");
     EXPECT_EQ(Texts(again.Take(1)), std::vector<std::string>{"after"});
 }
@@ -231,37 +219,141 @@ TEST_P(SlowStreamTest, ASubscriberTooFarBehindIsDroppedAndComesBack) {
 
 BULWARK_ALL_BACKENDS(SlowStreamTest);
 
-// The backlog of a stream counts against its queue: it holds the newest children that fit in half
-// of it, so that a resume cannot make one connection hold the chat's history in memory.
-class BoundedBacklogStreamTest : public StreamTest {
+// A resume names any old key: it gets what it missed, but no more than --resume-children
+// children (the newest), never the whole history.
+class ResumeLimitStreamTest : public StreamTest {
 protected:
-    void Adjust(Settings& s) override { s.streamQueueBytes = 8192; }
+    void Adjust(Settings& s) override { s.resumeChildren = 5; }
 };
 
-TEST_P(BoundedBacklogStreamTest, AResumeSendsTheNewestChildrenThatFit) {
+TEST_P(ResumeLimitStreamTest, AResumeFromLongAgoGetsNoMoreThanTheLimit) {
+    std::string first = Post("m0");
+    for (int i = 1; i < 12; ++i)
+        Post("m" + std::to_string(i));
+    SseReader again(Http().Port(), kStream + "?limitToLast=3", kim_.token, first);
+    ASSERT_EQ(again.Status(), 200u);
+    EXPECT_EQ(Texts(again.Take(12, std::chrono::milliseconds(1500))),
+              (std::vector<std::string>{"m7", "m8", "m9", "m10", "m11"}));
+    Post("after");
+    EXPECT_EQ(Texts(again.Take(1)), std::vector<std::string>{"after"});
+    // A new subscriber gets its limitToLast.
+    SseReader fresh(Http().Port(), kStream + "?limitToLast=3", kim_.token);
+    EXPECT_EQ(Texts(fresh.Take(4, std::chrono::milliseconds(1000))),
+              (std::vector<std::string>{"m10", "m11", "after"}));
+}
+
+BULWARK_ALL_BACKENDS(ResumeLimitStreamTest);
+
+// The backlog of a stream is read from storage a page at a time, the next page when the queue
+// has drained to half its limit: a backlog many times the queue arrives whole, and a resume
+// cannot make one connection hold the chat's history in memory.
+class PagedBacklogStreamTest : public StreamTest {
+protected:
+    void Adjust(Settings& s) override { s.resumeChildren = 1000000; }
+    StorageOpener Opener() override { return ProbedOpener(probe_); }
+    // `count` chat messages, pushed from several threads as many players would.
+    std::vector<std::string> Fill(int count) {
+        std::vector<std::string> keys(static_cast<std::size_t>(count));
+        std::string value = ChatMessage(kim_, "old news").dump();
+        std::atomic<int> next{0};
+        std::vector<std::thread> pushers;
+        for (int t = 0; t < 32; ++t)
+            pushers.emplace_back([&] {
+                for (int i = next++; i < count; i = next++)
+                    keys[static_cast<std::size_t>(i)] =
+                        service_->GetStorage().PushChild("US", "chatMessage", value, NowMs()).key;
+            });
+        for (auto& pusher : pushers)
+            pusher.join();
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+    StorageProbe probe_;
+};
+
+class SmallQueueStreamTest : public PagedBacklogStreamTest {
+protected:
+    void Adjust(Settings& s) override {
+        PagedBacklogStreamTest::Adjust(s);
+        s.streamQueueBytes = 8192;
+    }
+};
+
+TEST_P(SmallQueueStreamTest, AResumeLargerThanTheQueueArrivesWholeAndInOrder) {
     std::string first = Post("first");
     std::vector<std::string> keys;
     for (int i = 0; i < 40; ++i)
         keys.push_back(Post(std::to_string(i) + std::string(150, 'x')));
     SseReader again(Http().Port(), kStream, kim_.token, first);
     ASSERT_EQ(again.Status(), 200u);
-    auto backlog = again.Take(41, std::chrono::milliseconds(1500));
-    ASSERT_FALSE(backlog.empty());
-    std::size_t bytes = 0;
-    for (const auto& event : backlog)
-        bytes += event.data.size();
-    EXPECT_LE(bytes, 4096u);
-    EXPECT_LT(backlog.size(), 40u);
-    // The newest ones, in order, up to the last.
+    auto backlog = again.Take(40, std::chrono::milliseconds(3000));
+    ASSERT_EQ(backlog.size(), keys.size());
     for (std::size_t i = 0; i < backlog.size(); ++i)
-        EXPECT_EQ(backlog[i].id, keys[keys.size() - backlog.size() + i]);
+        EXPECT_EQ(backlog[i].id, keys[i]);
+    EXPECT_LE(probe_.largestRead, 2u) << "a page is what fits in a quarter of the queue";
     std::string live = Post("live");
     auto next = again.Take(1);
     ASSERT_EQ(next.size(), 1u) << "the stream stays open for live children";
     EXPECT_EQ(next[0].id, live);
 }
 
-BULWARK_ALL_BACKENDS(BoundedBacklogStreamTest);
+BULWARK_ALL_BACKENDS(SmallQueueStreamTest);
+
+// A stream ends with its session: here sessions last two seconds.
+class ShortSessionStreamTest : public StreamTest {
+protected:
+    void Adjust(Settings& s) override { s.sessionSeconds = 2; }
+};
+
+TEST_P(ShortSessionStreamTest, AStreamEndsWhenItsSessionExpires) {
+    SseReader reader(Http().Port(), kStream, kim_.token);
+    ASSERT_EQ(reader.Status(), 200u);
+    std::string live = Post("before the end");
+    auto events = reader.Take(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, live);
+    EXPECT_FALSE(reader.Next(std::chrono::milliseconds(4000)));
+    EXPECT_TRUE(reader.Closed()) << "closed when the session expired";
+    EXPECT_EQ(Http().Get("/v1/accounts/me", kim_.token).status, 401u);
+}
+
+BULWARK_ALL_BACKENDS(ShortSessionStreamTest);
+
+TEST_P(PagedBacklogStreamTest, ASlowSubscriberResumingFromTheFirstOf200000GetsThemAll) {
+    auto keys = Fill(200000);
+    probe_.largestRead = 0;
+    std::optional<SseReader> reader;
+    reader.emplace(Http().Port(), kStream, kim_.token, keys.front());
+    ASSERT_EQ(reader->Status(), 200u);
+    // Children posted while the history is being read come after it, once.
+    std::vector<std::string> live;
+    std::size_t got = 0;
+    bool inOrder = true;
+    while (got + 1 < keys.size()) {
+        auto event = reader->Next(std::chrono::milliseconds(10000));
+        ASSERT_TRUE(event) << "after " << got << " children";
+        inOrder = inOrder && event->id == keys[++got];
+        if (got % 50000 == 0) {
+            // Slow: let the service's queue fill while the posts go on.
+            live.push_back(Post("live" + std::to_string(got)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+    }
+    EXPECT_TRUE(inOrder);
+    for (const auto& key : live) {
+        auto event = reader->Next();
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->id, key);
+    }
+    EXPECT_FALSE(reader->Next(std::chrono::milliseconds(200))) << "nothing twice";
+    EXPECT_LE(probe_.largestRead, 256u) << "the history was read a page at a time";
+    reader.reset();
+    for (int wait = 0; wait < 400 && service_->OpenStreams() > 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(service_->OpenStreams(), 0u) << "a closed stream lets go of its queue";
+}
+
+BULWARK_ALL_BACKENDS(PagedBacklogStreamTest);
 
 // Two service instances on one PostgreSQL: a message posted through one reaches the streams of
 // the other, and sessions and rankings are shared.
@@ -295,6 +387,11 @@ TEST(SharedPostgresTest, InstancesShareChatSessionsAndRankings) {
     ASSERT_FALSE(ranking["me"].is_null());
     EXPECT_EQ(ranking["me"]["value"], 4242);
     EXPECT_EQ(ranking["me"]["rank"], 1);
+
+    // Signing out through one ends the session's streams on the other.
+    ASSERT_EQ(a.Send("DELETE", "/v1/sessions/current", "", kim.token).status, 204u);
+    EXPECT_FALSE(onSecond.Next(std::chrono::milliseconds(3000)));
+    EXPECT_TRUE(onSecond.Closed());
 }
 
 // An instance whose notification connection breaks catches up on what it missed once it is back.

@@ -39,6 +39,10 @@ public:
                                         const std::string& k) override {
         return Inner().GetChild(r, n, k);
     }
+    std::vector<StoredChild> GetChildren(const std::string& r, const std::string& n,
+                                         const std::vector<std::string>& keys) override {
+        return Inner().GetChildren(r, n, keys);
+    }
     std::optional<StoredChild> UpdateChild(const std::string& r, const std::string& n,
                                            const std::string& k, const ChildUpdate& u) override {
         if (int delay = probe_.writeDelayMs; delay > 0)
@@ -51,12 +55,16 @@ public:
     }
     std::vector<StoredChild> LastChildrenByKey(const std::string& r, const std::string& n,
                                                std::size_t limit) override {
-        return Inner().LastChildrenByKey(r, n, limit);
+        return Noted(Inner().LastChildrenByKey(r, n, limit));
     }
     std::vector<StoredChild> ChildrenAfterKey(const std::string& r, const std::string& n,
                                               const std::string& after,
                                               std::size_t limit) override {
-        return Inner().ChildrenAfterKey(r, n, after, limit);
+        return Noted(Inner().ChildrenAfterKey(r, n, after, limit));
+    }
+    std::optional<std::string> KeyBeforeLast(const std::string& r, const std::string& n,
+                                             std::size_t count) override {
+        return Inner().KeyBeforeLast(r, n, count);
     }
     void ScanChildren(const std::string& r, const std::string& n,
                       const std::function<void(const StoredChild&)>& visit) override {
@@ -66,11 +74,21 @@ public:
     void SetChangeListener(ChangeListener listener) override {
         inner_->SetChangeListener(std::move(listener));
     }
+    void SetSessionEndListener(SessionEndListener listener) override {
+        inner_->SetSessionEndListener(std::move(listener));
+    }
     void SetResyncListener(ResyncListener listener) override {
         inner_->SetResyncListener(std::move(listener));
     }
 
 private:
+    std::vector<StoredChild> Noted(std::vector<StoredChild> children) {
+        std::size_t seen = probe_.largestRead;
+        while (children.size() > seen &&
+               !probe_.largestRead.compare_exchange_weak(seen, children.size())) {
+        }
+        return children;
+    }
     Storage& Inner() {
         if (probe_.down) throw StorageUnavailable("the test took the storage away");
         return *inner_;
