@@ -12,6 +12,12 @@ void AddPrice(PurseCommand& command, int64_t goldCost, int64_t gemCost) {
     command.changes.push_back({KeyOf(UserDataType::Gem), -gemCost});
 }
 
+// Every hire but a resident's takes one free resident: Population + 1, never above MaxPopulation.
+void TakeFreeResident(PurseCommand& command) {
+    command.changes.push_back({std::string(NameOf(UserDataType_Residential::Population)), 1,
+                               std::string(NameOf(UserDataType_Residential::MaxPopulation))});
+}
+
 }  // namespace
 
 PurseCommand UpgradeCommand(UserDataType levelKey, int32_t nextLevel, int64_t goldCost,
@@ -37,9 +43,18 @@ PurseCommand WallHireCommand(int32_t unitsAfter, int64_t goldCost, int64_t gemCo
     PurseCommand command;
     command.what = "wall soldier " + std::to_string(unitsAfter);
     AddPrice(command, goldCost, gemCost);
-    command.changes.push_back({std::string(NameOf(UserDataType_Residential::Population)), 1,
-                               std::string(NameOf(UserDataType_Residential::MaxPopulation))});
+    TakeFreeResident(command);
     command.writes.emplace_back(KeyOf(UserDataType::UnitUnlocked), std::to_string(unitsAfter));
+    return command;
+}
+
+PurseCommand BarrackHireCommand(int32_t soldiersAfter, int64_t goldCost, int64_t grainCost) {
+    PurseCommand command;
+    command.what = "barracks soldier " + std::to_string(soldiersAfter);
+    command.changes.push_back({KeyOf(UserDataType::GoldCoin), -goldCost});
+    command.changes.push_back({KeyOf(UserDataType::Grain), -grainCost});
+    TakeFreeResident(command);
+    command.writes.emplace_back(KeyOf(UserDataType::NumSoldier), std::to_string(soldiersAfter));
     return command;
 }
 

@@ -24,6 +24,10 @@ PurseCommand WeaponPurchaseCommand(std::string_view weapon, std::string_view unl
 // resident is taken (Population + 1, never above MaxPopulation).
 PurseCommand WallHireCommand(int32_t unitsAfter, int64_t goldCost, int64_t gemCost);
 
+// A soldier recruited for the barracks: NumSoldier becomes `soldiersAfter`, the gold and grain
+// are paid and one free resident is taken (Population + 1, never above MaxPopulation).
+PurseCommand BarrackHireCommand(int32_t soldiersAfter, int64_t goldCost, int64_t grainCost);
+
 // What a won wave pays besides the gold won during it.
 struct VictoryReward {
     int64_t gold = 0;

@@ -1,5 +1,7 @@
 #include "game/presentation/CrowdInstances.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/scene/Graphics.h"
@@ -39,19 +41,42 @@ engine::IndirectArgs CrowdInstances::ArgsFor(const engine::Mesh& mesh, uint32_t 
 }
 
 void CrowdInstances::Upload(engine::RenderDevice& device, std::shared_ptr<CrowdDrawState> draw,
-                            const void* records, size_t count, size_t stride) {
+                            const void* records, size_t count, size_t stride, size_t capacity) {
     Release();
     if (!draw || !draw->mesh) return;
+    capacity = std::max(capacity, count);
     const engine::IndirectArgs args = ArgsFor(*draw->mesh, static_cast<uint32_t>(count));
-    args_ = device.CreateBuffer(engine::BufferKind::IndirectArgs, sizeof(args), &args);
-    properties_ = device.CreateBuffer(engine::BufferKind::Vertex, count * stride, records);
+    const engine::BufferUsage usage =
+        capacity > count ? engine::BufferUsage::Dynamic : engine::BufferUsage::Static;
+    args_ = device.CreateBuffer(engine::BufferKind::IndirectArgs, sizeof(args), &args, usage);
+    if (capacity > count) {
+        properties_ =
+            device.CreateBuffer(engine::BufferKind::Vertex, capacity * stride, nullptr, usage);
+        if (count > 0) device.UpdateBuffer(properties_, 0, count * stride, records);
+    } else {
+        properties_ = device.CreateBuffer(engine::BufferKind::Vertex, count * stride, records);
+    }
     device_ = &device;
+    count_ = count;
+    capacity_ = capacity;
+    stride_ = stride;
     draw->properties.SetBuffer("_Properties", properties_);
     draw_ = std::move(draw);
 }
 
+bool CrowdInstances::Put(size_t index, const void* record) {
+    if (!draw_ || !device_ || !properties_ || index >= capacity_) return false;
+    if (!device_->UpdateBuffer(properties_, index * stride_, stride_, record)) return false;
+    if (index >= count_) {
+        count_ = index + 1;
+        const engine::IndirectArgs args = ArgsFor(*draw_->mesh, static_cast<uint32_t>(count_));
+        device_->UpdateBuffer(args_, 0, sizeof(args), &args);
+    }
+    return true;
+}
+
 void CrowdInstances::Draw(const engine::Scene& scene, const engine::InstanceLayout& layout) const {
-    if (!draw_ || !args_ || !properties_ || !CrowdQueueOpen(scene)) return;
+    if (!draw_ || !args_ || !properties_ || count_ == 0 || !CrowdQueueOpen(scene)) return;
     engine::Graphics::DrawMeshInstancedIndirect(*draw_->mesh, 0, draw_->material, properties_,
                                                 layout, args_, 0, &draw_->properties, 0);
     CrowdQueued(draw_);
@@ -66,6 +91,8 @@ void CrowdInstances::Release() {
     properties_ = {};
     args_ = {};
     device_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
     if (draw_) draw_->properties.Remove("_Properties");
 }
 

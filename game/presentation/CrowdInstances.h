@@ -41,12 +41,20 @@ public:
     static engine::IndirectArgs ArgsFor(const engine::Mesh& mesh, uint32_t instances);
 
     // Uploads `count` records of `stride` bytes and their argument record on `device`, and keeps
-    // `draw` to draw them with.
+    // `draw` to draw them with. With a `capacity` above `count` the buffer has room for that many
+    // records, so a crowd that grows (Put) never makes a new one.
     void Upload(engine::RenderDevice& device, std::shared_ptr<CrowdDrawState> draw,
-                const void* records, size_t count, size_t stride);
-    // Queues this frame's draw, the records read by `layout`, when there is one to queue.
+                const void* records, size_t count, size_t stride, size_t capacity = 0);
+    // Writes record `index` (within the room uploaded) and draws every record up to it from now
+    // on. False when nothing is uploaded or the index is past the room.
+    bool Put(size_t index, const void* record);
+    // Queues this frame's draw, the records read by `layout`, when there is one to queue (a crowd
+    // of no figures queues nothing).
     void Draw(const engine::Scene& scene, const engine::InstanceLayout& layout) const;
     void Release();
+
+    size_t Count() const { return count_; }
+    size_t Capacity() const { return capacity_; }
 
     engine::BufferHandle Properties() const { return properties_; }
     engine::BufferHandle Args() const { return args_; }
@@ -56,6 +64,9 @@ private:
     engine::RenderDevice* device_ = nullptr;
     engine::BufferHandle properties_;
     engine::BufferHandle args_;
+    size_t count_ = 0;
+    size_t capacity_ = 0;
+    size_t stride_ = 0;
 };
 
 }  // namespace game

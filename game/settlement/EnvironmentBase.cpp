@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/scene/Light.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/CameraPosOffset.h"
 
 namespace game {
 
@@ -42,6 +43,9 @@ void EnvironmentBase::SetNextCameraTransform() {
     if (auto* sway = cameraObject->GetComponentInChildren<CameraController>(true)) {
         sway->Activate(cameraTransformIndex != 0);
     }
+    // A view shifted by a drag starts from the new viewpoint itself.
+    if (auto* offset = cameraObject->GetComponentInChildren<CameraPosOffset>(true))
+        offset->Initialize();
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // Base of a settlement's 3D scene: it sets the scene's linear fog from its own settings when it
 // first becomes active (SetFog), and moves a camera between its viewpoints: each press of the
 // camera button takes the next viewpoint, back to the first after the last, the camera's idle
-// sway off at the first viewpoint and on at every other.
+// sway off at the first viewpoint and on at every other, and a drag's offset back to none.
 #include <vector>
 
 #include <glm/vec4.hpp>

@@ -14,18 +14,12 @@
 #include "game/data/DataManager.h"
 #include "game/data/PurseCommands.h"
 #include "game/frontend/AdmobManager.h"
+#include "game/settlement/BarrackEnvironment.h"
+#include "game/settlement/BarrackManager.h"
 #include "game/settlement/ProductionEnvironment.h"
 #include "game/settlement/ProductionManager.h"
 
 namespace game {
-namespace {
-
-std::optional<int32_t> Stored(DataManager& data, std::string_view key) {
-    return data.ReadUserDataInt(key);
-}
-
-}  // namespace
-
 void HireRewardCanvas::Bind(engine::Binder& b) {
     UIBase::Bind(b);
     b.Field("mode", mode);
@@ -133,12 +127,12 @@ void HireRewardCanvas::Update() {
 void HireRewardCanvas::UpdateRewardAmount() {
     DataManager* data = DataManager::Instance();
     if (!data) return;
-    auto gold = Stored(*data, NameOf(UserDataType::GoldCoin));
-    auto grain = Stored(*data, NameOf(UserDataType::Grain));
+    // Read as the purse reads them: 64-bit, a stored value past the cap taken as the cap.
+    std::string error;
+    auto gold = data->purse.Balance(NameOf(UserDataType::GoldCoin), &error);
+    auto grain = data->purse.Balance(NameOf(UserDataType::Grain), &error);
     if (!gold || !grain) {
-        engine::Log::Error(
-            "the reward panel keeps its offer: GoldCoin and Grain must be whole "
-            "numbers");
+        engine::Log::Error("the reward panel keeps its offer: " + error);
         return;
     }
     HireReward offer = RewardOffer(mode, *gold, *grain);
@@ -173,9 +167,9 @@ void HireRewardCanvas::UpdateWorkerAmount() {
             priceGem = data->residentialDataMapping.populationPrice_gem;
             break;
         case Mode::Barrack:
-            countKey = "NumSoldier";
-            priceGold = "500";
-            priceGem = "500";
+            countKey = NameOf(UserDataType::NumSoldier);
+            priceGold = std::to_string(barrackSoldierGold);
+            priceGem = std::to_string(barrackSoldierGrain);
             break;
         case Mode::DefensiveWall:
         case Mode::DefensiveWallUpgrade:
@@ -273,6 +267,9 @@ void HireRewardCanvas::HireButton_Clicked() {
         case Mode::Farm:
             HireWorker();
             return;
+        case Mode::Barrack:
+            HireBarrackSoldier();
+            return;
         default:
             // The settlement's screens place their workers, residents and soldiers themselves.
             engine::Log::Warning("the hire panel of " + std::string(NameOf(mode)) +
@@ -354,6 +351,44 @@ void HireRewardCanvas::HireWallSoldier() {
     }
     engine::Log::Debug("SoldierHired: " + std::to_string(*u + 1));
     UpdateWorkerAmount();
+}
+
+void HireRewardCanvas::HireBarrackSoldier() {
+    DataManager* data = DataManager::Instance();
+    auto* manager = barrackManager ? barrackManager->GetComponent<BarrackManager>() : nullptr;
+    if (!data || !manager) {
+        engine::Log::Error("a barracks soldier can be hired only in the barracks");
+        return;
+    }
+    std::string error;
+    auto soldiers = data->purse.Balance(NameOf(UserDataType::NumSoldier), &error);
+    if (!soldiers) {
+        engine::Log::Error("no soldier is recruited: " + error);
+        return;
+    }
+    if (*soldiers >= HireLimit(mode)) return;
+    // The price, the free resident taken and the new count are one commit, the price first: a
+    // crash never keeps a soldier without his gold and grain, nor the price without the soldier.
+    const auto after = static_cast<int32_t>(*soldiers + 1);
+    PurseQuote paid =
+        data->purse.Run(BarrackHireCommand(after, barrackSoldierGold, barrackSoldierGrain));
+    switch (paid.refusal) {
+        case PurseRefusal::None:
+            break;
+        case PurseRefusal::NotEnough:
+        case PurseRefusal::NoRoom:
+            engine::Log::Debug("BarrackSoldierRefused: " + paid.Reason());
+            Refuse({});  // the barracks refuse with the sounds alone
+            return;
+        case PurseRefusal::Unreadable:
+        case PurseRefusal::NotSaved:
+            return;  // logged by the purse; nothing spent, nobody recruited
+    }
+    PlayClickCoinSound();
+    engine::Log::Debug("BarrackSoldierHired: " + std::to_string(after));
+    UpdateWorkerAmount();
+    if (BarrackEnvironment* environment = manager->Environment()) environment->AddUnitDisplay();
+    // The top bar has heard the purse's change through the manager's resourceUpdateEvent.
 }
 
 }  // namespace game

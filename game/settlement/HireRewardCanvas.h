@@ -4,8 +4,8 @@
 // decides what is hired, what it costs and what the reward is. At the wall (mode DefensiveWall)
 // it hires soldiers, up to fifteen, and it is hidden while a wave runs; on the upgrade screen
 // (mode DefensiveWallUpgrade) it only offers the reward. In the mine and on the farm (modes Mine
-// and Farm) it hires workers, up to a hundred, through the workplace's production; the houses
-// and the barracks are still to come.
+// and Farm) it hires workers, up to a hundred, through the workplace's production; in the
+// barracks (mode Barrack) it recruits reserve soldiers for gold and grain, up to six thousand.
 #include <string>
 
 #include "game/core/UIBase.h"
@@ -80,6 +80,8 @@ private:
     void HireWallSoldier();
     // A miner or a farmer for the workplace whose scene is open.
     void HireWorker();
+    // A reserve soldier for the barracks.
+    void HireBarrackSoldier();
     bool subscribedWaves_ = false;
 };
 

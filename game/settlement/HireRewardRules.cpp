@@ -5,12 +5,12 @@
 
 namespace game {
 
-int32_t ClampedReward(int32_t balance) {
+int32_t ClampedReward(int64_t balance) {
     float share = std::floor(static_cast<float>(balance) * 0.05f);
     return static_cast<int32_t>(std::clamp(share, 1000.0f, 10000.0f));
 }
 
-HireReward RewardOffer(HireMode mode, int32_t gold, int32_t grain) {
+HireReward RewardOffer(HireMode mode, int64_t gold, int64_t grain) {
     switch (mode) {
         case HireMode::Mine:
         case HireMode::DefensiveWall:

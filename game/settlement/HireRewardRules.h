@@ -24,10 +24,11 @@ struct HireReward {
     int32_t grain = 0;
 };
 
-// floor(balance x 0.05) in single precision, held between 1000 and 10000.
-int32_t ClampedReward(int32_t balance);
+// floor(balance x 0.05) in single precision, held between 1000 and 10000. Balances are read
+// through the purse, 64-bit and capped; a negative one offers the least.
+int32_t ClampedReward(int64_t balance);
 // The reward a mode offers for balances G (gold) and R (grain).
-HireReward RewardOffer(HireMode mode, int32_t gold, int32_t grain);
+HireReward RewardOffer(HireMode mode, int64_t gold, int64_t grain);
 // What the two reward slots show: the gem slot and the gold slot (the barracks show grain in the
 // gem slot, the farm and the houses show grain in the gold slot).
 int32_t RewardGemSlot(HireMode mode, const HireReward& reward);
@@ -43,7 +44,12 @@ struct WallHirePrice {
 };
 WallHirePrice WallHirePriceFor(int32_t unitUnlocked);
 
-// Whether the balances cover it and a resident is free is the purse's check (WallHireCommand):
+// A barracks soldier costs 500 gold and 500 grain, whatever the barracks hold.
+inline constexpr int64_t barrackSoldierGold = 500;
+inline constexpr int64_t barrackSoldierGrain = 500;
+
+// Whether the balances cover it and a resident is free is the purse's check (WallHireCommand,
+// BarrackHireCommand):
 // resources before residents, so a player short of both hears of resources.
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/settlement/AutoPositionUI.h"
+#include "game/settlement/BarrackEnvironment.h"
+#include "game/settlement/BarrackManager.h"
+#include "game/settlement/BarrackScreens.h"
 #include "game/settlement/HireRewardCanvas.h"
 #include "game/settlement/ProductionEnvironment.h"
 #include "game/settlement/ProductionManager.h"
@@ -40,6 +43,10 @@ void RegisterSettlementComponents() {
     ComponentRegistry::Register<UIUpgrade>("UIUpgrade");
     ComponentRegistry::Register<UIDisplay_Resource>("UIDisplay_Resource");
     ComponentRegistry::Register<AutoPositionUI>("AutoPositionUI");
+    ComponentRegistry::Register<BarrackMenuCanvas>("BarrackMenuCanvas");
+    ComponentRegistry::Register<BarrackManager>("BarrackManager");
+    ComponentRegistry::Register<BarrackEnvironment>("BarrackEnvironment");
+    ComponentRegistry::Register<BarrackTopCanvas>("BarrackTopCanvas");
 }
 
 }  // namespace game

@@ -15,11 +15,6 @@
 
 namespace game {
 
-void ShowBalances(engine::Text* goldText, engine::Text* gemText, engine::Text* grainText,
-                  engine::Text* populationText) {
-    ShowTopBarFigures(goldText, gemText, grainText, populationText);
-}
-
 // The menu.
 
 void WorkplaceMenuBase::Bind(engine::Binder& b) {
@@ -65,24 +60,14 @@ void WorkplaceMenuBase::ResidenceButton_Clicked() {
 
 // The top bar of the 3D scene.
 
-void ProductionTopBar::Bind(engine::Binder& b) {
-    UIBase::Bind(b);
-    b.Field("backButton", backButton);
-    b.Field("cameraButton", cameraButton);
-    b.Field("goldText", goldText);
-    b.Field("gemText", gemText);
-    b.Field("grainText", grainText);
-    b.Field("populationText", populationText);
-}
-
 void WorkplaceTopCanvas::Bind(engine::Binder& b) {
-    ProductionTopBar::Bind(b);
+    CampTopBar::Bind(b);
     b.Field("depth", depth);
     b.Field("depthTextString", depthTextString);
 }
 
 void FarmTopCanvas::Bind(engine::Binder& b) {
-    ProductionTopBar::Bind(b);
+    CampTopBar::Bind(b);
     b.Field("exp", exp);
     b.Field("farmExpTextString", farmExpTextString);
 }
@@ -125,7 +110,7 @@ void ProductionTopBar::UpdateCounter() {
 }
 
 void ProductionTopBar::UpdateResources() {
-    ShowBalances(goldText, gemText, grainText, populationText);
+    ShowBalances();
 }
 
 void ProductionTopBar::BackButton_Clicked() {
@@ -150,18 +135,8 @@ void ProductionTopBar::CameraButton_Clicked() {
 
 // The top bar of the storage view.
 
-void StorageTopBar::Bind(engine::Binder& b) {
-    UIBase::Bind(b);
-    b.Field("backButton", backButton);
-    b.Field("cameraButton", cameraButton);
-    b.Field("goldText", goldText);
-    b.Field("gemText", gemText);
-    b.Field("grainText", grainText);
-    b.Field("populationText", populationText);
-}
-
 void StorageTopBar::Awake() {
-    ShowBalances(goldText, gemText, grainText, populationText);
+    ShowBalances();
 }
 
 void StorageTopBar::Start() {

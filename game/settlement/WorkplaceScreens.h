@@ -7,6 +7,7 @@
 
 #include "game/core/Enums.h"
 #include "game/core/UIBase.h"
+#include "game/settlement/CampTopBar.h"
 
 namespace engine {
 class Text;
@@ -16,11 +17,6 @@ namespace game {
 
 class ProductionManager;
 class StorageView;
-
-// Gold, gems, grain and "Population/MaxPopulation" as every top bar shows them (short past five
-// digits), into whichever texts are set.
-void ShowBalances(engine::Text* goldText, engine::Text* gemText, engine::Text* grainText,
-                  engine::Text* populationText);
 
 class WorkplaceMenuBase : public UIBase {
 public:
@@ -58,18 +54,11 @@ protected:
     SceneState StorageState() const override { return SceneState::Farm3D_Storage; }
 };
 
-class ProductionTopBar : public UIBase {
+class ProductionTopBar : public CampTopBar {
 public:
-    engine::Button* backButton = nullptr;
-    engine::Button* cameraButton = nullptr;
     engine::Text* counterText = nullptr;  // the mine's depth, the farm's exp
-    engine::Text* goldText = nullptr;
-    engine::Text* gemText = nullptr;
-    engine::Text* grainText = nullptr;
-    engine::Text* populationText = nullptr;
     std::string counterTextString;
 
-    void Bind(engine::Binder& b) override;
     void Awake() override;
     void Start() override;
     void OnDisable() override;
@@ -120,16 +109,8 @@ protected:
     SceneState BackState() const override { return SceneState::Farm; }
 };
 
-class StorageTopBar : public UIBase {
+class StorageTopBar : public CampTopBar {
 public:
-    engine::Button* backButton = nullptr;
-    engine::Button* cameraButton = nullptr;
-    engine::Text* goldText = nullptr;
-    engine::Text* gemText = nullptr;
-    engine::Text* grainText = nullptr;
-    engine::Text* populationText = nullptr;
-
-    void Bind(engine::Binder& b) override;
     void Awake() override;
     void Start() override;
 

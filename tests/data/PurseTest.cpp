@@ -26,7 +26,8 @@ protected:
                                   {"BarrierLevel", "1"},
                                   {"Population", "3"},
                                   {"MaxPopulation", "8"},
-                                  {"UnitUnlocked", "1"}});
+                                  {"UnitUnlocked", "1"},
+                                  {"NumSoldier", "44"}});
         data.purse.balancesChangedEvent.Subscribe(this, [this] { ++changes; });
     }
     void TearDown() override {
@@ -120,6 +121,25 @@ TEST_F(PurseWorld, CommandsPayWholeOrAreRefusedWithTheirReason) {
          {{"GoldCoin", "0"}, {"UnitUnlocked", "1"}},
          "GoldCoin",
          1000},
+        {"a barracks recruit pays gold and grain with the soldier and his resident",
+         {{"GoldCoin", "500"}, {"Grain", "500"}},
+         game::BarrackHireCommand(45, 500, 500),
+         PurseRefusal::None,
+         {{"GoldCoin", "0"}, {"Grain", "0"}, {"Population", "4"}, {"NumSoldier", "45"}}},
+        {"a barracks recruit short of grain counts no soldier",
+         {{"Grain", "499"}},
+         game::BarrackHireCommand(45, 500, 500),
+         PurseRefusal::NotEnough,
+         {{"GoldCoin", "1000"}, {"Grain", "499"}, {"Population", "3"}, {"NumSoldier", "44"}},
+         "Grain",
+         1},
+        {"a barracks recruit with no free resident",
+         {{"Grain", "900"}, {"Population", "8"}},
+         game::BarrackHireCommand(45, 500, 500),
+         PurseRefusal::NoRoom,
+         {{"GoldCoin", "1000"}, {"Grain", "900"}, {"NumSoldier", "44"}},
+         "Population",
+         1},
         {"a wave that overspent the gold left banks down to 0",
          {{"GoldCoin", "10"}},
          game::WaveBankCommand(-30, {}),
@@ -152,9 +172,11 @@ TEST_F(PurseWorld, CommandsPayWholeOrAreRefusedWithTheirReason) {
         // Back to the fixture's balances for the next case.
         ASSERT_TRUE(data.UpdateUserDataBatch({{"GoldCoin", "1000"},
                                               {"Gem", "20"},
+                                              {"Grain", "0"},
                                               {"BarrierLevel", "1"},
                                               {"Population", "3"},
-                                              {"UnitUnlocked", "1"}}));
+                                              {"UnitUnlocked", "1"},
+                                              {"NumSoldier", "44"}}));
     }
 }
 

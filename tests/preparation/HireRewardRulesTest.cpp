@@ -9,8 +9,8 @@ namespace {
 TEST(RewardOffers, AreFivePercentHeldBetweenOneAndTenThousand) {
     struct Case {
         HireMode mode;
-        int32_t gold;
-        int32_t grain;
+        int64_t gold;
+        int64_t grain;
         HireReward offer;
         int32_t gemSlot;
         int32_t goldSlot;
@@ -24,6 +24,9 @@ TEST(RewardOffers, AreFivePercentHeldBetweenOneAndTenThousand) {
         {HireMode::Farm, 99999, 50000, {0, 5, 2500}, 5, 2500},
         {HireMode::Residential, 0, 100, {0, 5, 1000}, 5, 1000},
         {HireMode::Barrack, 12000, 50000, {1000, 0, 2500}, 2500, 1000},
+        // Balances read 64-bit through the purse: past 32 bits the offer is still the most.
+        {HireMode::Barrack, 5'000'000'000, 2'147'483'647, {10000, 0, 10000}, 10000, 10000},
+        {HireMode::Barrack, 199'999, 20'019, {9999, 0, 1000}, 1000, 9999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(engine::NameOf(c.mode)) + " " + std::to_string(c.gold));

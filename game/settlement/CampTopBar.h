@@ -1,0 +1,29 @@
+#pragma once
+// What every top bar of the camp's 3D scenes holds: the way back, the camera's next viewpoint and
+// the four balances (gold, gems, grain, "Population/MaxPopulation"), shown as every top bar
+// shows them. The mine's and the farm's bars, their storage views' bars and the barracks' bar
+// are this with their own buttons' ends.
+#include "game/core/UIBase.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class CampTopBar : public UIBase {
+public:
+    engine::Button* backButton = nullptr;
+    engine::Button* cameraButton = nullptr;
+    engine::Text* goldText = nullptr;
+    engine::Text* gemText = nullptr;
+    engine::Text* grainText = nullptr;
+    engine::Text* populationText = nullptr;
+
+    void Bind(engine::Binder& b) override;
+
+    // Re-reads the balances from the save into the texts the bar has.
+    void ShowBalances();
+};
+
+}  // namespace game
