@@ -1,9 +1,12 @@
 // The barracks' ranks at the display limit: 500 soldier figures on the headless renderer, one
-// frame of the scene and its rendering, with the draw calls, the figures drawn and the heap
-// allocations of each frame once the ranks are built. The records are made once, with room for
-// the limit, so a frame only queues the one instanced draw.
+// frame of the scene and its rendering per iteration, with the draw calls, the figures drawn and
+// the heap allocations of each frame once the ranks are built. The barracks draw them as records
+// made once with room for the limit (one indirect instanced draw, nothing per figure per frame);
+// for comparison, the same figures as 500 scene objects, each a BakedAnimationRenderer that the
+// creature batches gather into one instanced draw every frame (how the mine's miners are drawn).
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/ContentFS.h"
@@ -15,8 +18,10 @@
 #include "engine/render/scene/RenderAssets.h"
 #include "engine/render/scene/RenderContext.h"
 #include "engine/render/scene/SceneRenderer.h"
+#include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/PresentationCaches.h"
 #include "game/settlement/BarrackEnvironment.h"
+#include "game/settlement/BarrackRules.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace {
@@ -30,10 +35,14 @@ std::shared_ptr<const engine::Asset> SoldierModel() {
     asset->kind = "model";
     asset->path = "models/characters/BarrackSoldier.glb";
     asset->data = loader.Load(content, asset->path, error);
-    return asset->data.has_value() ? asset : nullptr;
+    return asset->data ? asset : nullptr;
 }
 
-void BM_BarrackRanks500Frame(benchmark::State& state) {
+// A scene with a camera over the parade ground; `build` puts the 500 figures in it. Times the
+// scene's frame with its rendering on the headless device.
+void RanksFrame(
+    benchmark::State& state,
+    const std::function<void(engine::Scene&, std::shared_ptr<const engine::Asset>)>& build) {
     engine::HeadlessDevice device;
     std::string error;
     auto context = engine::RenderContext::Create(device, &error);
@@ -51,14 +60,7 @@ void BM_BarrackRanks500Frame(benchmark::State& state) {
         cam->AddComponent<engine::Camera>();
         cam->GetTransform().SetPosition({0.0f, 8.0f, 23.0f});
         cam->GetTransform().LookAt({0.0f, 0.0f, 0.0f});
-        engine::GameObject* root = scene.CreateObject("Environment_Barrack");
-        engine::GameObject* figure = scene.CreateObject("SoldierTemplate", root);
-        figure->AddComponent<engine::MeshRenderer>()->model = model;
-        auto* ranks = root->AddComponent<game::BarrackEnvironment>();
-        ranks->soldierTemplate = figure;
-        scene.Frame(1.0f / 60.0f);
-        for (int i = 0; i < 500; ++i)
-            ranks->AddUnitDisplay();
+        build(scene, model);
         for (int i = 0; i < 3; ++i) {  // warm: the queue, the draw lists, the bake
             scene.Frame(1.0f / 60.0f);
             engine::SceneRenderer::RenderFrame(*context, scene, {540, 960});
@@ -79,7 +81,38 @@ void BM_BarrackRanks500Frame(benchmark::State& state) {
     game::ClearPresentationCaches();
     engine::RenderContext::SetCurrent(nullptr);
 }
-BENCHMARK(BM_BarrackRanks500Frame);
+
+void BM_BarrackRanks500(benchmark::State& state) {
+    RanksFrame(state, [](engine::Scene& scene, std::shared_ptr<const engine::Asset> model) {
+        engine::GameObject* root = scene.CreateObject("Environment_Barrack");
+        root->SetActive(false);  // woken once its settings are in, as a template's would be
+        engine::GameObject* figure = scene.CreateObject("SoldierTemplate", root);
+        figure->AddComponent<engine::MeshRenderer>()->model = model;
+        auto* ranks = root->AddComponent<game::BarrackEnvironment>();
+        ranks->soldierTemplate = figure;
+        root->SetActive(true);
+        scene.Frame(1.0f / 60.0f);
+        for (int i = 0; i < 500; ++i)  // each recruit written into the room made on entry
+            ranks->AddUnitDisplay();
+    });
+}
+BENCHMARK(BM_BarrackRanks500);
+
+void BM_BarrackFiguresAsObjects500(benchmark::State& state) {
+    RanksFrame(state, [](engine::Scene& scene, std::shared_ptr<const engine::Asset> model) {
+        const game::RankLayout layout{{-4.75f, 0.0f, 5.0f}};
+        for (int k = 0; k < 500; ++k) {
+            engine::GameObject* o = scene.CreateObject("Soldier");
+            o->SetActive(false);
+            auto* r = o->AddComponent<game::BakedAnimationRenderer>();
+            r->model = model;
+            r->runClip = r->attackClip = r->dieClip = "Idle";
+            o->GetTransform().SetPosition(game::RankPosition(layout, k));
+            o->SetActive(true);
+        }
+    });
+}
+BENCHMARK(BM_BarrackFiguresAsObjects500);
 
 }  // namespace
 

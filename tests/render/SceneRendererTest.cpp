@@ -107,6 +107,44 @@ TEST_F(SceneRendererTest, EveryCameraDrawsInDepthOrder) {
     EXPECT_EQ(s.drawCalls, 2u);
 }
 
+TEST_F(SceneRendererTest, CamerasWithATargetDrawFirstThenByDepthInTheirOrderWhereEqual) {
+    // Each camera sees one figure of its own layer, in a material of its own, so the draw list
+    // tells which camera drew when. Made in the order: a (depth 2), b (target, depth 9), c (the
+    // main camera, depth 0), d (depth 2, after a), e (target, depth 1).
+    camera->cullingMask = 1 << 3;
+    auto make = [&](const char* name, float depth, bool target, int layer) {
+        GameObject* o = scene.CreateObject(name);
+        Camera* c = o->AddComponent<Camera>();
+        c->depth = depth;
+        c->cullingMask = 1 << layer;
+        if (target) {
+            c->targetTexture = device.CreateRenderTarget(64, 64, TextureFormat::RGBA8, true);
+            c->targetSize = {64, 64};
+        }
+        MeshRenderer* r = Renderer({0, 0, 0}, layer);
+        r->sharedMaterial = std::make_shared<Material>(context->Programs().lit, name);
+        return r->sharedMaterial->Id();
+    };
+    const uint32_t a = make("a", 2, false, 1);
+    const uint32_t b = make("b", 9, true, 2);
+    MeshRenderer* main = Renderer({0, 0, 0}, 3);
+    main->sharedMaterial = std::make_shared<Material>(context->Programs().lit, "c");
+    const uint32_t d = make("d", 2, false, 4);
+    const uint32_t e = make("e", 1, true, 5);
+    for (int frame = 0; frame < 2; ++frame) {  // the order list is kept between frames
+        Render();
+        std::vector<uint32_t> order;
+        for (const DrawRecord& r : device.LastDrawList())
+            order.push_back(r.materialId);
+        ASSERT_EQ(order.size(), 5u);
+        EXPECT_EQ(order[0], e);
+        EXPECT_EQ(order[1], b);
+        EXPECT_EQ(order[2], main->sharedMaterial->Id());
+        EXPECT_EQ(order[3], a);
+        EXPECT_EQ(order[4], d);
+    }
+}
+
 TEST_F(SceneRendererTest, QueuedCrowdDrawsAreDrawnOnceThenDropped) {
     Material crowd(context->Programs().crowd, "Crowd");
     IndirectArgs args;

@@ -138,13 +138,25 @@ void Render(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
     d.SetLight(light);
 
     d.BeginFrame();
-    std::vector<Camera*> cameras = L().cameras;
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Cameras with a render target first, so that the window's views (and the interface) can
-    // show what they drew in the same frame.
-    std::stable_partition(cameras.begin(), cameras.end(),
-                          [](const Camera* c) { return static_cast<bool>(c->targetTexture); });
+    // show what they drew in the same frame; then by depth, in the order they came where equal.
+    // A scene has a few cameras: an insertion sort into a list kept between frames orders them
+    // without allocating (a stable sort's buffer and a fresh copy cost three allocations a frame).
+    static std::vector<Camera*> cameras;
+    cameras.assign(L().cameras.begin(), L().cameras.end());
+    const auto before = [](const Camera* a, const Camera* b) {
+        const bool aTarget = static_cast<bool>(a->targetTexture);
+        const bool bTarget = static_cast<bool>(b->targetTexture);
+        if (aTarget != bTarget) return aTarget;
+        return a->depth < b->depth;
+    };
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        Camera* c = cameras[i];
+        size_t j = i;
+        for (; j > 0 && before(c, cameras[j - 1]); --j)
+            cameras[j] = cameras[j - 1];
+        cameras[j] = c;
+    }
     bool cleared = false;
     for (Camera* cam : cameras) {
         RenderView view;
