@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/Enums.h"
+#include "game/core/ObjectPooler.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -19,7 +20,7 @@ struct CreatureAudioSet {
     void Bind(engine::Binder& b);
 };
 
-class CreatureController : public engine::Component {
+class CreatureController : public engine::Component, public IPooledCreature {
 public:
     int32_t maxHp = 0;
     int32_t hp = 100;
@@ -46,6 +47,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    // A pool's creature gets its shadow when the pool is made, so that no object is made from a
+    // template when it first comes onto the field.
+    void OnAddedToPool(float, float, int, float) override { AddShadow(); }
 
     void SetMaxHp(int32_t v) { maxHp = v; }
     void SetHp(int32_t v) { hp = v; }
@@ -83,6 +87,10 @@ private:
     engine::Ref<engine::GameObject> displayRef_;
     float attackRangeValue_ = 0.0f;
     bool subscribed_ = false;
+    bool hasShadow_ = false;
+    // The shadow under the creature, made once (from the pool or, for a creature made outside
+    // one, at its start).
+    void AddShadow();
 };
 
 }  // namespace game
