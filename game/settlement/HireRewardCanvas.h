@@ -8,6 +8,7 @@
 // barracks (mode Barrack) it recruits reserve soldiers for gold and grain, up to six thousand.
 #include <string>
 
+#include "game/core/LanguageFollow.h"
 #include "game/core/UIBase.h"
 #include "game/settlement/HireRewardRules.h"
 
@@ -75,6 +76,9 @@ public:
     static bool RewardedAdReady();
 
 private:
+    // The panel's words in the current language.
+    void FetchTexts();
+    LanguageFollow language_;
     void SetGroup(engine::CanvasGroup* group, bool on);
     void Refuse(std::string_view dialogue);
     void HireWallSoldier();
