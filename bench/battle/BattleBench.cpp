@@ -33,7 +33,6 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/Singleton.h"
-#include "game/driver/Driver.h"
 #include "game/settlement/HireRewardCanvas.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -249,50 +248,6 @@ void BM_TargetSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_TargetSearch)->Arg(10)->Arg(100)->Arg(400)->Arg(3200)->Unit(benchmark::kMicrosecond);
 
-// The automation driver's wait `until value GameBattleManager.creatureNumber < 0`, which it
-// evaluates on every frame of the wait, in a battle of N pooled creatures (N = 3 600: nine kinds
-// of 400, the largest wave's pools). `member_changes_per_frame` and `order_changes_per_frame`
-// are how often, during the first ten seconds of the wave, objects or components were made or
-// destroyed between two frames, and how often anything changed parents.
-void BM_DriverWaitsForAValue(benchmark::State& state) {
-    const int pooled = static_cast<int>(state.range(0));
-    Battle b(101);
-    b.Manager()->proceduralPoolSize = std::max(1, pooled / 9);
-    b.StartWave();
-    int memberChanges = 0;
-    int orderChanges = 0;
-    for (int frame = 0; frame < 600; ++frame) {
-        const uint64_t members = b.Scene().MembersVersion();
-        const uint64_t order = b.Scene().HierarchyVersion();
-        b.Frames(1);
-        memberChanges += b.Scene().MembersVersion() != members ? 1 : 0;
-        orderChanges += b.Scene().HierarchyVersion() != order ? 1 : 0;
-    }
-    class NoHost : public driver::DriverHost {
-    public:
-        void RequestRestart() override {}
-        bool Screenshot(const std::string&, std::string&) override { return false; }
-        bool Windowed() const override { return false; }
-    } host;
-    std::vector<std::string> words;
-    std::string error;
-    driver::Tokenize("value GameBattleManager.creatureNumber < 0", words, error);
-    auto condition = driver::ParseCondition(words, 0, words.size(), error);
-    if (!condition) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    driver::Driver d(driver::Script{}, host);
-    for (auto _ : state) {
-        std::string found;
-        benchmark::DoNotOptimize(d.Evaluate(*condition, found));
-    }
-    state.counters["objects"] = static_cast<double>(b.Scene().ObjectCount());
-    state.counters["member_changes_per_frame"] = memberChanges / 600.0;
-    state.counters["order_changes_per_frame"] = orderChanges / 600.0;
-}
-BENCHMARK(BM_DriverWaitsForAValue)->Arg(400)->Arg(3600)->Unit(benchmark::kMicrosecond);
-
 // The largest generated wave (level 101: 300 creatures of nine kinds from pools of 400), from
 // its start to the end of its first minute: fifteen soldiers firing, grenades every ten seconds,
 // an engineer, a mortar, an airstrike and the electric fence on the way.
@@ -309,8 +264,6 @@ void BM_LargestWaveFirstMinute(benchmark::State& state) {
         const uint64_t allocationsBefore = support::AllocationCount();
         state.ResumeTiming();
         for (int second = 0; second < 60; ++second) {
-            if (second == 2 && std::getenv("BATTLE_BENCH_TRACE"))
-                support::TraceAllocations(std::atoi(std::getenv("BATTLE_BENCH_TRACE")));
             if (second % 10 == 5) m->ThrowGrenade();
             if (second == 20) m->SpawnEngineer();
             if (second == 25 && skills) skills->GetComponent<MortarSkillManager>()->Initialize();

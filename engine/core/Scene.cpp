@@ -8,23 +8,9 @@ namespace engine {
 namespace {
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
 Scene* g_current = nullptr;
-// Hierarchy versions are drawn from one count for every scene, so a scene made where another
-// was never repeats one of its versions.
-uint64_t g_hierarchyChanges = 0;
 }  // namespace
 
-Scene::Scene() {
-    MembersChanged();
-}
-
-void Scene::MembersChanged() {
-    membersVersion_ = ++g_hierarchyChanges;
-    hierarchyVersion_ = membersVersion_;
-}
-
-void Scene::HierarchyChanged() {
-    hierarchyVersion_ = ++g_hierarchyChanges;
-}
+Scene::Scene() = default;
 
 Scene::~Scene() {
     Clear();
@@ -52,7 +38,6 @@ void Scene::ReleaseScratch() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
-    MembersChanged();
     raw->registrySlot_ = objects_.size();
     objects_.push_back(std::move(object));
     if (parent) {
@@ -66,7 +51,6 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::OnReparented(GameObject& object, GameObject* oldParent) {
-    HierarchyChanged();
     std::vector<GameObject*>& from = oldParent ? oldParent->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), &object), from.end());
     std::vector<GameObject*>& to = object.parent_ ? object.parent_->children_ : roots_;
@@ -75,7 +59,6 @@ void Scene::OnReparented(GameObject& object, GameObject* oldParent) {
 }
 
 void Scene::OnAttached(Component& c, bool runLifecycle) {
-    MembersChanged();
     if (!runLifecycle || !c.object_->activeInHierarchy_) return;
     Wake(c);
     Enliven(c);
@@ -169,7 +152,6 @@ void Scene::Activate(GameObject& root) {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
-    MembersChanged();
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -185,13 +167,11 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
-    MembersChanged();
     component->destroyed_ = true;
     destroyComponentQueue_.push_back(component);
 }
 
 void Scene::Remove(GameObject& root) {
-    MembersChanged();
     // Disable and destroy callbacks for the whole subtree, parents first.
     std::vector<GameObject*> order;
     std::vector<GameObject*> stack{&root};

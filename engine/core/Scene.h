@@ -9,7 +9,6 @@
 //   5. LateUpdate; systems' AfterUpdate (collider sync, rendering, ...)
 //   6. objects and components destroyed during the frame are deleted
 // Objects created during a walk join the next walk; destroyed ones leave the walk at once.
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -72,13 +71,6 @@ public:
             root->GetComponentsInChildren<T>(out, includeInactive);
     }
 
-    // What a walk of the hierarchy finds, as versions never the same in two scenes. The members
-    // version changes whenever an object is made or destroyed or a component added or
-    // destroyed: the set of what is found holds while it stays. The hierarchy version changes
-    // with it and whenever an object is put under another parent: the order found holds too.
-    uint64_t MembersVersion() const { return membersVersion_; }
-    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
-
     // Audio sources that are active and enabled, in no particular order. They join when enabled
     // and leave when disabled or destroyed, so a sound device can visit them without a search.
     const std::vector<AudioSource*>& LiveAudioSources() const { return liveAudio_; }
@@ -114,8 +106,6 @@ private:
     void Enliven(Component& c);
     void Deaden(Component& c);
     void Remove(GameObject& object);
-    void MembersChanged();
-    void HierarchyChanged();
     std::vector<GameObject*>& Scratch();
     void ReleaseScratch();
 
@@ -135,8 +125,6 @@ private:
     std::deque<std::vector<GameObject*>> scratch_;
     size_t scratchDepth_ = 0;
     int walking_ = 0;
-    uint64_t membersVersion_ = 0;
-    uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -169,10 +169,7 @@ void CreatureAI::OnStateTransition(AIState from, AIState to) {
             break;
         case AIState::Die: {
             electricRunning_ = false;
-            if (gameBattleManager) {
-                gameBattleManager->CreatureFell(t.Position());
-                gameBattleManager->CreatureKilledUpdateEventInvoke();
-            }
+            if (gameBattleManager) gameBattleManager->CreatureKilledUpdateEventInvoke();
             if (controller) controller->isDead = true;
             GoldDisplay();
             if (controller && controller->aiType == AIType::Corrosive) CorrosiveExplosion();
@@ -203,10 +200,7 @@ void CreatureAI::Attack() {
     if (!controller) return;
     switch (controller->aiType) {
         case AIType::Melee:
-            if (gameBattleManager) {
-                gameBattleManager->GiveDamageToBarrier(controller->damage,
-                                                       GetTransform().Position());
-            }
+            if (gameBattleManager) gameBattleManager->GiveDamageToBarrier(controller->damage);
             break;
         case AIType::Corrosive:
             CorrosiveExplosion();

@@ -46,22 +46,17 @@ void CreatureController::Awake() {
     SetAttackRange(attackRange);
 }
 
-void CreatureController::AddShadow() {
-    if (hasShadow_) return;
-    hasShadow_ = true;
+void CreatureController::Start() {
     engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
-    if (!catalogue) return;
-    if (auto shadow = catalogue->LoadByPath(ResourceFilePath::ShadowPrefabPath, "template")) {
-        if (engine::GameObject* o =
-                engine::InstantiateTemplate(GetScene(), *shadow, &GetObject(), *catalogue)) {
-            o->GetTransform().SetLocalScale(glm::vec3(1.0f));
-            o->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    if (catalogue) {
+        if (auto shadow = catalogue->LoadByPath(ResourceFilePath::ShadowPrefabPath, "template")) {
+            if (engine::GameObject* o =
+                    engine::InstantiateTemplate(GetScene(), *shadow, &GetObject(), *catalogue)) {
+                o->GetTransform().SetLocalScale(glm::vec3(1.0f));
+                o->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+            }
         }
     }
-}
-
-void CreatureController::Start() {
-    AddShadow();
     if (GameSceneManager* scenes = GameSceneManager::Instance()) {
         scenes->waveEndEvent.Subscribe(this, &CreatureController::WaveEnd);
         subscribed_ = true;

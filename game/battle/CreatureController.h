@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/core/Enums.h"
-#include "game/core/ObjectPooler.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -20,7 +19,7 @@ struct CreatureAudioSet {
     void Bind(engine::Binder& b);
 };
 
-class CreatureController : public engine::Component, public IPooledCreature {
+class CreatureController : public engine::Component {
 public:
     int32_t maxHp = 0;
     int32_t hp = 100;
@@ -47,9 +46,6 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    // A pool's creature gets its shadow when the pool is made, so that no object is made from a
-    // template when it first comes onto the field.
-    void OnAddedToPool(float, float, int, float) override { AddShadow(); }
 
     void SetMaxHp(int32_t v) { maxHp = v; }
     void SetHp(int32_t v) { hp = v; }
@@ -87,10 +83,6 @@ private:
     engine::Ref<engine::GameObject> displayRef_;
     float attackRangeValue_ = 0.0f;
     bool subscribed_ = false;
-    bool hasShadow_ = false;
-    // The shadow under the creature, made once (from the pool or, for a creature made outside
-    // one, at its start).
-    void AddShadow();
 };
 
 }  // namespace game

@@ -40,13 +40,9 @@ void EngineerAI::OnDestroy() {
 }
 
 void EngineerAI::Start() {
-    auto fetch = [this] {
-        if (LanguageManager* language = LanguageManager::Instance()) {
-            repairTextString = language->GetName("Repair");
-        }
-    };
-    fetch();
-    language_.Follow(fetch);
+    if (LanguageManager* language = LanguageManager::Instance()) {
+        repairTextString = language->GetName("Repair");
+    }
     currentState = AIState::MoveToTarget_Engineer;
 }
 

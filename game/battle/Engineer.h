@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/core/Enums.h"
-#include "game/core/LanguageFollow.h"
 #include "game/core/ObjectPooler.h"
 
 namespace game {
@@ -39,7 +38,6 @@ public:
     void WaveEnd();
 
 private:
-    LanguageFollow language_;  // the "Repair" word follows the language
     void Repair();
     bool subscribed_ = false;
 };

@@ -10,7 +10,6 @@
 
 #include "game/battle/WeaponAssets.h"
 #include "game/core/Enums.h"
-#include "game/core/LanguageFollow.h"
 #include "game/core/Singleton.h"
 #include "game/data/TableRecords.h"
 
@@ -101,15 +100,12 @@ private:
     bool BuildModel(const std::string& weaponName, const WeaponData& row);
     void UpdateDisplays();
     void FetchTexts();
-    // The floating words and the soldier's name on its label, in the language just chosen.
-    void Retranslate();
     int32_t QuickSlot() const;
     void SetAnimatorSpeed();
 
     engine::Ref<engine::GameObject> model_;
     bool subscribed_ = false;
     bool textsFetched_ = false;
-    LanguageFollow language_;
 };
 
 }  // namespace game

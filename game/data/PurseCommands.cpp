@@ -58,6 +58,16 @@ PurseCommand BarrackHireCommand(int32_t soldiersAfter, int64_t goldCost, int64_t
     return command;
 }
 
+PurseCommand ResidentAcceptCommand(int32_t residentsAfter, int64_t grainCost, int64_t gemCost) {
+    PurseCommand command;
+    command.what = "resident " + std::to_string(residentsAfter);
+    // The price first: a commit that counts the resident always holds its price.
+    command.changes.push_back({KeyOf(UserDataType::Grain), -grainCost});
+    command.changes.push_back({KeyOf(UserDataType::Gem), -gemCost});
+    command.changes.push_back({std::string(NameOf(UserDataType_Residential::MaxPopulation)), 1});
+    return command;
+}
+
 PurseCommand WaveBankCommand(int64_t goldGained, const VictoryReward& reward) {
     PurseCommand command;
     command.what = "wave's end";

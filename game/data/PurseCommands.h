@@ -27,6 +27,9 @@ PurseCommand WallHireCommand(int32_t unitsAfter, int64_t goldCost, int64_t gemCo
 // A soldier recruited for the barracks: NumSoldier becomes `soldiersAfter`, the gold and grain
 // are paid and one free resident is taken (Population + 1, never above MaxPopulation).
 PurseCommand BarrackHireCommand(int32_t soldiersAfter, int64_t goldCost, int64_t grainCost);
+// A resident accepted into the camp: MaxPopulation + 1 for its grain and gem price. Nobody free
+// is needed and Population is unchanged.
+PurseCommand ResidentAcceptCommand(int32_t residentsAfter, int64_t grainCost, int64_t gemCost);
 
 // What a won wave pays besides the gold won during it.
 struct VictoryReward {

@@ -1,6 +1,5 @@
 #include "game/driver/Driver.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -86,25 +85,6 @@ std::string Describe(const engine::Component* c) {
     return std::string(c->TypeName()) + " at \"" + c->GetObject().Path() + "\"";
 }
 
-// Components in the order a walk of the hierarchy meets them: by the sibling indexes of their
-// objects and of those above them, from the root down (a parent before its children), and in
-// their own order within one object.
-void SortInWalkOrder(std::vector<engine::Component*>& components) {
-    std::vector<std::pair<std::vector<size_t>, engine::Component*>> keyed;
-    keyed.reserve(components.size());
-    for (engine::Component* c : components) {
-        std::vector<size_t> path;
-        for (const engine::GameObject* o = &c->GetObject(); o; o = o->Parent())
-            path.push_back(o->SiblingIndex());
-        std::reverse(path.begin(), path.end());
-        keyed.emplace_back(std::move(path), c);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        components[i] = keyed[i].second;
-}
-
 bool IsWithin(const engine::GameObject& o, const engine::GameObject& root) {
     for (const engine::GameObject* p = &o; p; p = p->Parent()) {
         if (p == &root) return true;
@@ -125,39 +105,23 @@ Driver::~Driver() {
         pressUi_->pointerPressed.Unsubscribe(this);
 }
 
-const std::vector<engine::Component*>& Driver::Find(const std::string& type) const {
-    static const std::vector<engine::Component*> kNone;
+std::vector<engine::Component*> Driver::Find(const std::string& type) const {
+    std::vector<engine::Component*> out;
     engine::Scene* scene = engine::Scene::Current();
-    if (!scene) return kNone;
-    if (scene->MembersVersion() != foundMembers_) {
-        found_.clear();
-        foundMembers_ = scene->MembersVersion();
-        foundOrder_ = scene->HierarchyVersion();
-    } else if (scene->HierarchyVersion() != foundOrder_) {
-        // Only parents changed (creatures move between groups all through a wave): the same
-        // components, put back in the order a walk finds them.
-        foundOrder_ = scene->HierarchyVersion();
-        for (auto& [name, components] : found_) {
-            if (components.size() > 1) SortInWalkOrder(components);
-        }
-    }
-    auto [entry, walk] = found_.try_emplace(type);
-    std::vector<engine::Component*>& out = entry->second;
-    if (walk) {
-        scene->ForEachObject(
-            [&](engine::GameObject& o) {
-                for (const auto& c : o.Components()) {
-                    if (!c->IsDestroyed() && c->TypeName() == type) out.push_back(c.get());
-                }
-            },
-            true);
-    }
+    if (!scene) return out;
+    scene->ForEachObject(
+        [&](engine::GameObject& o) {
+            for (const auto& c : o.Components()) {
+                if (!c->IsDestroyed() && c->TypeName() == type) out.push_back(c.get());
+            }
+        },
+        true);
     return out;
 }
 
 bool Driver::ResolveObject(const Target& t, std::vector<engine::GameObject*>& out,
                            std::string& why) const {
-    const auto& found = Find(t.type);
+    auto found = Find(t.type);
     if (found.empty()) {
         why = "no " + t.type + " exists";
         return false;
@@ -225,7 +189,7 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
         }
         case K::Text:
         case K::TextContains: {
-            const auto& owners = Find(c.target.type);
+            auto owners = Find(c.target.type);
             if (owners.empty()) {
                 found = "no " + c.target.type + " exists";
                 return false;
@@ -329,7 +293,7 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
             return false;
         }
         case K::Value: {
-            const auto& owners = Find(c.target.type);
+            auto owners = Find(c.target.type);
             if (owners.empty()) {
                 found = "no " + c.target.type + " exists";
                 return false;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -55,10 +54,7 @@ public:
 private:
     bool Run(const Command& cmd);  // true when the command is done
     void Fail(const Command& cmd, const std::string& found);
-    // Every component of the type in the current scene, in hierarchy order. Kept by type, walked
-    // again only after objects or components were made or destroyed (and sorted again when only
-    // parents changed), since a wait asks every frame.
-    const std::vector<engine::Component*>& Find(const std::string& type) const;
+    std::vector<engine::Component*> Find(const std::string& type) const;
     // The object a target names (the field's object, or the component's own object).
     bool ResolveObject(const Target& t, std::vector<engine::GameObject*>& out,
                        std::string& why) const;
@@ -104,10 +100,6 @@ private:
         std::string taker;
     } press_;
     engine::UiSystem* pressUi_ = nullptr;
-    // What Find walked for, as of the scene's members and hierarchy versions.
-    mutable std::unordered_map<std::string, std::vector<engine::Component*>> found_;
-    mutable uint64_t foundMembers_ = 0;
-    mutable uint64_t foundOrder_ = 0;
 };
 
 }  // namespace game::driver

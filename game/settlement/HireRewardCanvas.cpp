@@ -2,7 +2,9 @@
 
 #include "engine/core/Binder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -18,8 +20,12 @@
 #include "game/settlement/BarrackManager.h"
 #include "game/settlement/ProductionEnvironment.h"
 #include "game/settlement/ProductionManager.h"
+#include "game/settlement/ResidentialEnvironment.h"
+#include "game/settlement/ResidentialManager.h"
+#include "game/settlement/ResidentialRules.h"
 
 namespace game {
+
 void HireRewardCanvas::Bind(engine::Binder& b) {
     UIBase::Bind(b);
     b.Field("mode", mode);
@@ -61,12 +67,15 @@ void HireRewardCanvas::Start() {
             subscribedWaves_ = true;
         }
     }
-    FetchTexts();
-    language_.Follow([this] {
-        FetchTexts();
-        UpdateRewardAmount();
-        UpdateWorkerAmount();
-    });
+    if (LanguageManager* language = LanguageManager::Instance()) {
+        waitingTextString = language->GetName("Waiting");
+        rewardTextString = language->GetName("Reward");
+        hireTextString =
+            mode == Mode::Residential ? language->GetName("Accept") : language->GetName("Hire");
+        currentNumberTextString = mode == Mode::Residential ? language->GetName("CurrentPopulation")
+                                                            : language->GetName("CurrentNumber");
+        maxReachedTextString = language->GetName("MaxReached");
+    }
     workplaceManager = GetScene().FindWithTag("WorkplaceManager");
     farmManager = GetScene().FindWithTag("FarmManager");
     residentialManager = GetScene().FindWithTag("ResidentialManager");
@@ -84,18 +93,6 @@ void HireRewardCanvas::Start() {
     UpdateRewardAmount();
     UpdateWorkerAmount();
     Update();  // the reward button's state from the first frame on
-}
-
-void HireRewardCanvas::FetchTexts() {
-    LanguageManager* language = LanguageManager::Instance();
-    if (!language) return;
-    waitingTextString = language->GetName("Waiting");
-    rewardTextString = language->GetName("Reward");
-    hireTextString =
-        mode == Mode::Residential ? language->GetName("Accept") : language->GetName("Hire");
-    currentNumberTextString = mode == Mode::Residential ? language->GetName("CurrentPopulation")
-                                                        : language->GetName("CurrentNumber");
-    maxReachedTextString = language->GetName("MaxReached");
 }
 
 void HireRewardCanvas::OnDestroy() {
@@ -265,6 +262,24 @@ void HireRewardCanvas::Refuse(std::string_view dialogue) {
     if (!dialogue.empty()) MakeSceneDialogue(GetScene(), dialogue);
 }
 
+bool HireRewardCanvas::Paid(const PurseQuote& quote, std::string_view shortDialogue,
+                            std::string_view noRoomDialogue) {
+    switch (quote.refusal) {
+        case PurseRefusal::None:
+            return true;
+        case PurseRefusal::NotEnough:
+            Refuse(shortDialogue);
+            return false;
+        case PurseRefusal::NoRoom:
+            Refuse(noRoomDialogue);
+            return false;
+        case PurseRefusal::Unreadable:
+        case PurseRefusal::NotSaved:
+            return false;  // logged by the purse; nothing spent, nobody hired
+    }
+    return false;
+}
+
 void HireRewardCanvas::HireButton_Clicked() {
     switch (mode) {
         case Mode::DefensiveWall:
@@ -278,6 +293,9 @@ void HireRewardCanvas::HireButton_Clicked() {
             return;
         case Mode::Barrack:
             HireBarrackSoldier();
+            return;
+        case Mode::Residential:
+            AcceptResident();
             return;
         default:
             // The settlement's screens place their workers, residents and soldiers themselves.
@@ -319,6 +337,48 @@ void HireRewardCanvas::HireWorker() {
     UpdateWorkerAmount();
 }
 
+void HireRewardCanvas::AcceptResident() {
+    DataManager* data = DataManager::Instance();
+    auto* manager =
+        residentialManager ? residentialManager->GetComponent<ResidentialManager>() : nullptr;
+    if (!data || !manager) {
+        engine::Log::Error("a resident can be accepted only in the residential area");
+        return;
+    }
+    const std::string key(NameOf(UserDataType_Residential::MaxPopulation));
+    std::string stored;
+    auto residents = data->purse.Balance(key, &stored);
+    if (!residents) {
+        engine::Log::Error("no resident is accepted: MaxPopulation \"" + stored +
+                           "\" is not a whole number of 0 or more");
+        return;
+    }
+    if (*residents >= HireLimit(mode)) return;  // the button is unusable at the limit
+    std::string error;
+    auto price = ResidentPriceOf(data->residentialDataMapping, &error);
+    if (!price) {
+        engine::Log::Error("no resident is accepted: " + error);
+        return;
+    }
+    // The price and the new resident are one commit: a crash never keeps one without the other.
+    const auto after = static_cast<int32_t>(*residents + 1);
+    if (!Paid(data->purse.Run(ResidentAcceptCommand(after, price->grain, price->gem)),
+              NameOf(DialogueType::Dialogue_Residential_NotEnoughResources), {}))
+        return;
+    PlayClickCoinSound();
+    engine::Random* random = engine::Services::Get().random;
+    const float r = random ? random->Value() : engine::Random::Global().Value();
+    if (ObjectPooler* pooler = ObjectPooler::Instance()) {
+        pooler->SpawnFromPool_Audio(ObjectTag::OneShot_Audio,
+                                    r > 0.5f ? "Voice_ThankYou" : "Voice_ThankYou_2", 1.0f, 0.0f,
+                                    0.0f, true);
+    }
+    engine::Log::Debug("ResidentAccepted: " + std::to_string(after));
+    UpdateWorkerAmount();
+    // The top bar hears of the balances through the manager's forward of the purse's event.
+    if (manager->residentialEnvironment) manager->residentialEnvironment->CheckForNewBuilding();
+}
+
 void HireRewardCanvas::HireWallSoldier() {
     DataManager* data = DataManager::Instance();
     GameBattleManager* battle = GameBattleManager::Current();
@@ -339,20 +399,10 @@ void HireRewardCanvas::HireWallSoldier() {
     // The price, the free resident taken and the new soldier count are one commit: a crash
     // never keeps a soldier without its price, nor a price without the soldier.
     WallHirePrice price = WallHirePriceFor(*u);
-    PurseQuote paid = data->purse.Run(WallHireCommand(*u + 1, price.gold, price.gem));
-    switch (paid.refusal) {
-        case PurseRefusal::None:
-            break;
-        case PurseRefusal::NotEnough:
-            Refuse(NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughResources));
-            return;
-        case PurseRefusal::NoRoom:
-            Refuse(NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughPopulation));
-            return;
-        case PurseRefusal::Unreadable:
-        case PurseRefusal::NotSaved:
-            return;  // logged by the purse; nothing spent, nobody hired
-    }
+    if (!Paid(data->purse.Run(WallHireCommand(*u + 1, price.gold, price.gem)),
+              NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughResources),
+              NameOf(DialogueType::Dialogue_DefenceWall_NotEnoughPopulation)))
+        return;
     PlayClickCoinSound();
     battle->SpawnNextUnit(*u);
     if (ObjectPooler* pooler = ObjectPooler::Instance()) {

@@ -5,11 +5,13 @@
 // it hires soldiers, up to fifteen, and it is hidden while a wave runs; on the upgrade screen
 // (mode DefensiveWallUpgrade) it only offers the reward. In the mine and on the farm (modes Mine
 // and Farm) it hires workers, up to a hundred, through the workplace's production; in the
-// barracks (mode Barrack) it recruits reserve soldiers for gold and grain, up to six thousand.
+// barracks (mode Barrack) it recruits reserve soldiers for gold and grain, up to six thousand;
+// in the residential area (mode Residential) it accepts new residents for grain and gems, up to
+// a thousand, without taking anyone free.
 #include <string>
 
-#include "game/core/LanguageFollow.h"
 #include "game/core/UIBase.h"
+#include "game/data/Purse.h"
 #include "game/settlement/HireRewardRules.h"
 
 namespace engine {
@@ -76,16 +78,20 @@ public:
     static bool RewardedAdReady();
 
 private:
-    // The panel's words in the current language.
-    void FetchTexts();
-    LanguageFollow language_;
     void SetGroup(engine::CanvasGroup* group, bool on);
     void Refuse(std::string_view dialogue);
+    // Whether the purse took the price. Otherwise the refusal its answer calls for: the click,
+    // "ICant" and the dialogue named for a short balance or for nobody free (empty: the sounds
+    // alone); an unreadable balance or a refused save is logged by the purse and refused quietly.
+    bool Paid(const PurseQuote& quote, std::string_view shortDialogue,
+              std::string_view noRoomDialogue);
     void HireWallSoldier();
     // A miner or a farmer for the workplace whose scene is open.
     void HireWorker();
     // A reserve soldier for the barracks.
     void HireBarrackSoldier();
+    // A new resident of the camp, while the houses are open.
+    void AcceptResident();
     bool subscribedWaves_ = false;
 };
 

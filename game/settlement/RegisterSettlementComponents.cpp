@@ -8,6 +8,12 @@
 #include "game/settlement/HireRewardCanvas.h"
 #include "game/settlement/ProductionEnvironment.h"
 #include "game/settlement/ProductionManager.h"
+#include "game/settlement/ResidentialBuilding.h"
+#include "game/settlement/ResidentialCommMeeting.h"
+#include "game/settlement/ResidentialEnvironment.h"
+#include "game/settlement/ResidentialManager.h"
+#include "game/settlement/ResidentialMenuCanvas.h"
+#include "game/settlement/ResidentialTopCanvas.h"
 #include "game/settlement/ResourceList.h"
 #include "game/settlement/StorageView.h"
 #include "game/settlement/TapInteraction.h"
@@ -47,6 +53,12 @@ void RegisterSettlementComponents() {
     ComponentRegistry::Register<BarrackManager>("BarrackManager");
     ComponentRegistry::Register<BarrackEnvironment>("BarrackEnvironment");
     ComponentRegistry::Register<BarrackTopCanvas>("BarrackTopCanvas");
+    ComponentRegistry::Register<ResidentialMenuCanvas>("ResidentialMenuCanvas");
+    ComponentRegistry::Register<ResidentialManager>("ResidentialManager");
+    ComponentRegistry::Register<ResidentialEnvironment>("ResidentialEnvironment");
+    ComponentRegistry::Register<ResidentialBuilding>("ResidentialBuilding");
+    ComponentRegistry::Register<ResidentialCommMeeting>("ResidentialCommMeeting");
+    ComponentRegistry::Register<ResidentialTopCanvas>("ResidentialTopCanvas");
 }
 
 }  // namespace game

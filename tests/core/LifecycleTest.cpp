@@ -2,7 +2,6 @@
 // changes made while the scene is walking its objects.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,50 +163,3 @@ TEST_F(LifecycleTest, FindByTagSkipsInactiveObjects) {
 }
 
 }  // namespace
-
-// What is found by walking the hierarchy is kept while its versions stay: the members version
-// must move with every change of what a walk finds, the hierarchy version with those and every
-// change of the order it finds them in; both stay through what changes neither (a frame,
-// activation, moves), or the keepers would walk every frame again.
-TEST(HierarchyVersionTest, ChangesWithWhatAWalkFindsAndOnlyThen) {
-    engine::Scene scene;
-    engine::GameObject* root = scene.CreateObject("Root");
-    engine::GameObject* child = scene.CreateObject("Child", root);
-    engine::GameObject* other = scene.CreateObject("Other");
-    Recorder* recorder = Add(child, "r");
-    scene.Frame(1.0f / 60.0f);
-    struct Step {
-        const char* what;
-        std::function<void()> run;
-        bool members;
-        bool order;
-    };
-    const std::vector<Step> steps = {
-        {"a frame", [&] { scene.Frame(1.0f / 60.0f); }, false, false},
-        {"deactivating", [&] { child->SetActive(false); }, false, false},
-        {"activating", [&] { child->SetActive(true); }, false, false},
-        {"a move",
-         [&] {
-             child->GetTransform().SetPosition({1, 2, 3});
-         },
-         false, false},
-        {"disabling a component", [&] { recorder->SetEnabled(false); }, false, false},
-        {"making an object", [&] { scene.CreateObject("New", root); }, true, true},
-        {"adding a component", [&] { Add(other, "o"); }, true, true},
-        {"a new parent", [&] { child->SetParent(other); }, false, true},
-        {"destroying a component", [&] { scene.Destroy(recorder); }, true, true},
-        {"destroying an object", [&] { scene.Destroy(other); }, true, true},
-        {"the frame that deletes them", [&] { scene.Frame(1.0f / 60.0f); }, true, true},
-        {"another frame", [&] { scene.Frame(1.0f / 60.0f); }, false, false},
-    };
-    for (const Step& step : steps) {
-        const uint64_t members = scene.MembersVersion();
-        const uint64_t order = scene.HierarchyVersion();
-        step.run();
-        EXPECT_EQ(scene.MembersVersion() != members, step.members) << step.what;
-        EXPECT_EQ(scene.HierarchyVersion() != order, step.order) << step.what;
-    }
-    engine::Scene another;
-    EXPECT_NE(another.MembersVersion(), scene.MembersVersion()) << "a scene of its own";
-    EXPECT_NE(another.HierarchyVersion(), scene.HierarchyVersion()) << "a scene of its own";
-}

@@ -20,14 +20,6 @@ protected:
         GameSceneManager::Instance()->SceneTransition(SceneState::BattleEnd_Victory);
         Frames(1);
     }
-    bool Playing(const std::string& clip) {
-        std::vector<engine::AudioSource*> sources;
-        scene->FindObjectsOfType(sources);
-        for (engine::AudioSource* s : sources) {
-            if (s->clip && s->clip->name == clip && s->IsPlaying()) return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(BattlePopupTest, WinningLevelSevenPaysThreeHundredFiftyGoldAndAGemOnce) {

@@ -41,14 +41,6 @@ protected:
             if (e->weaponName == weapon) return e;
         return nullptr;
     }
-    bool Playing(const std::string& clip) {
-        std::vector<engine::AudioSource*> sources;
-        scene->FindObjectsOfType(sources);
-        for (engine::AudioSource* source : sources) {
-            if (source->IsPlaying() && source->clip && source->clip->name == clip) return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(EquipmentWindowTest, OpensAtTheCategoryOfTheSlotsWeaponWithItHighlighted) {

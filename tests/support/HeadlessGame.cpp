@@ -101,6 +101,15 @@ void HeadlessGameTest::SetSaved(const std::string& key, const std::string& value
     store->Commit("UserData");
 }
 
+bool HeadlessGameTest::Playing(const std::string& clip) const {
+    std::vector<engine::AudioSource*> sources;
+    scene->FindObjectsOfType(sources);
+    for (engine::AudioSource* source : sources) {
+        if (source->IsPlaying() && source->clip && source->clip->name == clip) return true;
+    }
+    return false;
+}
+
 std::string HeadlessGameTest::Saved(const std::string& key) const {
     return store->Get("UserData", key).value_or("(missing)");
 }

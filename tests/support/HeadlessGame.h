@@ -56,6 +56,8 @@ protected:
     // The player's saved value under `key`, committed at once; "(missing)" when there is none.
     void SetSaved(const std::string& key, const std::string& value);
     std::string Saved(const std::string& key) const;
+    // Whether a sound of the clip `clip` is playing in the scene.
+    bool Playing(const std::string& clip) const;
 
     bool startInputFrames = false;
     std::filesystem::path root;

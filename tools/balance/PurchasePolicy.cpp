@@ -10,6 +10,7 @@
 #include "game/preparation/UpgradeRules.h"
 #include "game/preparation/WeaponInventory.h"
 #include "game/settlement/HireRewardRules.h"
+#include "game/settlement/ResidentialRules.h"
 #include "game/settlement/WorkplaceLedger.h"
 #include "tools/balance/CampVisit.h"
 #include "tools/balance/CampaignGame.h"
@@ -214,27 +215,19 @@ std::vector<Offer> Shopper::Offers() {
         }
     }
 
-    // A new resident when nobody is free to hire. The residences' own hire is not in the game
-    // yet: this is its price from the residents' table, paid through the purse in one commit.
+    // A new resident when nobody is free to hire, accepted as the residences' hiring panel does:
+    // the table's price and the resident in one purse commit.
     const int64_t population = SavedInt(store, "Population");
     const int64_t residents = SavedInt(store, "MaxPopulation");
-    if (residents - population <= 0 && residents < HireLimit(HireMode::Residential)) {
-        int64_t grain = std::atoll(data.residentialDataMapping.populationPrice_grain.c_str());
-        int64_t gem = std::atoll(data.residentialDataMapping.populationPrice_gem.c_str());
-        Offer o{OfferKind::Resident,
-                "resident " + std::to_string(residents + 1),
-                0,
-                gem,
-                grain,
-                false,
-                {}};
-        o.buy = [&data, grain, gem] {
-            PurseCommand command;
-            command.what = "resident";
-            command.changes.push_back({"Grain", -grain});
-            if (gem) command.changes.push_back({"Gem", -gem});
-            command.changes.push_back({"MaxPopulation", 1});
-            return data.purse.Run(command).Accepted();
+    const std::optional<ResidentPrice> price =
+        ResidentPriceOf(data.residentialDataMapping, nullptr);
+    if (price && residents - population <= 0 && residents < HireLimit(HireMode::Residential)) {
+        const int64_t grain = price->grain;
+        const int64_t gem = price->gem;
+        const auto after = static_cast<int32_t>(residents + 1);
+        Offer o{OfferKind::Resident, "resident " + std::to_string(after), 0, gem, grain, false, {}};
+        o.buy = [&data, after, grain, gem] {
+            return data.purse.Run(ResidentAcceptCommand(after, grain, gem)).Accepted();
         };
         out.push_back(std::move(o));
     }

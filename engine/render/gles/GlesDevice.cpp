@@ -947,10 +947,7 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
     const glm::mat4 identity(1.0f);
     const bool merged = items.size() > 1;
 
-    // The instanced attributes this draw turns on, turned off again after it: the four columns
-    // of a merged draw's matrices, or an instance buffer's attributes (at most its layout's).
-    std::array<GLuint, std::tuple_size_v<decltype(InstanceLayout::attributes)>> enabled{};
-    size_t enabledCount = 0;
+    std::vector<GLuint> enabled;
     if (merged) {
         mergeScratch_.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i)
@@ -969,7 +966,7 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
             gl_.VertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 64,
                                     reinterpret_cast<const void*>(uintptr_t{c} * 16));
             gl_.VertexAttribDivisor(loc, 1);
-            enabled[enabledCount++] = loc;
+            enabled.push_back(loc);
         }
         if (p.builtins[kModel] >= 0)
             gl_.UniformMatrix4fv(p.builtins[kModel], 1, GL_FALSE, glm::value_ptr(identity));
@@ -988,7 +985,7 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
                                         static_cast<GLsizei>(lay.stride),
                                         reinterpret_cast<const void*>(uintptr_t{at.offset}));
                 gl_.VertexAttribDivisor(at.location, 1);
-                enabled[enabledCount++] = at.location;
+                enabled.push_back(at.location);
             }
         }
     }
@@ -1010,10 +1007,10 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
                          indexOffset);
     }
 
-    if (enabledCount > 0) {
-        for (size_t i = 0; i < enabledCount; ++i) {
-            gl_.VertexAttribDivisor(enabled[i], 0);
-            gl_.DisableVertexAttribArray(enabled[i]);
+    if (!enabled.empty()) {
+        for (GLuint loc : enabled) {
+            gl_.VertexAttribDivisor(loc, 0);
+            gl_.DisableVertexAttribArray(loc);
         }
         ResetConstantAttributes();
     }

@@ -38,7 +38,6 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("repairButton", repairButton);
     b.Field("repairCooltimeImage", repairCooltimeImage);
-    b.Field("repairCooltimeText", repairCooltimeText);
     b.Field("repairButtonCoolTime", repairButtonCoolTime);
     b.Field("repairButtonCoolTimeCounter", repairButtonCoolTimeCounter);
     b.Field("repairButton_Active", repairButton_Active);
@@ -46,7 +45,6 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("grenadeButton", grenadeButton);
     b.Field("grenadeCooltimeImage", grenadeCooltimeImage);
-    b.Field("grenadeCooltimeText", grenadeCooltimeText);
     b.Field("grenadeButtonCoolTime", grenadeButtonCoolTime);
     b.Field("grenadeButtonCoolTimeCounter", grenadeButtonCoolTimeCounter);
     b.Field("grenadeButton_Active", grenadeButton_Active);
@@ -54,7 +52,6 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("mortarButton", mortarButton);
     b.Field("mortarCooltimeImage", mortarCooltimeImage);
-    b.Field("mortarCooltimeText", mortarCooltimeText);
     b.Field("mortarButtonCooltime", mortarButtonCooltime);
     b.Field("mortarButtonCooltimeCounter", mortarButtonCooltimeCounter);
     b.Field("mortarButton_Active", mortarButton_Active);
@@ -62,7 +59,6 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("airstrikeButton", airstrikeButton);
     b.Field("airstrikeCooltimeImage", airstrikeCooltimeImage);
-    b.Field("airstrikeCooltimeText", airstrikeCooltimeText);
     b.Field("airstrikeButtonCooltime", airstrikeButtonCooltime);
     b.Field("airstrikeButtonCooltimeCounter", airstrikeButtonCooltimeCounter);
     b.Field("airstrikeButton_Active", airstrikeButton_Active);
@@ -70,7 +66,6 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("electricFenceButton", electricFenceButton);
     b.Field("electricFenceCooltimeImage", electricFenceCooltimeImage);
-    b.Field("electricFenceCooltimeText", electricFenceCooltimeText);
     b.Field("electricFenceButtonCooltime", electricFenceButtonCooltime);
     b.Field("electricFenceButtonCooltimeCounter", electricFenceButtonCooltimeCounter);
     b.Field("electricFenceButton_Active", electricFenceButton_Active);
@@ -95,23 +90,22 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 }
 
 InBattleMenuCanvas::InBattleMenuCanvas()
-    : slots_{{BattleSkill::Grenade, &grenadeButton, &grenadeCooltimeImage, &grenadeCooltimeText,
-              &grenadeButtonCoolTime, &grenadeButtonCoolTimeCounter, &grenadeButton_Active,
-              &grenadeSkillCost, &grenadeSkillCost_Amount, &grenadeLock},
-             {BattleSkill::Repair, &repairButton, &repairCooltimeImage, &repairCooltimeText,
-              &repairButtonCoolTime, &repairButtonCoolTimeCounter, &repairButton_Active,
-              &repairSkillCost, &repairSkillCost_Amount, &repairLock},
-             {BattleSkill::Mortar, &mortarButton, &mortarCooltimeImage, &mortarCooltimeText,
-              &mortarButtonCooltime, &mortarButtonCooltimeCounter, &mortarButton_Active,
-              &mortarSkillCost, &mortarSkillCost_Amount, &mortarLock},
+    : slots_{{BattleSkill::Grenade, &grenadeButton, &grenadeCooltimeImage, &grenadeButtonCoolTime,
+              &grenadeButtonCoolTimeCounter, &grenadeButton_Active, &grenadeSkillCost,
+              &grenadeSkillCost_Amount, &grenadeLock},
+             {BattleSkill::Repair, &repairButton, &repairCooltimeImage, &repairButtonCoolTime,
+              &repairButtonCoolTimeCounter, &repairButton_Active, &repairSkillCost,
+              &repairSkillCost_Amount, &repairLock},
+             {BattleSkill::Mortar, &mortarButton, &mortarCooltimeImage, &mortarButtonCooltime,
+              &mortarButtonCooltimeCounter, &mortarButton_Active, &mortarSkillCost,
+              &mortarSkillCost_Amount, &mortarLock},
              {BattleSkill::Airstrike, &airstrikeButton, &airstrikeCooltimeImage,
-              &airstrikeCooltimeText, &airstrikeButtonCooltime, &airstrikeButtonCooltimeCounter,
-              &airstrikeButton_Active, &airstrikeSkillCost, &airstrikeSkillCost_Amount,
-              &airstrikeLock},
+              &airstrikeButtonCooltime, &airstrikeButtonCooltimeCounter, &airstrikeButton_Active,
+              &airstrikeSkillCost, &airstrikeSkillCost_Amount, &airstrikeLock},
              {BattleSkill::ElectricFence, &electricFenceButton, &electricFenceCooltimeImage,
-              &electricFenceCooltimeText, &electricFenceButtonCooltime,
-              &electricFenceButtonCooltimeCounter, &electricFenceButton_Active,
-              &electricFenceSkillCost, &electricFenceSkillCost_Amount, &electricFenceLock}} {}
+              &electricFenceButtonCooltime, &electricFenceButtonCooltimeCounter,
+              &electricFenceButton_Active, &electricFenceSkillCost, &electricFenceSkillCost_Amount,
+              &electricFenceLock}} {}
 
 InBattleMenuCanvas::Slot& InBattleMenuCanvas::SlotOf(BattleSkill skill) {
     return slots_[static_cast<size_t>(skill)];
@@ -127,7 +121,6 @@ GameBattleManager* InBattleMenuCanvas::Battle() const {
 }
 
 void InBattleMenuCanvas::Start() {
-    language_.Follow([this] { Retranslate(); });
     stateAtStart_ = TutorialLink::Current();
     dataManager = DataManager::Instance();
     SkillCostUpdate();
@@ -306,7 +299,6 @@ void InBattleMenuCanvas::Update() {
             *s.counter = kReady;
             *s.active = true;
         }
-        if (*s.cooltimeText) (*s.cooltimeText)->text = CooldownSecondsText(*s.counter, *s.cooldown);
     }
 }
 
@@ -410,23 +402,13 @@ void InBattleMenuCanvas::UpdateDefensiveWall(std::string_view level, std::string
         levelStringText = language->GetName("Level");
         defensiveWallStringText = language->GetName("DefensiveWall");
     }
-    wallLevel_ = std::string(level);
-    if (defensiveWallLevel_text) defensiveWallLevel_text->text = levelStringText + " " + wallLevel_;
+    if (defensiveWallLevel_text)
+        defensiveWallLevel_text->text = levelStringText + " " + std::string(level);
     if (defensiveWallHealth_current_text) {
         defensiveWallHealth_current_text->text = std::string(current) + "/" + std::string(max);
     }
     defensiveWallHealth_max = std::string(max);
     if (defensiveWallProgressBar) defensiveWallProgressBar->fillAmount = 1.0f;
-}
-
-void InBattleMenuCanvas::Retranslate() {
-    if (LanguageManager* language = LanguageManager::Instance()) {
-        levelStringText = language->GetName("Level");
-        defensiveWallStringText = language->GetName("DefensiveWall");
-    }
-    if (defensiveWallLevel_text && !wallLevel_.empty())
-        defensiveWallLevel_text->text = levelStringText + " " + wallLevel_;
-    SkillCostUpdate();
 }
 
 void InBattleMenuCanvas::UpdateDefensiveWall(std::string_view current) {

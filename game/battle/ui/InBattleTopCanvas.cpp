@@ -94,7 +94,6 @@ engine::GameObject* InBattleTopCanvas::Make(const AssetPtr& asset) {
 }
 
 void InBattleTopCanvas::Start() {
-    language_.Follow([this] { UpdateData(); });
     gameBattleManager = GameBattleManager::Current();
     battleRef_.Reset(gameBattleManager);
     gameSceneManager = GameSceneManager::Instance();
