@@ -1,11 +1,12 @@
 #pragma once
 // The platform services a run uses, wired up by the program at start-up. Game code reaches the
-// save store, the asset catalogue, the clock, random numbers and the device's facts through
-// here; tests wire their own.
+// save store, the asset catalogue, the clock, random numbers, the ad network and the device's
+// facts through here; tests wire their own.
 #include <string>
 
 namespace engine {
 
+class AdNetwork;
 class AssetCatalogue;
 class ContentFS;
 class LocalClock;
@@ -26,6 +27,7 @@ struct Services {
     LocalClock* clock = nullptr;
     Random* random = nullptr;
     ShareSheet* share = nullptr;
+    AdNetwork* ads = nullptr;           // none: the game shows no ads
     std::string systemLanguage = "en";  // ISO 639-1 code of the device language
     std::string dataFolder;             // where saves and the embedded service keep files
     std::string serverUrl;              // empty: the embedded service

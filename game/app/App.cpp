@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/ads/HouseAdNetwork.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SceneAudio.h"
@@ -187,6 +188,16 @@ bool App::Boot(std::string& error) {
     scene_->AddSystem(ui_.get());
     engine::UiSystem::Fonts().AddSearchPath(content_->ShippedRoot().string() + "/fonts");
 
+    // The house ad network serves the game's own cards, on every machine, without a connection.
+    auto adSettings = engine::HouseAdSettings::Read(*content_, "data/ads/HouseAds.json", error);
+    if (!adSettings) return false;
+    if (options_.adLoadSeconds) adSettings->loadSeconds = *options_.adLoadSeconds;
+    if (options_.adFillRate) adSettings->fillRate = *options_.adFillRate;
+    if (options_.adFailureRate) adSettings->failureRate = *options_.adFailureRate;
+    ads_ = std::make_unique<engine::HouseAdNetwork>(*scene_, *catalogue_, std::move(*adSettings),
+                                                    options_.seed ^ 0xAD5EEDull);
+    services.ads = ads_.get();
+
     auto managers = catalogue_->LoadFile("templates/Managers.json", "template");
     if (!managers) {
         error = "the manager scene templates/Managers.json cannot be loaded";
@@ -202,6 +213,7 @@ void App::Shutdown() {
     if (!scene_) return;
     SingletonRegistry::ApplicationQuit();
     scene_->Clear();
+    ads_.reset();
     engine::Scene::SetCurrent(nullptr);
     scene_.reset();
     engine::Services::Get() = engine::Services{};

@@ -11,6 +11,7 @@
 
 namespace engine {
 class AssetCatalogue;
+class HouseAdNetwork;
 class ContentFS;
 class DataFolderLock;
 class LocalClock;
@@ -48,6 +49,11 @@ struct Options {
     // Frames per second a windowed run draws at most (0: no cap, vsync alone); unset: the
     // player's setting. Headless runs are never capped.
     std::optional<double> maxFps;
+    // The house ad network's settings over those of data/ads/HouseAds.json: seconds a load
+    // takes, the chance a load fills, the chance showing an ad fails.
+    std::optional<double> adLoadSeconds;
+    std::optional<double> adFillRate;
+    std::optional<double> adFailureRate;
 };
 
 // The window, renderer and input of a windowed run; the headless run has none.
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<engine::ContentFS> content_;
     std::unique_ptr<engine::AssetCatalogue> catalogue_;
     std::unique_ptr<engine::SaveStore> saveStore_;
+    std::unique_ptr<engine::HouseAdNetwork> ads_;
     // Held from the first start to the end of the process, across restarts.
     std::unique_ptr<engine::DataFolderLock> folderLock_;
     std::unique_ptr<engine::LocalClock> clock_;

@@ -61,6 +61,16 @@ std::string CheckOptions(const Options& o) {
         return "--action-timeout " + Number(o.actionTimeout) + " is not a time from 0 to " +
                Number(kMaxActionTimeout) + " seconds";
     }
+    if (o.adLoadSeconds &&
+        (!std::isfinite(*o.adLoadSeconds) || *o.adLoadSeconds < 0.0 || *o.adLoadSeconds > 3600.0)) {
+        return "--ad-load-seconds " + Number(*o.adLoadSeconds) + " is not a time from 0 to 3600 s";
+    }
+    for (auto [name, rate] : {std::pair{"--ad-fill-rate", o.adFillRate},
+                              std::pair{"--ad-failure-rate", o.adFailureRate}}) {
+        if (rate && (!std::isfinite(*rate) || *rate < 0.0 || *rate > 1.0)) {
+            return std::string(name) + " " + Number(*rate) + " is not a chance from 0 to 1";
+        }
+    }
     if (!o.clock.empty()) {
         auto start = engine::LocalClock::Parse(o.clock);
         if (!start) {

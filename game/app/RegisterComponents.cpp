@@ -1,3 +1,4 @@
+#include "engine/ads/RegisterAds.h"
 #include "engine/core/Audio.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/scene/RenderAssets.h"
@@ -18,6 +19,7 @@ void RegisterAllComponents() {
     // The engine's own components the templates use.
     engine::RegisterUiComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterAdComponents();
     engine::ComponentRegistry::Register<engine::AudioSource>("AudioSource");
     engine::ComponentRegistry::Register<engine::VideoPlayer>("VideoPlayer");
     // Each folder of the game registers its own, bottom up.

@@ -59,6 +59,12 @@ int main(int argc, char** argv) {
     cli.add_option("--max-fps", options.maxFps,
                    "Frames per second a window draws at most (0: no cap); default: the setting")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--ad-load-seconds", options.adLoadSeconds,
+                   "Seconds the house ad network takes to load an ad");
+    cli.add_option("--ad-fill-rate", options.adFillRate,
+                   "Chance from 0 to 1 that a house ad load brings an ad");
+    cli.add_option("--ad-failure-rate", options.adFailureRate,
+                   "Chance from 0 to 1 that showing a house ad fails");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -79,4 +79,15 @@ PurseCommand WaveBankCommand(int64_t goldGained, const VictoryReward& reward) {
     return command;
 }
 
+PurseCommand AdRewardCommand(HireMode mode, int64_t gold, int64_t gem, int64_t grain) {
+    PurseCommand command;
+    command.what = "ad reward for " + std::string(NameOf(mode));
+    for (auto [key, amount] :
+         {std::pair{UserDataType::GoldCoin, gold}, std::pair{UserDataType::Gem, gem},
+          std::pair{UserDataType::Grain, grain}}) {
+        if (amount > 0) command.changes.push_back({KeyOf(key), amount});
+    }
+    return command;
+}
+
 }  // namespace game

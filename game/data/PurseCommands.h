@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/core/Enums.h"
+#include "game/core/HireMode.h"
 #include "game/data/Purse.h"
 
 namespace game {
@@ -40,5 +41,10 @@ struct VictoryReward {
 // The wave's end: the gold won and spent during the wave is banked (a net spending stops at 0
 // gold), together with the victory's reward when the wave was won.
 PurseCommand WaveBankCommand(int64_t goldGained, const VictoryReward& reward);
+
+// A watched rewarded ad pays what its panel offered: gold, gems and grain added in one commit
+// (each in 64 bits and capped like every balance). An amount of 0 or less adds nothing and
+// leaves its balance out of the commit, so a reward never takes anything.
+PurseCommand AdRewardCommand(HireMode mode, int64_t gold, int64_t gem, int64_t grain);
 
 }  // namespace game

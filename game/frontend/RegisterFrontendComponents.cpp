@@ -18,6 +18,7 @@
 #include "game/frontend/SaveNoticeCanvas.h"
 #include "game/frontend/ScoreElement.h"
 #include "game/frontend/SettingsCanvas.h"
+#include "game/frontend/StandaloneAds.h"
 #include "game/frontend/TutorialCanvas.h"
 #include "game/frontend/TutorialGlowButton.h"
 #include "game/frontend/TutorialManager.h"
@@ -28,6 +29,9 @@ namespace game {
 void RegisterFrontendComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<AdmobManager>("AdmobManager");
+    ComponentRegistry::Register<ADS>("ADS");
+    ComponentRegistry::Register<Interstitial>("Interstitial");
+    ComponentRegistry::Register<Rewarded>("Rewarded");
     ComponentRegistry::Register<TutorialManager>("TutorialManager");
     ComponentRegistry::Register<TutorialGlowButton>("TutorialGlowButton");
     ComponentRegistry::Register<LoginCanvas>("LoginCanvas");

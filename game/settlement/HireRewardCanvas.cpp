@@ -15,6 +15,7 @@
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
 #include "game/data/PurseCommands.h"
+#include "game/frontend/AdRules.h"
 #include "game/frontend/AdmobManager.h"
 #include "game/settlement/BarrackEnvironment.h"
 #include "game/settlement/BarrackManager.h"
@@ -111,14 +112,10 @@ void HireRewardCanvas::SetGroup(engine::CanvasGroup* group, bool on) {
     group->blocksRaycasts = on;
 }
 
-bool HireRewardCanvas::RewardedAdReady() {
-    return false;
-}
-
 void HireRewardCanvas::Update() {
     AdmobManager* ads = AdmobManager::Instance();
     if (!ads) return;
-    if (ads->adType == 2 && RewardedAdReady()) {
+    if (ads->adType == kAdTypeShown && ads->IsRewardedReady()) {
         if (visibilityMode == VisibilityMode::Show) {
             if (buttonText) buttonText->text = rewardTextString;
             if (rewardButton) rewardButton->interactable = true;
@@ -246,12 +243,9 @@ void HireRewardCanvas::UnHideAll() {
 void HireRewardCanvas::RewardButton_Clicked() {
     PlayClickSound();
     AdmobManager* ads = AdmobManager::Instance();
-    if (ads && ads->adType == 2) {
-        // The ad manager's rewarded flow takes the mode and the amounts offered now.
-        engine::Log::Debug("RewardedAdRequested: " + std::string(NameOf(mode)) + " gold " +
-                           std::to_string(reward_gold_amount) + " gems " +
-                           std::to_string(reward_gem_amount) + " grain " +
-                           std::to_string(reward_grain_amount));
+    if (ads && ads->adType == kAdTypeShown) {
+        // The ad manager keeps the amounts offered now and pays them once the ad is watched.
+        ads->ShowRewarded(mode, reward_gold_amount, reward_gem_amount, reward_grain_amount);
     }
     UpdateRewardAmount();
 }

@@ -73,10 +73,6 @@ public:
     void HideAll();
     void UnHideAll();
 
-    // Whether the ad manager has a rewarded advertisement ready. The desktop ad manager offers
-    // none yet, so the reward button waits.
-    static bool RewardedAdReady();
-
 private:
     void SetGroup(engine::CanvasGroup* group, bool on);
     void Refuse(std::string_view dialogue);

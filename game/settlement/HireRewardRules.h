@@ -4,19 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/EnumNames.h"
+#include "game/core/HireMode.h"
 
 namespace game {
-
-// Which screen the panel serves; set in each panel template.
-enum class HireMode : int32_t {
-    Mine,
-    Farm,
-    Residential,
-    DefensiveWall,
-    DefensiveWallUpgrade,
-    Barrack
-};
 
 struct HireReward {
     int32_t gold = 0;
@@ -53,9 +43,3 @@ inline constexpr int64_t barrackSoldierGrain = 500;
 // resources before residents, so a player short of both hears of resources.
 
 }  // namespace game
-
-template <>
-struct engine::EnumNames<game::HireMode> {
-    static constexpr std::array<std::string_view, 6> names = {
-        "Mine", "Farm", "Residential", "DefensiveWall", "DefensiveWallUpgrade", "Barrack"};
-};

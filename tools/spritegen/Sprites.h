@@ -25,5 +25,6 @@ std::vector<SpriteJob> UiSprites();
 std::vector<SpriteJob> PortraitSprites();
 std::vector<SpriteJob> BackgroundSprites();
 std::vector<SpriteJob> EffectSprites();
+std::vector<SpriteJob> AdSprites();
 
 }  // namespace spritegen

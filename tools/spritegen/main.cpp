@@ -17,7 +17,7 @@ namespace {
 std::vector<SpriteJob> AllJobs() {
     std::vector<SpriteJob> all;
     for (auto group : {ResourceSprites, WeaponSprites, SkillSprites, RankSprites, WallSprites,
-                       UiSprites, PortraitSprites, BackgroundSprites, EffectSprites})
+                       UiSprites, PortraitSprites, BackgroundSprites, EffectSprites, AdSprites})
         for (SpriteJob& j : group())
             all.push_back(std::move(j));
     return all;

@@ -1,0 +1,48 @@
+#pragma once
+// Keeps one ad unit loading: asks the network for it, counts the failures in a row and, after a
+// failed load or a failed display, asks again once the back-off of AdRules has passed. While a
+// load is under way or a retry is waiting, further asks change nothing, so a failing network is
+// asked once per back-off and never twice at a time. The ad manager keeps two (rewarded and
+// interstitial), the stand-alone Interstitial and Rewarded components one each.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/AdNetwork.h"
+
+namespace game {
+
+class AdUnitLoader {
+public:
+    AdUnitLoader(engine::AdFormat format, std::string label);
+
+    engine::AdFormat Format() const { return format_; }
+    // Whether the network's notification concerns this unit.
+    bool Concerns(const std::string& unitId) const { return unitId == unitId_; }
+    void SetUnitId(std::string unitId) { unitId_ = std::move(unitId); }
+    const std::string& UnitId() const { return unitId_; }
+
+    bool IsReady(const engine::AdNetwork& network) const;
+    // Asks for the ad unless it is ready, loading or waiting for its retry. True when it asked.
+    bool Load(engine::AdNetwork& network);
+    // The scheduled retry, when its time has come (`now` in real seconds).
+    void Tick(engine::AdNetwork& network, double now);
+
+    void Loaded();
+    // A failed load or a failed display: one more failure in a row, and a retry after the
+    // back-off (logged with the reason).
+    void Failed(double now, const std::string& what, const std::string& reason);
+
+    int32_t retryAttempt = 0;     // failures in a row
+    double retryDelay = 0.0;      // the wait last scheduled, in seconds
+    int32_t loadRequests = 0;     // loads asked of the network
+    bool loading = false;         // a load is under way
+    bool retryScheduled = false;  // a retry waits for retryAt
+    double retryAt = 0.0;
+
+private:
+    engine::AdFormat format_;
+    std::string label_;
+    std::string unitId_;
+};
+
+}  // namespace game
