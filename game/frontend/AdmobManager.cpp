@@ -41,11 +41,13 @@ double AdmobManager::Now() const {
 }
 
 void AdmobManager::Start() {
-    if (GameSceneManager* scenes = GameSceneManager::Instance()) {
-        scenes->battleLeftEvent.Subscribe(this, &AdmobManager::BattleLeft);
-        listeningToScenes_ = true;
+    if (!listeningToScenes_) {
+        if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+            scenes->battleLeftEvent.Subscribe(this, &AdmobManager::BattleLeft);
+            listeningToScenes_ = true;
+        }
     }
-    if (adType != kAdTypeShown) return;
+    if (adType != kAdTypeShown || network_) return;
     engine::AdNetwork* network = engine::Services::Get().ads;
     if (!network) {
         engine::Log::Warning("no ad network: the game shows no ads");

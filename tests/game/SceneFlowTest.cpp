@@ -2,11 +2,13 @@
 // effects, and failures that must leave the state as it was.
 #include "engine/core/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "game/core/AddressableManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/SaveHealth.h"
 #include "game/frontend/AdmobManager.h"
+#include "tests/support/FakeAdNetwork.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -124,8 +126,15 @@ TEST_F(SceneFlowTest, LeavingTheBattleShowsAnInterstitialAboveLevelTen) {
         int adType;
         int shown;
     };
+    // A network whose interstitial is always loaded.
+    testing::FakeAdNetwork network;
+    AdmobManager* ads = AdmobManager::Instance();
+    engine::Services::Get().ads = &network;
+    ads->interstitialAdUnitId = "b0a17e5d5eed0002";
+    ads->Start();
+    network.FinishInitialise();
     for (Case c : {Case{"10", 2, 0}, Case{"11", 2, 1}, Case{"11", 1, 0}}) {
-        AdmobManager* ads = AdmobManager::Instance();
+        network.ready.insert({engine::AdFormat::Interstitial, ads->interstitialAdUnitId});
         ads->adType = c.adType;
         ads->interstitialShown = 0;
         SetSaved("NextLevel", c.level);
@@ -136,6 +145,8 @@ TEST_F(SceneFlowTest, LeavingTheBattleShowsAnInterstitialAboveLevelTen) {
         EXPECT_FALSE(gsm->Current(Slot::frontline));
         Go(S::Frontline);
     }
+    ads->OnDestroy();
+    engine::Services::Get().ads = nullptr;
 }
 
 // Whatever the stored level holds, a victory is shown and the battle can be left; the level is
