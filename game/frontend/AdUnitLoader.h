@@ -5,6 +5,7 @@
 // asked once per back-off and never twice at a time. The ad manager keeps two (rewarded and
 // interstitial), the stand-alone Interstitial and Rewarded components one each.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/AdNetwork.h"
@@ -14,6 +15,15 @@ namespace game {
 class AdUnitLoader {
 public:
     AdUnitLoader(engine::AdFormat format, std::string label);
+    ~AdUnitLoader() { Detach(); }
+    AdUnitLoader(const AdUnitLoader&) = delete;
+    AdUnitLoader& operator=(const AdUnitLoader&) = delete;
+
+    // Listens to the network's load and display results for this unit (`now` gives real seconds)
+    // until Detach; `onLoaded` runs after each load of the unit.
+    void Attach(engine::AdNetwork& network, std::function<double()> now);
+    void Detach();
+    std::function<void()> onLoaded;
 
     engine::AdFormat Format() const { return format_; }
     // Whether the network's notification concerns this unit.
@@ -40,6 +50,11 @@ public:
     double retryAt = 0.0;
 
 private:
+    void HeardLoaded(const std::string& unitId);
+    void HeardFailed(const std::string& unitId, const std::string& what, const std::string& reason);
+
+    engine::AdNetwork* network_ = nullptr;  // attached to
+    std::function<double()> now_;
     engine::AdFormat format_;
     std::string label_;
     std::string unitId_;

@@ -73,36 +73,17 @@ void AdmobManager::Initialised() {
 }
 
 void AdmobManager::Subscribe(engine::AdNetwork& network) {
-    engine::AdFormatEvents& r = network.rewarded;
-    r.loaded.Subscribe(this, &AdmobManager::RewardedLoaded);
-    r.loadFailed.Subscribe(this, &AdmobManager::RewardedLoadFailed);
-    r.displayed.Subscribe(this, &AdmobManager::Ignore);
-    r.clicked.Subscribe(this, &AdmobManager::Ignore);
-    r.hidden.Subscribe(this, &AdmobManager::Ignore);
-    r.displayFailed.Subscribe(this, &AdmobManager::RewardedDisplayFailed);
-    r.rewardReceived.Subscribe(this, &AdmobManager::RewardReceived);
-    engine::AdFormatEvents& i = network.interstitial;
-    i.loaded.Subscribe(this, &AdmobManager::InterstitialLoaded);
-    i.loadFailed.Subscribe(this, &AdmobManager::InterstitialLoadFailed);
-    i.displayed.Subscribe(this, &AdmobManager::Ignore);
-    i.clicked.Subscribe(this, &AdmobManager::Ignore);
-    i.hidden.Subscribe(this, &AdmobManager::Ignore);
-    i.displayFailed.Subscribe(this, &AdmobManager::InterstitialDisplayFailed);
+    // Displayed, clicked, hidden and revenue paid change nothing here.
+    auto now = [this] { return Now(); };
+    rewarded_.Attach(network, now);
+    interstitial_.Attach(network, now);
+    network.rewarded.rewardReceived.Subscribe(this, &AdmobManager::RewardReceived);
 }
 
 void AdmobManager::Unsubscribe(engine::AdNetwork& network) {
     network.initialised.Unsubscribe(this, &AdmobManager::Initialised);
-    for (engine::AdFormatEvents* e : {&network.rewarded, &network.interstitial}) {
-        e->loaded.Unsubscribe(this, &AdmobManager::RewardedLoaded);
-        e->loaded.Unsubscribe(this, &AdmobManager::InterstitialLoaded);
-        e->loadFailed.Unsubscribe(this, &AdmobManager::RewardedLoadFailed);
-        e->loadFailed.Unsubscribe(this, &AdmobManager::InterstitialLoadFailed);
-        e->displayed.Unsubscribe(this, &AdmobManager::Ignore);
-        e->clicked.Unsubscribe(this, &AdmobManager::Ignore);
-        e->hidden.Unsubscribe(this, &AdmobManager::Ignore);
-        e->displayFailed.Unsubscribe(this, &AdmobManager::RewardedDisplayFailed);
-        e->displayFailed.Unsubscribe(this, &AdmobManager::InterstitialDisplayFailed);
-    }
+    rewarded_.Detach();
+    interstitial_.Detach();
     network.rewarded.rewardReceived.Unsubscribe(this, &AdmobManager::RewardReceived);
 }
 
@@ -192,30 +173,6 @@ void AdmobManager::BattleLeft() {
     if (!data) return;
     auto level = data->ReadUserDataInt(UserDataType::NextLevel);
     if (level && *level >= kInterstitialFromLevel) ShowInterstitialAd();
-}
-
-void AdmobManager::RewardedLoaded(const std::string& unit) {
-    if (rewarded_.Concerns(unit)) rewarded_.Loaded();
-}
-
-void AdmobManager::RewardedLoadFailed(const std::string& unit, const std::string& reason) {
-    if (rewarded_.Concerns(unit)) rewarded_.Failed(Now(), "load", reason);
-}
-
-void AdmobManager::RewardedDisplayFailed(const std::string& unit, const std::string& reason) {
-    if (rewarded_.Concerns(unit)) rewarded_.Failed(Now(), "show", reason);
-}
-
-void AdmobManager::InterstitialLoaded(const std::string& unit) {
-    if (interstitial_.Concerns(unit)) interstitial_.Loaded();
-}
-
-void AdmobManager::InterstitialLoadFailed(const std::string& unit, const std::string& reason) {
-    if (interstitial_.Concerns(unit)) interstitial_.Failed(Now(), "load", reason);
-}
-
-void AdmobManager::InterstitialDisplayFailed(const std::string& unit, const std::string& reason) {
-    if (interstitial_.Concerns(unit)) interstitial_.Failed(Now(), "show", reason);
 }
 
 void AdmobManager::RewardReceived(const std::string& unit, const engine::AdReward&) {

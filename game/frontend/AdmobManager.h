@@ -66,14 +66,7 @@ private:
     engine::Routine KeepLoaded();
     void KeepLoadedOnce();
 
-    void RewardedLoaded(const std::string& unit);
-    void RewardedLoadFailed(const std::string& unit, const std::string& reason);
-    void RewardedDisplayFailed(const std::string& unit, const std::string& reason);
     void RewardReceived(const std::string& unit, const engine::AdReward& reward);
-    void InterstitialLoaded(const std::string& unit);
-    void InterstitialLoadFailed(const std::string& unit, const std::string& reason);
-    void InterstitialDisplayFailed(const std::string& unit, const std::string& reason);
-    void Ignore(const std::string&) {}
 
     AdUnitLoader rewarded_{engine::AdFormat::Rewarded, "Rewarded"};
     AdUnitLoader interstitial_{engine::AdFormat::Interstitial, "Interstitial"};

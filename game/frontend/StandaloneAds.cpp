@@ -49,20 +49,17 @@ void StandaloneAd::Start() {
     network_ = engine::Services::Get().ads;
     if (!network_) return;
     loader_.SetUnitId(adUnitId);
-    engine::AdFormatEvents& events = network_->Events(loader_.Format());
-    events.loaded.Subscribe(this, &StandaloneAd::Loaded);
-    events.loadFailed.Subscribe(this, &StandaloneAd::LoadFailed);
-    events.displayFailed.Subscribe(this, &StandaloneAd::DisplayFailed);
-    events.rewardReceived.Subscribe(this, &StandaloneAd::RewardReceived);
+    loader_.onLoaded = [this] { WhenLoaded(); };
+    loader_.Attach(*network_, [this] { return Now(); });
+    network_->Events(loader_.Format())
+        .rewardReceived.Subscribe(this, &StandaloneAd::RewardReceived);
 }
 
 void StandaloneAd::OnDestroy() {
     if (!network_) return;
-    engine::AdFormatEvents& events = network_->Events(loader_.Format());
-    events.loaded.Unsubscribe(this, &StandaloneAd::Loaded);
-    events.loadFailed.Unsubscribe(this, &StandaloneAd::LoadFailed);
-    events.displayFailed.Unsubscribe(this, &StandaloneAd::DisplayFailed);
-    events.rewardReceived.Unsubscribe(this, &StandaloneAd::RewardReceived);
+    loader_.Detach();
+    network_->Events(loader_.Format())
+        .rewardReceived.Unsubscribe(this, &StandaloneAd::RewardReceived);
     network_ = nullptr;
 }
 
@@ -76,20 +73,6 @@ void StandaloneAd::Load() {
 
 void StandaloneAd::Show() {
     if (network_ && loader_.IsReady(*network_)) network_->Show(loader_.Format(), adUnitId);
-}
-
-void StandaloneAd::Loaded(const std::string& unit) {
-    if (!loader_.Concerns(unit)) return;
-    loader_.Loaded();
-    WhenLoaded();
-}
-
-void StandaloneAd::LoadFailed(const std::string& unit, const std::string& reason) {
-    if (loader_.Concerns(unit)) loader_.Failed(Now(), "load", reason);
-}
-
-void StandaloneAd::DisplayFailed(const std::string& unit, const std::string& reason) {
-    if (loader_.Concerns(unit)) loader_.Failed(Now(), "show", reason);
 }
 
 void StandaloneAd::RewardReceived(const std::string& unit, const engine::AdReward&) {

@@ -52,9 +52,6 @@ protected:
 
 private:
     double Now() const;
-    void Loaded(const std::string& unit);
-    void LoadFailed(const std::string& unit, const std::string& reason);
-    void DisplayFailed(const std::string& unit, const std::string& reason);
     void RewardReceived(const std::string& unit, const engine::AdReward& reward);
 };
 

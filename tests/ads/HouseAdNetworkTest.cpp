@@ -146,8 +146,7 @@ TEST_F(HouseAdNetworkTest, SettingsFileErrorsNameTheFileAndTheSetting) {
     }
     std::string error;
     auto s = HouseAdSettings::Parse(
-        "// comments are allowed\n{\"fillRate\": 0.25, \"offlineSeconds\": 30}", "ads.json",
-        error);
+        "// comments are allowed\n{\"fillRate\": 0.25, \"offlineSeconds\": 30}", "ads.json", error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->fillRate, 0.25);
     EXPECT_EQ(s->offlineSeconds, 30.0);

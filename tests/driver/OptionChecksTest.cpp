@@ -50,6 +50,14 @@ TEST(OptionChecksTest, OptionsTheGameCannotRunWithAreRefusedByName) {
         {"data under a file", [&](Options& o) { o.dataDir = file + "/save"; }, "is not a folder"},
         {"data new", [&](Options& o) { o.dataDir = folder + "/a/b"; }, ""},
         {"data folder", [&](Options& o) { o.dataDir = folder; }, ""},
+        {"ad load -1", [](Options& o) { o.adLoadSeconds = -1.0; },
+         "--ad-load-seconds -1 is not a time"},
+        {"ad load 0", [](Options& o) { o.adLoadSeconds = 0.0; }, ""},
+        {"ad fill 1.5", [](Options& o) { o.adFillRate = 1.5; },
+         "--ad-fill-rate 1.5 is not a chance from 0 to 1"},
+        {"ad fill nan", [](Options& o) { o.adFillRate = std::nan(""); }, "--ad-fill-rate nan"},
+        {"ad failure -0.5", [](Options& o) { o.adFailureRate = -0.5; }, "--ad-failure-rate -0.5"},
+        {"ad rates", [](Options& o) { o.adFillRate = 0.0, o.adFailureRate = 1.0; }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

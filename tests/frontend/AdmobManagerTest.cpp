@@ -124,8 +124,9 @@ TEST_F(AdmobManagerTest, AFailedLoadIsRetriedByTheBackOffAloneAndASuccessResetsI
         EXPECT_EQ(Loads(AdFormat::Rewarded), ++loads) << "not asked after " << wait << " s";
     }
     EXPECT_EQ(ads->RewardedLoader().retryAttempt, 7);
-    EXPECT_TRUE(engine::Log::Contains("Rewarded ad failed to load (no fill), 3 in a row: next "
-                                      "try in 8 s"));
+    EXPECT_TRUE(
+        engine::Log::Contains("Rewarded ad failed to load (no fill), 3 in a row: next "
+                              "try in 8 s"));
     network.ReportLoaded(AdFormat::Rewarded, RewardedUnit());
     EXPECT_EQ(ads->RewardedLoader().retryAttempt, 0);
     EXPECT_TRUE(ads->IsRewardedReady());
@@ -216,7 +217,8 @@ TEST_F(AdmobManagerTest, TheRewardIsWhatThePanelOfferedPaidOnceInOneCommit) {
         const uint64_t since = engine::Log::NextIndex();
         // The network's own idea of the reward is not the game's.
         network.ReportReward(RewardedUnit(), {"Coins", 999});
-        EXPECT_TRUE(engine::Log::Contains("User is now Rewarded", engine::LogLevel::Warning, since));
+        EXPECT_TRUE(
+            engine::Log::Contains("User is now Rewarded", engine::LogLevel::Warning, since));
         EXPECT_EQ(Saved("GoldCoin"), c.gold_after);
         EXPECT_EQ(Saved("Gem"), c.gem_after);
         EXPECT_EQ(Saved("Grain"), c.grain_after);

@@ -8,8 +8,8 @@
 #include "game/core/ObjectPooler.h"
 #include "game/data/SaveHealth.h"
 #include "game/frontend/AdmobManager.h"
-#include "tests/support/FakeAdNetwork.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/FakeAdNetwork.h"
 
 namespace game {
 namespace {

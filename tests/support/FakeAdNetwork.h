@@ -50,7 +50,8 @@ public:
 
     int Count(const std::string& what, engine::AdFormat format) const {
         int n = 0;
-        for (const Call& c : calls) n += c.what == what && c.format == format;
+        for (const Call& c : calls)
+            n += c.what == what && c.format == format;
         return n;
     }
 

@@ -148,6 +148,10 @@ const std::vector<SpriteSpec>& Sprites() {
         s.push_back({"ui/Logo", 1024, 512, false});
         s.push_back({"ui/Background_Title", 1080, 1920, true});
         s.push_back({"ui/Background_Menu", 1080, 1920, true});
+        // The house ads' cards and banner badge.
+        s.push_back({"ui/HouseAd_SupplyDrop", 800, 560, true});
+        s.push_back({"ui/HouseAd_WallAtNight", 800, 560, true});
+        s.push_back({"ui/HouseAd_CrateBadge", 128, 128, false});
         s.push_back({"effects/Snowflakes", 512, 128, false});
         for (const char* e : {"MuzzleFlash", "Smoke", "BloodSplat"})
             s.push_back({std::string("effects/") + e, 256, 256, false});
