@@ -117,7 +117,8 @@ void HireRewardCanvas::Update() {
     if (!ads) return;
     if (ads->adType == kAdTypeShown && ads->IsRewardedReady()) {
         if (visibilityMode == VisibilityMode::Show) {
-            if (buttonText) buttonText->text = rewardTextString;
+            if (buttonText && buttonText->text != rewardTextString)
+                buttonText->text = rewardTextString;
             if (rewardButton) rewardButton->interactable = true;
         }
     } else {
