@@ -259,6 +259,15 @@ private:
     char readBuffer_[256];
 };
 
+http::response<http::string_body> ToBeast(const HttpResponse& response, bool keepAlive);
+
+// The bytes of an answer as they go on the wire.
+std::string WireText(const HttpResponse& response, bool keepAlive) {
+    std::ostringstream text;
+    text << ToBeast(response, keepAlive);
+    return std::move(text).str();
+}
+
 http::response<http::string_body> ToBeast(const HttpResponse& response, bool keepAlive) {
     http::response<http::string_body> res{static_cast<http::status>(response.status), 11};
     res.set(http::field::server, "bulwark-server");
@@ -275,11 +284,10 @@ http::response<http::string_body> ToBeast(const HttpResponse& response, bool kee
 
 // Writes a short refusal on a socket just accepted, without waiting, and closes it.
 void Refuse(tcp::socket& socket, const HttpResponse& refusal) {
-    std::ostringstream text;
-    text << ToBeast(refusal, false);
+    std::string text = WireText(refusal, false);
     beast::error_code ignored;
     socket.non_blocking(true, ignored);
-    socket.write_some(net::buffer(text.str()), ignored);
+    socket.write_some(net::buffer(text), ignored);
     socket.shutdown(tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
 }
@@ -291,7 +299,7 @@ struct HttpServer::Impl {
         : settings(s),
           api(a),
           ioc(std::make_unique<net::io_context>()),
-          pool(std::make_unique<net::thread_pool>(static_cast<std::size_t>(s.dbThreads))),
+          pool(std::make_unique<net::thread_pool>(static_cast<std::size_t>(s.requestThreads))),
           acceptor(std::make_unique<tcp::acceptor>(*ioc)) {}
     // Suspended connections are destroyed with the io_context, while the rest is still there.
     ~Impl() {
@@ -316,7 +324,7 @@ struct HttpServer::Impl {
     const Settings& settings;
     Api& api;
     std::unique_ptr<net::io_context> ioc;
-    std::unique_ptr<net::thread_pool> pool;  // storage work; joined before ioc goes
+    std::unique_ptr<net::thread_pool> pool;  // requests and storage work; joined before ioc goes
     std::unique_ptr<tcp::acceptor> acceptor;
     std::vector<std::thread> threads;
     std::atomic<unsigned short> port{0};
@@ -394,6 +402,8 @@ net::awaitable<void> HttpServer::Impl::Accept() {
 net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string clientAddress,
                                              std::shared_ptr<void> slot) {
     beast::error_code ec;
+    // Writes of answers are tried at once, without blocking (see below).
+    socket.non_blocking(true, ec);
     beast::tcp_stream stream(std::move(socket));
     beast::flat_buffer buffer;
     const auto headerTime = std::chrono::seconds(settings.headerSeconds);
@@ -467,6 +477,8 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string cli
         // A service that is stopping answers what it has read and closes the connection.
         bool keepAlive = req.keep_alive() && !draining;
         std::string path(SplitTarget(req.target()).path);
+        // Kept apart: the request itself moves on to its handler.
+        std::string method = request.method;
         auto logRequest = [&](unsigned status, const char* what) {
             if (!settings.logRequests && status < 500) return;
             auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
@@ -475,8 +487,8 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string cli
             char latency[32];
             std::snprintf(latency, sizeof latency, "%.1f ms", static_cast<double>(micros) / 1000);
             Log(status >= 500 ? LogLevel::Warning : LogLevel::Info,
-                clientAddress + " " + request.method + " " + path + " " + std::to_string(status) +
-                    what + " " + latency);
+                clientAddress + " " + method + " " + path + " " + std::to_string(status) + what +
+                    " " + latency);
         };
 
         if (Api::IsStreamTarget(request.target)) {
@@ -498,12 +510,40 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string cli
             continue;
         }
 
-        auto handle = [this, request = std::move(request)] { return api.Handle(request); };
-        HttpResponse response = co_await OnPool(*pool, std::move(handle));
-        auto res = ToBeast(response, keepAlive);
-        co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
-        logRequest(response.status, "");
-        if (ec) co_return;
+        // The thread that makes the answer writes it at once with a non-blocking write (nearly
+        // always all of it), without waiting for a network thread to take it over; this one only
+        // sends what the socket did not take. Nothing else uses the socket meanwhile.
+        struct Answer {
+            unsigned status = 0;
+            std::string text;
+            std::size_t written = 0;
+            bool failed = false;
+        };
+        stream.expires_never();
+        auto handle = [this, request = std::move(request), keepAlive, socket = &stream.socket()] {
+            Answer answer;
+            HttpResponse response = api.Handle(request);
+            answer.status = response.status;
+            answer.text = WireText(response, keepAlive);
+            beast::error_code error;
+            answer.written = socket->write_some(net::buffer(answer.text), error);
+            if (error == net::error::would_block) {
+                answer.written = 0;
+            } else if (error) {
+                answer.failed = true;
+            }
+            return answer;
+        };
+        Answer answer = co_await OnPool(*pool, std::move(handle));
+        if (!answer.failed && answer.written < answer.text.size()) {
+            stream.expires_after(headerTime);
+            co_await net::async_write(stream,
+                                      net::buffer(answer.text.data() + answer.written,
+                                                  answer.text.size() - answer.written),
+                                      net::redirect_error(use_awaitable, ec));
+        }
+        logRequest(answer.status, "");
+        if (ec || answer.failed) co_return;
         if (!keepAlive) {
             stream.socket().shutdown(tcp::socket::shutdown_send, ec);
             co_return;

@@ -174,7 +174,11 @@ private:
 
 class PgConnection {
 public:
-    explicit PgConnection(const std::string& url) {
+    // `losses`, where given, counts connections of a pool found lost: one lost connection (the
+    // server restarted) means the others are lost too, and each is made again before its next use
+    // instead of failing one more request.
+    explicit PgConnection(const std::string& url, std::atomic<std::uint64_t>* losses = nullptr)
+        : losses_(losses), generation_(losses ? losses->load() : 0) {
         conn_ = PQconnectdb(url.c_str());
         if (PQstatus(conn_) != CONNECTION_OK) {
             std::string message = PQerrorMessage(conn_);
@@ -190,14 +194,17 @@ public:
 
     PGconn* Raw() { return conn_; }
 
-    // Reconnects a connection that broke; prepared statements are made again.
+    // Reconnects a connection that broke, or that was made before another of its pool was
+    // found lost; prepared statements are made again.
     void EnsureHealthy() {
-        if (PQstatus(conn_) == CONNECTION_OK) return;
+        std::uint64_t losses = losses_ ? losses_->load() : 0;
+        if (PQstatus(conn_) == CONNECTION_OK && generation_ >= losses) return;
         PQreset(conn_);
         prepared_.clear();
         if (PQstatus(conn_) != CONNECTION_OK)
             throw StorageUnavailable(std::string("PostgreSQL connection lost: ") +
                                      PQerrorMessage(conn_));
+        generation_ = losses;
     }
 
     void Execute(const char* sql) {
@@ -237,10 +244,15 @@ private:
         message.append(state ? state : "?").append(") in \"");
         message.append(sql, std::min<std::size_t>(std::strlen(sql), 40)).append("...\": ");
         message.append(raw ? PQresultErrorMessage(raw) : PQerrorMessage(conn_));
-        if (PQstatus(conn_) != CONNECTION_OK) throw StorageUnavailable(message);
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            if (losses_) ++*losses_;
+            throw StorageUnavailable(message);
+        }
         throw StorageError(message);
     }
 
+    std::atomic<std::uint64_t>* losses_;
+    std::uint64_t generation_;
     PGconn* conn_ = nullptr;
     std::unordered_map<const char*, std::string> prepared_;
 };
@@ -262,7 +274,7 @@ private:
 
 PostgresStorage::PostgresStorage(const std::string& url, int connections) : url_(url) {
     for (int i = 0; i < std::max(1, connections); ++i) {
-        connections_.push_back(std::make_unique<PgConnection>(url));
+        connections_.push_back(std::make_unique<PgConnection>(url, &losses_));
         free_.push_back(connections_.back().get());
     }
     auto& c = *connections_.front();

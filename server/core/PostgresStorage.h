@@ -83,6 +83,7 @@ private:
     ResyncListener resync_;
     SessionEndListener sessionEnded_;
     std::atomic<bool> stopping_{false};
+    std::atomic<std::uint64_t> losses_{0};  // pooled connections found lost, ever
     std::thread listenThread_;
 };
 

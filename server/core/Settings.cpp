@@ -25,8 +25,13 @@ std::optional<Settings> ParseSettings(int argc, const char* const* argv) {
     app.add_option("--io-threads", s.ioThreads, "network threads")
         ->check(CLI::Range(1, 64))
         ->capture_default_str();
-    app.add_option("--db-threads", s.dbThreads, "storage threads and connections")
+    app.add_option("--db-threads", s.dbThreads, "storage connections")
         ->check(CLI::Range(1, 64))
+        ->capture_default_str();
+    app.add_option("--request-threads", s.requestThreads,
+                   "threads answering requests (they wait for storage: more of them let more "
+                   "writes share one commit)")
+        ->check(CLI::Range(1, 1024))
         ->capture_default_str();
     int sessionHours = static_cast<int>(s.sessionSeconds / 3600);
     app.add_option("--session-hours", sessionHours, "lifetime of a sign-in session")

@@ -29,7 +29,8 @@ struct Settings {
     std::string developerId;  // account id whose chat and ranking rows are marked
     std::string storeLink;    // the game's store page, handed to clients for sharing
     int ioThreads = 2;
-    int dbThreads = 4;
+    int dbThreads = 4;        // storage connections
+    int requestThreads = 64;  // threads that answer requests (waiting on storage, mostly)
     std::int64_t sessionSeconds = 30 * 24 * 3600;  // lifetime of a session (--session-hours)
     std::size_t maxBodyBytes = 4096;
     std::size_t maxChatCharacters = 200;

@@ -390,6 +390,23 @@ TEST_P(ProbedServiceTest, StoppingAnswersTheRequestsInFlightFirst) {
 
 BULWARK_ALL_BACKENDS(ProbedServiceTest);
 
+// With --log-requests every answer is one line: client address, method, path, status, latency.
+TEST(RequestLogTest, ALineNamesTheAddressMethodPathStatusAndLatency) {
+    TempFolder folder;
+    Settings settings = TestSettings(NewDatabaseUrl(Backend::Sqlite, folder), folder);
+    settings.logRequests = true;
+    Service service(settings);
+    service.Start();
+    TestHttp http(service.Port());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(http.Get("/v1/health", "").status, 200u);
+    EXPECT_EQ(http.Get("/v1/accounts/me", "").status, 401u);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("127.0.0.1 GET /v1/health 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("127.0.0.1 GET /v1/accounts/me 401 "), std::string::npos) << log;
+    EXPECT_NE(log.find(" ms\n"), std::string::npos) << log;
+}
+
 // A PostgreSQL of its own, stopped and started again under a running service.
 TEST(PostgresOutageTest, TheServiceTellsTheOutageAndRecoversAfterIt) {
     auto cluster = PostgresCluster::Start();
