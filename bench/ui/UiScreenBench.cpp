@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/CanvasGroup.h"
@@ -69,6 +70,46 @@ void BM_ScreenWith200Widgets(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(ui.LastQuadCount());
 }
 BENCHMARK(BM_ScreenWith200Widgets)->Unit(benchmark::kMicrosecond);
+
+// Labels whose text changes every frame (the battle's gold, timer and creature count, the camp's
+// amounts): N labels, each set to one of four texts in turn and laid out again, half of them
+// shrinking to fit; allocations counted per frame.
+void BM_ChangingTexts(benchmark::State& state) {
+    const int labels = static_cast<int>(state.range(0));
+    engine::UiSystem ui(nullptr);
+    engine::Scene scene;
+    scene.AddSystem(&ui);
+    engine::GameObject* root = scene.CreateObject("Screen");
+    root->AddComponent<engine::RectTransform>();
+    root->AddComponent<engine::Canvas>();
+    std::vector<engine::Text*> texts;
+    for (int i = 0; i < labels; ++i) {
+        auto* t =
+            Widget(scene, root, {20, -20.0f - i * 36.0f}, {300, 34})->AddComponent<engine::Text>();
+        t->bestFit = i % 2 == 1;
+        t->minFontSize = 12;
+        texts.push_back(t);
+    }
+    const std::string values[] = {"Gold 1 024", "Wave 12 — 00:59", "Armour-piercing rounds", "7"};
+    int64_t frame = 0;
+    auto step = [&] {
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i]->text = values[(static_cast<size_t>(frame) + i) % 4];
+        scene.Frame(1.0f / 60.0f);
+        ui.Draw();
+        ++frame;
+    };
+    for (int i = 0; i < 8; ++i)
+        step();
+    const uint64_t before = support::AllocationCount();
+    const int64_t first = frame;
+    for (auto _ : state)
+        step();
+    state.counters["allocs_per_frame"] = static_cast<double>(support::AllocationCount() - before) /
+                                         static_cast<double>(frame - first);
+    state.counters["quads"] = static_cast<double>(ui.LastQuadCount());
+}
+BENCHMARK(BM_ChangingTexts)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // args: health bars on the field, 1 to draw through the headless device.
 void BM_BattleInterfaceFrame(benchmark::State& state) {

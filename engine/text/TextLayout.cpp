@@ -10,7 +10,20 @@ namespace engine {
 TextLayoutResult LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view utf8,
                             const TextSettings& settings) {
     TextLayoutResult result;
-    const std::u32string text = DecodeUtf8(utf8);
+    std::u32string codePoints;
+    LayoutText(font, atlas, utf8, settings, result, codePoints);
+    return result;
+}
+
+void LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view utf8,
+                const TextSettings& settings, TextLayoutResult& result,
+                std::u32string& codePoints) {
+    result.quads.clear();
+    result.lines.clear();
+    result.size = glm::vec2(0.0f);
+    result.missingGlyphs = 0;
+    DecodeUtf8(utf8, codePoints);
+    const std::u32string& text = codePoints;
     const int size = std::clamp(settings.pixelSize, 1, 512);
     const FontMetrics metrics = font.Metrics(size);
     const float lineHeight = metrics.lineHeight * std::max(settings.lineSpacing, 0.0f);
@@ -148,7 +161,6 @@ TextLayoutResult LayoutText(const Font& font, GlyphAtlas& atlas, std::string_vie
         for (TextLine& l : result.lines)
             l.baseline += dy;
     }
-    return result;
 }
 
 }  // namespace engine

@@ -50,5 +50,9 @@ struct TextLayoutResult {
 
 TextLayoutResult LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view utf8,
                             const TextSettings& settings);
+// The same into `out` (replaced), reusing its lists' room and `codePoints` for the decoded text,
+// so that a text set again and again in a warmed-up result allocates nothing.
+void LayoutText(const Font& font, GlyphAtlas& atlas, std::string_view utf8,
+                const TextSettings& settings, TextLayoutResult& out, std::u32string& codePoints);
 
 }  // namespace engine

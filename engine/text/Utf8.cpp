@@ -4,6 +4,12 @@ namespace engine {
 
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -51,7 +57,6 @@ std::u32string DecodeUtf8(std::string_view s) {
         out.push_back(cp);
         i += static_cast<size_t>(len);
     }
-    return out;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -6,6 +6,8 @@
 namespace engine {
 
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out` (replaced), reusing its room.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 std::string EncodeUtf8(std::u32string_view text);
 void AppendUtf8(std::string& out, char32_t c);
 // Number of code points.

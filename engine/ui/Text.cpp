@@ -64,6 +64,14 @@ bool Text::BreaksAWord(const TextLayoutResult& layout, std::u32string_view text)
 
 TextLayoutResult Text::Layout(const Font& font, GlyphAtlas& atlas, glm::vec2 box, float scale,
                               TextSettings& s) const {
+    TextLayoutResult layout;
+    std::u32string points;
+    LayoutInto(font, atlas, box, scale, s, layout, points);
+    return layout;
+}
+
+void Text::LayoutInto(const Font& font, GlyphAtlas& atlas, glm::vec2 box, float scale,
+                      TextSettings& s, TextLayoutResult& layout, std::u32string& points) const {
     s.pixelSize = PixelSize(fontSize, scale);
     s.box = box;
     const int a = static_cast<int>(alignment);
@@ -71,16 +79,14 @@ TextLayoutResult Text::Layout(const Font& font, GlyphAtlas& atlas, glm::vec2 box
     s.vertical = static_cast<VerticalAlign>(a / 3);
     s.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
     s.lineSpacing = lineSpacing;
-    TextLayoutResult layout = LayoutText(font, atlas, text, s);
-    if (!bestFit) return layout;
+    LayoutText(font, atlas, text, s, layout, points);
+    if (!bestFit) return;
     const int smallest = PixelSize(minFontSize, scale);
-    const std::u32string points = DecodeUtf8(text);
     while (s.pixelSize > smallest &&
            (RunsOut(layout, s, font.Metrics(s.pixelSize)) || BreaksAWord(layout, points))) {
         s.pixelSize = std::max(smallest, std::min(s.pixelSize - 1, s.pixelSize * 15 / 16));
-        layout = LayoutText(font, atlas, text, s);
+        LayoutText(font, atlas, text, s, layout, points);
     }
-    return layout;
 }
 
 void Text::SetFont(std::shared_ptr<Font> font) {
@@ -110,7 +116,8 @@ void Text::Draw(UiPainter& painter, const UiRect& r, float alpha, float scale) {
                       layoutSettings_.wrap == (horizontalOverflow == HorizontalWrapMode::Wrap) &&
                       layoutSettings_.lineSpacing == lineSpacing;
     if (!same) {
-        layout_ = Layout(*font, painter.Atlas(), r.Size(), scale, layoutSettings_);
+        LayoutInto(*font, painter.Atlas(), r.Size(), scale, layoutSettings_, layout_,
+                   layoutPoints_);
         layoutText_ = text;
         layoutFont_ = font.get();
         layoutNominal_ = nominal;

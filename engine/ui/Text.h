@@ -81,10 +81,15 @@ public:
     static bool BreaksAWord(const TextLayoutResult& layout, std::u32string_view text);
 
 private:
+    // Layout into `layout`, with `points` for the decoded text, reusing their room.
+    void LayoutInto(const Font& font, GlyphAtlas& atlas, glm::vec2 box, float scale,
+                    TextSettings& settings, TextLayoutResult& layout, std::u32string& points) const;
+
     std::shared_ptr<Font> font_;
     bool fontCleared_ = false;
     // Cache of the last layout, redone when anything it depends on changes.
     TextLayoutResult layout_;
+    std::u32string layoutPoints_;
     std::string layoutText_;
     const Font* layoutFont_ = nullptr;
     TextSettings layoutSettings_;

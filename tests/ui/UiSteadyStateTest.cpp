@@ -81,6 +81,18 @@ TEST_P(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
         t->text = "Walker";
         t->fontName = "DejaVuSans";
     }
+    // A counter and a shrink-to-fit label whose texts change every frame, as the battle's gold
+    // and timer do: their layouts are set again every frame, in the room of the last ones.
+    GameObject* counterObject = Widget(scene, screen, {0.5f, 0.9f}, {400, 80});
+    Text* counter = counterObject->AddComponent<Text>();
+    counter->fontName = "DejaVuSans";
+    GameObject* fittedObject = Widget(scene, screen, {0.5f, 0.8f}, {200, 80});
+    Text* fitted = fittedObject->AddComponent<Text>();
+    fitted->fontName = "DejaVuSans";
+    fitted->bestFit = true;
+    fitted->minFontSize = 10;
+    const std::string counts[] = {"Gold 1 024", "Gold 998", "Gold 12 345 678", "Gold 7"};
+    const std::string names[] = {"Rate of fire", "Armour-piercing rounds", "Rate"};
     glm::vec2 tapAt{0.0f};
     ASSERT_TRUE(first->DriverScreenPoint(tapAt));
     // Each frame: the scene's frame (touches routed, selectables tinted), a hit test and a draw;
@@ -93,6 +105,8 @@ TEST_P(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
             e.position = tapAt;
             Input::Get().Push(e);
         }
+        counter->text = counts[i % 4];
+        fitted->text = names[i % 3];
         if (withDevice) device.BeginFrame();
         scene.Frame(1.0f / 60.0f);
         ui.Raycast(tapAt);
@@ -102,7 +116,7 @@ TEST_P(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
             device.EndFrame();
         }
     };
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 24; ++i)
         frame(i);
     ASSERT_GT(ui.LastWorldCanvasCount(), 100u);
     if (withDevice) {
