@@ -34,10 +34,14 @@ HouseAdNetwork::HouseAdNetwork(Scene& scene, AssetCatalogue& catalogue, HouseAdS
 HouseAdNetwork::~HouseAdNetwork() {
     scene_.RemoveSystem(this);
     // A card still on screen must not call a network that is gone.
-    if (HouseAdCard* card = shown_.card.Get()) {
+    auto silence = [](HouseAdCard* card) {
+        if (!card) return;
         card->onClosed = nullptr;
         card->onClicked = nullptr;
-    }
+    };
+    silence(shown_.card.Get());
+    for (auto& [unit, banner] : banners_)
+        silence(banner.strip.Get());
 }
 
 double HouseAdNetwork::Now() const {

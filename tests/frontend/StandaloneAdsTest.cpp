@@ -1,9 +1,15 @@
 // The stand-alone ad components a scene may carry: the banner at the bottom on black, the
 // interstitial shown as soon as it loads, the rewarded ad on the keys A and B, and the same
 // back-off as the ad manager's after failures.
+#include "engine/ads/HouseAdCard.h"
+#include "engine/ads/HouseAdNetwork.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/frontend/StandaloneAds.h"
 #include "tests/support/FakeAdNetwork.h"
 #include "tests/support/HeadlessGame.h"
@@ -78,6 +84,52 @@ TEST_F(StandaloneAdsTest, TheRewardedAdLoadsAtOnceShowsOnAAndOnlyLogsItsReward) 
     EXPECT_TRUE(engine::Log::Contains("User is now Rewarded", engine::LogLevel::Warning, since));
     Key("B");
     EXPECT_EQ(network.Count("Load", AdFormat::Rewarded), 2);
+}
+
+// The shipped cards on the house network with the shipped settings: each card has what the
+// network drives (close button, countdown, call to action), the banner its strip at the bottom.
+TEST_F(StandaloneAdsTest, TheShippedCardsAreWholeOnTheHouseNetwork) {
+    std::string error;
+    auto settings = engine::HouseAdSettings::Read(*content, "data/ads/HouseAds.json", error);
+    ASSERT_TRUE(settings) << error;
+    engine::HouseAdNetwork house(*scene, *catalogue, *settings, 7);
+    engine::Services::Get().ads = &house;
+    ADS* banner = scene->CreateObject("Banner")->AddComponent<ADS>();
+    banner->bannerAdUnitId = "b0a17e5d5eed0003";
+    Seconds(static_cast<float>(settings->initialiseSeconds) + 0.1f);
+    ASSERT_TRUE(house.IsInitialised());
+    engine::HouseAdCard* strip = nullptr;
+    scene->ForEachObject(
+        [&](engine::GameObject& o) {
+            if (auto* c = o.GetComponent<engine::HouseAdCard>()) strip = c;
+        },
+        false);
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(strip->background && strip->callToAction);
+    EXPECT_EQ(strip->background->color, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(strip->background->GetComponent<engine::RectTransform>()->anchorMin.y, 0.0f);
+    for (auto format : {AdFormat::Rewarded, AdFormat::Interstitial}) {
+        SCOPED_TRACE(format == AdFormat::Rewarded ? "rewarded" : "interstitial");
+        house.Load(format, "unit");
+        Seconds(static_cast<float>(settings->loadSeconds) + 0.1f);
+        ASSERT_TRUE(house.IsReady(format, "unit"));
+        house.Show(format, "unit");
+        engine::HouseAdCard* card = house.ShownCard();
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(card->closeButton && card->callToAction && card->countdownText &&
+                    card->waitingObject);
+        EXPECT_EQ(card->closeLocked, format == AdFormat::Interstitial);
+        EXPECT_EQ(card->earnedObject != nullptr, format == AdFormat::Rewarded);
+        Frames(1);
+        EXPECT_FALSE(card->countdownText->text.empty());
+        Seconds(static_cast<float>(card->seconds) + 0.1f);
+        card->closeButton->Press();
+        Frames(1);
+        EXPECT_FALSE(house.ShownCard());
+    }
+    scene->Destroy(&banner->GetObject());
+    Frames(1);
+    engine::Services::Get().ads = &network;
 }
 
 }  // namespace
