@@ -4,9 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -198,6 +201,51 @@ void BM_RankingProfileUpdate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RankingProfileUpdate)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The same million profiles in a SQLite database (written straight into its table, which the
+// service's writes would take minutes to fill), loaded as at the service's start: the scan of
+// the table included.
+void BM_RankingLoadFromSqlite(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    Region& region = TheRegion();
+    fs::path folder = fs::temp_directory_path() / ("bulwark-ranking-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::string path = (folder / "bulwark.sqlite").string();
+    bulwark::service::OpenStorage("sqlite:" + path, 1).reset();  // makes the tables
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO children(region, node, key, value, version) "
+                           "VALUES('US', 'users', ?1, ?2, ?3)",
+                           -1, &insert, nullptr);
+        for (const auto& profile : MakeProfiles(region.ids)) {
+            sqlite3_bind_text(insert, 1, profile.key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, 2, profile.value.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 3, profile.version);
+            if (sqlite3_step(insert) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        auto storage = bulwark::service::OpenStorage("sqlite:" + path, 2);
+        Rankings rankings;
+        auto start = std::chrono::steady_clock::now();
+        rankings.Load(*storage);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        auto result = rankings.Query("US", "goldCoin", region.ids.front(), "");
+        if (result.rows.size() != 8) throw std::logic_error("the loaded rankings are incomplete");
+    }
+    state.counters["build_s"] = seconds;
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_RankingLoadFromSqlite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
