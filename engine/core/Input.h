@@ -4,16 +4,18 @@
 // on the next frame. Positions are pixels from the top-left corner of the screen.
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, Key, Text, Editing };
+    enum class Kind { PointerDown, PointerMove, PointerUp, Key, Text, Editing, Wheel };
     Kind kind = Kind::PointerDown;
     int pointerId = 0;  // the mouse is pointer 0; fingers follow
     glm::vec2 position{0.0f};
-    std::string text;  // key name for Key; typed text for Text; composition for Editing
+    std::string text;     // key name for Key; typed text for Text; composition for Editing
+    float amount = 0.0f;  // Wheel: steps this frame, positive away from the user
 };
 
 class Input {
@@ -30,6 +32,23 @@ public:
     const std::vector<InputEvent>& Events() const { return current_; }
 
     glm::vec2 screenSize{540.0f, 960.0f};
+
+    // What is held down, for views driven by mouse and keyboard rather than touches: the mouse's
+    // movement this frame (pixels, whatever the buttons), its right and middle buttons, and the
+    // names of the keys held. The platform sets it each frame; the driver and headless runs
+    // leave it empty.
+    struct Held {
+        glm::vec2 mouseMotion{0.0f};
+        bool rightButton = false;
+        bool middleButton = false;
+        std::vector<std::string> keys;
+        bool Key(std::string_view name) const {
+            for (const std::string& k : keys)
+                if (k == name) return true;
+            return false;
+        }
+    };
+    Held held;
 
 private:
     std::vector<InputEvent> queued_;

@@ -58,7 +58,10 @@ struct InputEvents {
     std::vector<KeyEvent> keys;
     std::vector<std::string> textInput;  // committed text, UTF-8, in order
     std::vector<TextEditingEvent> editing;
-    float wheel = 0.0f;  // mouse wheel steps this frame, positive away from the user
+    float wheel = 0.0f;           // mouse wheel steps this frame, positive away from the user
+    glm::vec2 mouseMotion{0.0f};  // pixels the mouse moved this frame, any button or none
+    bool rightButton = false;     // held at the end of the frame
+    bool middleButton = false;
     bool resized = false;
     glm::ivec2 windowSize{0, 0};    // in screen points
     glm::ivec2 drawableSize{0, 0};  // in pixels (differs from windowSize on high-DPI screens)
@@ -71,6 +74,7 @@ struct InputEvents {
         textInput.clear();
         editing.clear();
         wheel = 0.0f;
+        mouseMotion = glm::vec2(0.0f);
         resized = false;
         quit = false;
     }

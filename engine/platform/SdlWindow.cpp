@@ -213,8 +213,11 @@ void SdlWindow::PumpEvents(InputEvents& events) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                    break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                if (e.button.button == SDL_BUTTON_RIGHT) rightDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                if (e.button.button == SDL_BUTTON_MIDDLE)
+                    middleDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 const glm::vec2 p = glm::vec2(e.button.x, e.button.y) * scale;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 if (down == mouseDown_) break;
@@ -227,6 +230,7 @@ void SdlWindow::PumpEvents(InputEvents& events) {
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 const glm::vec2 p = glm::vec2(e.motion.x, e.motion.y) * scale;
+                events.mouseMotion += glm::vec2(e.motion.xrel, e.motion.yrel) * scale;
                 if (mouseDown_) events.touches.push_back({0, TouchPhase::Moved, p, p - mouseLast_});
                 mouseLast_ = p;
                 break;
@@ -278,6 +282,8 @@ void SdlWindow::PumpEvents(InputEvents& events) {
                 break;
         }
     }
+    events.rightButton = rightDown_;
+    events.middleButton = middleDown_;
 }
 
 bool SetClipboardText(const std::string& text) {

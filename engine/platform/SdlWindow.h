@@ -57,6 +57,8 @@ private:
     std::map<int64_t, int> fingers_;  // SDL finger id -> our touch id
     int nextFinger_ = 1;
     bool mouseDown_ = false;
+    bool rightDown_ = false;
+    bool middleDown_ = false;
     glm::vec2 mouseLast_{0.0f};
 };
 

@@ -112,6 +112,20 @@ bool WindowedPresenter::PumpEvents() {
                                                 : InputEvent::Kind::PointerUp;
         input.Push(e);
     }
+    if (events_.wheel != 0.0f) {
+        InputEvent e;
+        e.kind = InputEvent::Kind::Wheel;
+        e.amount = events_.wheel;
+        input.Push(e);
+    }
+    input.held.mouseMotion = events_.mouseMotion;
+    input.held.rightButton = events_.rightButton;
+    input.held.middleButton = events_.middleButton;
+    for (const KeyEvent& k : events_.keys) {
+        auto& keys = input.held.keys;
+        std::erase(keys, k.name);
+        if (k.down) keys.push_back(k.name);
+    }
     for (const KeyEvent& k : events_.keys) {
         if (!k.down) continue;
         InputEvent e;

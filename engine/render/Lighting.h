@@ -4,6 +4,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/EnumNames.h"
+
 namespace engine {
 
 struct DirectionalLight {
@@ -16,6 +18,11 @@ struct DirectionalLight {
 };
 
 enum class FogMode : int { None = 0, Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+template <>
+struct EnumNames<FogMode> {
+    static constexpr std::array<std::string_view, 4> names = {"None", "Linear", "Exponential",
+                                                              "ExponentialSquared"};
+};
 
 struct Fog {
     FogMode mode = FogMode::None;

@@ -319,6 +319,8 @@ void UiSystem::BeforeUpdate() {
             case InputEvent::Kind::Editing:
                 if (InputField* f = FocusedField()) f->OnComposition(e.text);
                 break;
+            case InputEvent::Kind::Wheel:
+                break;  // the 3D views read the wheel themselves
         }
     }
 }

@@ -90,4 +90,18 @@ PurseCommand AdRewardCommand(HireMode mode, int64_t gold, int64_t gem, int64_t g
     return command;
 }
 
+PurseCommand AreaCaptureCommand(int32_t capturedAfter, int64_t survivors,
+                                std::string_view victoryCapturesKey, int64_t victoryCapturesAfter) {
+    PurseCommand command;
+    command.what = "world map area " + std::to_string(capturedAfter);
+    command.changes.push_back({KeyOf(UserDataType::SavedPopulation), survivors});
+    command.writes.emplace_back(KeyOf(UserDataType::CapturedAreaIndex),
+                                std::to_string(capturedAfter));
+    if (!victoryCapturesKey.empty()) {
+        command.writes.emplace_back(std::string(victoryCapturesKey),
+                                    std::to_string(victoryCapturesAfter));
+    }
+    return command;
+}
+
 }  // namespace game

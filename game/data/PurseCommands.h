@@ -47,4 +47,11 @@ PurseCommand WaveBankCommand(int64_t goldGained, const VictoryReward& reward);
 // leaves its balance out of the commit, so a reward never takes anything.
 PurseCommand AdRewardCommand(HireMode mode, int64_t gold, int64_t gem, int64_t grain);
 
+// Areas taken on the world map: CapturedAreaIndex becomes `capturedAfter` and the survivors they
+// rescue join SavedPopulation (capped like every balance). Captures the camp's victories made
+// also store their running count under `victoryCapturesKey`, in the same commit.
+PurseCommand AreaCaptureCommand(int32_t capturedAfter, int64_t survivors,
+                                std::string_view victoryCapturesKey = {},
+                                int64_t victoryCapturesAfter = 0);
+
 }  // namespace game

@@ -644,6 +644,11 @@ bool Driver::Run(const Command& cmd) {
                 return false;
             }
             return true;
+        case K::TimeScale: {
+            if (engine::Scene* scene = engine::Scene::Current())
+                scene->GetTime().timeScale = static_cast<float>(cmd.numbers[0]);
+            return true;
+        }
         case K::Goto: {
             auto state = ParseEnum<SceneState>(cmd.text);
             if (!state) {

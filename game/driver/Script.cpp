@@ -419,6 +419,11 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
             cmd.kind = Command::Kind::Goto;
             if (w.size() != 2) return fail("should read: goto STATE");
             cmd.text = w[1];
+        } else if (name == "timescale") {
+            cmd.kind = Command::Kind::TimeScale;
+            // The game speed as the battle's pause and speed buttons set it (0 pauses).
+            if (!numbers(1, "") || cmd.numbers[0] < 0.0 || cmd.numbers[0] > 100.0)
+                return fail("should read: timescale N (from 0, paused, to 100)");
         } else {
             return fail("unknown command \"" + name + "\"");
         }

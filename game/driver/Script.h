@@ -57,7 +57,8 @@ struct Command {
         Clock,
         Screenshot,
         Restart,
-        Goto
+        Goto,
+        TimeScale
     };
     Kind kind = Kind::Wait;
     int line = 0;

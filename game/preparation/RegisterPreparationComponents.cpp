@@ -11,6 +11,10 @@
 #include "game/preparation/RenderTargetImage.h"
 #include "game/preparation/UIEquipDisplay.h"
 #include "game/preparation/UIRankDisplay.h"
+#include "game/preparation/WorldMap.h"
+#include "game/preparation/WorldmapManager.h"
+#include "game/preparation/WorldmapTest.h"
+#include "game/preparation/WorldmapTopCanvas.h"
 
 namespace game {
 
@@ -26,6 +30,11 @@ void RegisterPreparationComponents() {
     ComponentRegistry::Register<UIRankDisplay>("UIRankDisplay");
     ComponentRegistry::Register<AssignRenderTexture>("AssignRenderTexture");
     ComponentRegistry::Register<RenderTargetImage>("RenderTargetImage");
+    ComponentRegistry::Register<WorldmapManager>("WorldmapManager");
+    ComponentRegistry::Register<WorldmapTopCanvas>("WorldmapTopCanvas");
+    ComponentRegistry::Register<WorldMap>("WorldMap");
+    ComponentRegistry::Register<WorldmapBattleStartCanvas>("WorldmapBattleStartCanvas");
+    ComponentRegistry::Register<WorldmapTest>("WorldmapTest");
 }
 
 }  // namespace game

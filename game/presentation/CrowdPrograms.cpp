@@ -110,6 +110,26 @@ engine::ProgramHandle CrowdPrograms::Get(CrowdProgram which, std::string* error)
     return program;
 }
 
+engine::ProgramHandle CrowdPrograms::FromFiles(std::string_view name, std::string_view vertexPath,
+                                               std::string_view fragmentPath, std::string* error) {
+    engine::RenderContext* context = engine::RenderContext::Current();
+    if (!context) {
+        if (error) *error = "program '" + std::string(name) + "': there is no renderer";
+        return {};
+    }
+    engine::RenderDevice& device = context->Device();
+    const std::string key = "files:" + std::string(name);
+    if (engine::ProgramHandle p = Cached(key, device)) return p;
+    engine::ShaderSource source;
+    source.name = std::string(name);
+    if (!ReadSource(vertexPath, source.vertex, error) ||
+        !ReadSource(fragmentPath, source.fragment, error))
+        return {};
+    engine::ProgramHandle program = device.CreateProgram(source, error);
+    if (program) Programs()[key] = {&device, program};
+    return program;
+}
+
 engine::ProgramHandle CrowdPrograms::Compute(std::string_view contentPath, std::string* error) {
     engine::RenderContext* context = engine::RenderContext::Current();
     if (!context) {

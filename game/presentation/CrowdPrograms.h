@@ -5,6 +5,7 @@
 //   Crowd     sphere crowds and formations, one baked clip (Crowd.vert + Figure.frag)
 //   Snow      falling snow (Snow.vert + Snow.frag)
 //   Bake      the vertex-animation bake, kernel "CSMain" (AnimatorTextureBake.comp)
+// and, by FromFiles, any other pair of shader assets (the world map's planet layers).
 // A line `#include "File.glsl"` in a shader asset is replaced by shaders/File.glsl.
 // Failures (a missing file, a compile error) give no program and an error naming the file.
 #include <string>
@@ -19,6 +20,9 @@ enum class CrowdProgram { Creature, Crowd, Snow, Bake };
 class CrowdPrograms {
 public:
     static engine::ProgramHandle Get(CrowdProgram which, std::string* error = nullptr);
+    // A drawing program from two shader assets (vertex, fragment), compiled once under `name`.
+    static engine::ProgramHandle FromFiles(std::string_view name, std::string_view vertexPath,
+                                           std::string_view fragmentPath, std::string* error);
     // A compute program from a content file (a baker's `infoTexGen`), compiled once.
     static engine::ProgramHandle Compute(std::string_view contentPath, std::string* error);
     // A compute program of the engine's own from source text, compiled once under `name`.

@@ -9,11 +9,15 @@
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraPosOffset.h"
 #include "game/presentation/CreatureLook.h"
+#include "game/presentation/FPSDisplay.h"
 #include "game/presentation/FormationController.h"
+#include "game/presentation/GameCameraController.h"
+#include "game/presentation/PlanetLayer.h"
 #include "game/presentation/RandomAnimCycle.h"
 #include "game/presentation/SnowInstancing.h"
 #include "game/presentation/Test.h"
 #include "game/presentation/TestRandomTimeOffset.h"
+#include "game/presentation/UIFlicker.h"
 
 namespace game {
 
@@ -22,6 +26,11 @@ void RegisterPresentationComponents() {
     ComponentRegistry::Register<AnimatorTextureBaker>("AnimatorTextureBaker");
     ComponentRegistry::Register<BakedAnimationRenderer>("BakedAnimationRenderer");
     ComponentRegistry::Register<BossCreator>("BossCreator");
+    ComponentRegistry::Register<PlanetLayer>("PlanetLayer");
+    ComponentRegistry::Register<FPSDisplay>("FPSDisplay");
+    ComponentRegistry::Register<GameCameraController>("GameCameraController");
+    ComponentRegistry::Register<UICanvas_Flicker>("UICanvas_Flicker");
+    ComponentRegistry::Register<UITextEffect_Flicker>("UITextEffect_Flicker");
     ComponentRegistry::Register<FormationController>("FormationController");
     ComponentRegistry::Register<SnowInstancing>("SnowInstancing");
     ComponentRegistry::Register<RandomAnimCycle>("RandomAnimCycle");
