@@ -125,12 +125,7 @@ void WorldmapManager::BuildMask() {
                      : 0;
     // Areas 1 .. N - 1 are lit from the stored count; a count past the list lights it all.
     const int32_t lit = std::clamp(stored, 0, maxNumOfArea);
-    if (lit != stored && !loggedStoredIndex_) {
-        loggedStoredIndex_ = true;
-        engine::Log::Error("world map: stored CapturedAreaIndex " + std::to_string(stored) +
-                           " lies outside 0 .. " + std::to_string(maxNumOfArea) +
-                           "; the map uses " + std::to_string(lit));
-    }
+    NoteStoredIndex(stored, lit, maxNumOfArea);
     capturedZoneTex_.Paint(levelIndex[0]);
     capturedZoneTex_.Apply();
     if (planetMaterial) {
@@ -172,6 +167,14 @@ std::optional<int64_t> WorldmapManager::VictoryCaptures() const {
     return value;
 }
 
+void WorldmapManager::NoteStoredIndex(int64_t stored, int32_t used, int32_t highest) {
+    if (stored == used || loggedStoredIndex_) return;
+    loggedStoredIndex_ = true;
+    engine::Log::Error("world map: stored CapturedAreaIndex " + std::to_string(stored) +
+                       " lies outside 0 .. " + std::to_string(highest) + "; the map uses " +
+                       std::to_string(used));
+}
+
 void WorldmapManager::AreaCaptured() {
     CaptureAreas(1, false);
 }
@@ -181,12 +184,9 @@ void WorldmapManager::CaptureAreas(int32_t count, bool byVictories) {
     const auto stored = dataManager_->ReadUserDataInt(UserDataType::CapturedAreaIndex);
     if (!stored) return;  // unreadable: logged by the read
     int32_t index = R::ClampCapturedIndex(*stored, maxNumOfArea);
-    if (index != *stored && !loggedStoredIndex_) {
-        loggedStoredIndex_ = true;
-        engine::Log::Error("world map: stored CapturedAreaIndex " + std::to_string(*stored) +
-                           " lies outside 0 .. " + std::to_string(maxNumOfArea - 1) +
-                           "; captures go on from " + std::to_string(index));
-    }
+    NoteStoredIndex(*stored, index, maxNumOfArea - 1);
+    std::optional<int64_t> madeByVictories;
+    if (byVictories && !(madeByVictories = VictoryCaptures())) return;
     int64_t survivors = 0;
     for (int32_t i = 0; i < count; ++i) {
         capturedZoneTex_.Paint(levelIndex[static_cast<size_t>(index)]);
@@ -195,13 +195,10 @@ void WorldmapManager::CaptureAreas(int32_t count, bool byVictories) {
     }
     capturedZoneTex_.Apply();
     RefreshLitFigures();
-    PurseCommand command = AreaCaptureCommand(index, survivors);
-    if (byVictories) {
-        const std::optional<int64_t> made = VictoryCaptures();
-        if (!made) return;
-        command = AreaCaptureCommand(index, survivors, R::kVictoryCapturesKey, *made + count);
-    }
-    PurseQuote quote = dataManager_->purse.Run(command);
+    PurseQuote quote = dataManager_->purse.Run(
+        madeByVictories
+            ? AreaCaptureCommand(index, survivors, R::kVictoryCapturesKey, *madeByVictories + count)
+            : AreaCaptureCommand(index, survivors));
     if (!quote.Accepted())
         engine::Log::Error("world map: the capture is not saved: " + quote.Reason());
     RefreshMirrors();

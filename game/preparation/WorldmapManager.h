@@ -98,6 +98,8 @@ public:
 private:
     // The captures the victories have made (0 when none is stored); none when unreadable.
     std::optional<int64_t> VictoryCaptures() const;
+    // Logs, once per map, a stored index the map cannot use as it stands.
+    void NoteStoredIndex(int64_t stored, int32_t used, int32_t highest);
     bool ReadAreaList();
     void BuildMask();
     void SetRotation(float x, float y);

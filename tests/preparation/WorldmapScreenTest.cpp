@@ -92,6 +92,29 @@ TEST_F(WorldmapScreenTest, StartsAtItsRotationAndZoomWithTheMaskBound) {
     EXPECT_EQ(map->litAreaCount, 1);
 }
 
+TEST_F(WorldmapScreenTest, TheMouseWheelZoomsAsAPinchDoes) {
+    WorldmapManager* map = Open(nullptr);
+    ASSERT_TRUE(map && map->Ready());
+    startInputFrames = true;
+    auto wheel = [&](float steps) {
+        engine::InputEvent e;
+        e.kind = engine::InputEvent::Kind::Wheel;
+        e.amount = steps;
+        engine::Input::Get().Push(e);
+        Frames(1);
+    };
+    // One step away from the user is a frame of a pinch 150 px wider: 1/60 x 150 x 10 x 0.05.
+    wheel(1.0f);
+    EXPECT_NEAR(map->zoomCamera->fieldOfView, 21.0f - 1.25f, 1e-3f);
+    wheel(-2.0f);
+    EXPECT_NEAR(map->zoomCamera->fieldOfView, 21.0f + 1.25f, 1e-3f);
+    for (int i = 0; i < 20; ++i)
+        wheel(-3.0f);
+    EXPECT_FLOAT_EQ(map->zoomCamera->fieldOfView, 30.0f);
+    // The wheel turns nothing.
+    EXPECT_FLOAT_EQ(map->planetRotationX, 48.0f);
+}
+
 TEST_F(WorldmapScreenTest, ACountOrAPixelBeyondTheMaskIsClampedAndLoggedOnce) {
     const uint64_t since = engine::Log::NextIndex();
     WorldmapManager* map =
