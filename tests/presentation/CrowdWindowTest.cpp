@@ -1,6 +1,7 @@
 // The crowd paths on OpenGL ES under a virtual display with Mesa's software renderer: the shader
 // assets compile, the compute bake writes exactly what the CPU reference computes, and a baked
-// figure drawn by the crowd program stands in the pose of its phase.
+// figure drawn by the crowd program stands in the pose of its phase; the world map's planet layers
+// compile and its held land glows.
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -14,11 +15,13 @@
 #include "engine/render/VertexAnimation.h"
 #include "engine/render/gles/GlesDevice.h"
 #include "engine/render/scene/Camera.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/RenderContext.h"
 #include "engine/render/scene/SceneRenderer.h"
 #include "game/presentation/BakedAnimationLibrary.h"
 #include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CrowdPrograms.h"
+#include "game/presentation/PlanetLayer.h"
 #include "game/presentation/PresentationCaches.h"
 #include "game/presentation/TextureReadback.h"
 
@@ -323,6 +326,75 @@ TEST_F(CrowdWindowTest, CrowdFiguresPlayThePhaseOfTheirTime) {
     device.Destroy(mesh);
     device.Destroy(clip.position);
     device.Destroy(clip.normal);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The world map's three layers compile on the real renderer and the held land glows: the same
+// view drawn with an all-dark and an all-lit area mask, the lit one warmer across the planet.
+TEST_F(CrowdWindowTest, TheWorldMapsLayersCompileAndHeldLandGlows) {
+    engine::Scene scene;
+    auto layer = [&](const char* name, const char* fragment, const char* texture) {
+        engine::GameObject* o = scene.CreateObject(name);
+        o->AddComponent<engine::MeshRenderer>();
+        auto* l = o->AddComponent<PlanetLayer>();
+        l->fragmentShader = fragment;
+        l->texture = texture;
+        l->Awake();
+        return o->GetComponent<engine::MeshRenderer>();
+    };
+    engine::MeshRenderer* planet =
+        layer("Planet", "shaders/Planet.frag", "worldmap/Planet_Surface.png");
+    engine::MeshRenderer* clouds =
+        layer("Clouds", "shaders/Clouds.frag", "worldmap/Planet_Clouds.png");
+    engine::MeshRenderer* sky = layer("Sky", "shaders/Stars.frag", "");
+    for (engine::MeshRenderer* r : {planet, clouds, sky})
+        EXPECT_TRUE(r->GetMaterial().program) << r->GetObject().name;
+
+    engine::GlesDevice& device = *gpu->device;
+    engine::Material& m = planet->GetMaterial();
+    m.SetFloat("_RotationX", 48.0f);
+    m.SetFloat("_RotationY", 244.0f);
+    engine::TextureDesc desc;
+    desc.width = desc.height = 64;
+    desc.filter = engine::TextureFilter::Nearest;
+    auto redOver = [&](uint8_t maskValue) {
+        std::vector<uint8_t> px(64 * 64 * 4, maskValue);
+        engine::TextureHandle mask = device.CreateTexture(desc, px.data());
+        m.SetTexture("_AreaMask", mask);
+        const glm::ivec2 size(90, 160);
+        engine::RenderTargetHandle target =
+            device.CreateRenderTarget(size.x, size.y, engine::TextureFormat::RGBA8, true);
+        device.BeginFrame();
+        engine::DrawItem item;
+        item.mesh = planet->mesh->Handle();
+        item.material = &m;
+        device.Submit(item);
+        engine::RenderView view;
+        view.camera.fieldOfView = 21.0f;
+        view.camera.LookAt({0, 0, -55}, {0, 0, 0});
+        view.target = target;
+        view.size = size;
+        view.clearColorValue = {0, 0, 0, 1};
+        device.Render(view);
+        device.EndFrame();
+        engine::Bitmap image;
+        std::string error;
+        EXPECT_TRUE(device.ReadPixels(target, image, &error)) << error;
+        device.Destroy(target);
+        device.Destroy(mask);
+        double red = 0;
+        for (size_t i = 0; i < image.pixels.size(); i += 4)
+            red += image.pixels[i];
+        return red / (image.pixels.size() / 4);
+    };
+    const double dark = redOver(0), lit = redOver(255);
+    EXPECT_GT(dark, 5.0);  // the planet is drawn at all
+    EXPECT_GT(lit, dark * 1.3) << "held land does not glow";
 }
 
 }  // namespace
