@@ -117,14 +117,6 @@ protected:
         return {draws, figures};
     }
     HireRewardCanvas* Panel() { return scene->FindObjectOfType<HireRewardCanvas>(); }
-    bool Playing(const std::string& clip) {
-        std::vector<engine::AudioSource*> sources;
-        scene->FindObjectsOfType(sources);
-        for (engine::AudioSource* source : sources) {
-            if (source->IsPlaying() && source->clip && source->clip->name == clip) return true;
-        }
-        return false;
-    }
     void Rich(const char* soldiers) {
         SetSaved("NumSoldier", soldiers);
         SetSaved("GoldCoin", "12000");
