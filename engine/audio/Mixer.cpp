@@ -51,6 +51,7 @@ const Mixer::Source* Mixer::Find(SourceId id) const {
 }
 
 void Mixer::SetClip(SourceId id, std::shared_ptr<const SoundClip> clip) {
+    if (clip) clip->Decode();  // a clip kept encoded, on the caller's thread, before it plays
     std::lock_guard lock(mutex_);
     if (Source* s = Find(id)) {
         s->clip = std::move(clip);

@@ -58,6 +58,8 @@ bool SceneAudio::Mirror(AudioSource& a, Entry& e, bool& restarted) const {
         // The mixer shares the decoded clip and keeps its asset alive while it plays.
         std::shared_ptr<const SoundClip> sc;
         if (clip) sc = std::shared_ptr<const SoundClip>(a.clip, clip);
+        std::string error;
+        if (clip && !clip->Decode(&error)) Log::Error(error);
         e.source.SetClip(sc);
         e.playCount = 0;
     }

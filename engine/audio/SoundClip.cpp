@@ -97,37 +97,93 @@ std::shared_ptr<SoundClip> DecodeWav(const uint8_t* bytes, size_t size, const st
     return clip;
 }
 
-std::shared_ptr<SoundClip> DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name,
-                                     std::string* error) {
-    if (size < 4 || std::memcmp(bytes, "OggS", 4) != 0) return Fail(error, name, "no Ogg header");
+namespace {
+
+// Opens an Ogg Vorbis stream and reads its parameters into `clip`; null with the error when the
+// file is not one.
+stb_vorbis* OpenOgg(const uint8_t* bytes, size_t size, const std::string& name, SoundClip& clip,
+                    std::string* error) {
+    if (size < 4 || std::memcmp(bytes, "OggS", 4) != 0) {
+        Fail(error, name, "no Ogg header");
+        return nullptr;
+    }
     int err = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes, static_cast<int>(size), &err, nullptr);
-    if (!v)
-        return Fail(error, name, "not a Vorbis stream (decoder error " + std::to_string(err) + ")");
-    stb_vorbis_info info = stb_vorbis_get_info(v);
-    auto clip = std::make_shared<SoundClip>();
-    clip->name = name;
-    clip->sampleRate = static_cast<int>(info.sample_rate);
-    clip->channels = info.channels;
-    if (clip->channels < 1 || clip->sampleRate < 1000) {
-        stb_vorbis_close(v);
-        return Fail(error, name, "bad stream parameters");
+    if (!v) {
+        Fail(error, name, "not a Vorbis stream (decoder error " + std::to_string(err) + ")");
+        return nullptr;
     }
-    std::vector<float> chunk(4096 * static_cast<size_t>(clip->channels));
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    clip.name = name;
+    clip.sampleRate = static_cast<int>(info.sample_rate);
+    clip.channels = info.channels;
+    if (clip.channels < 1 || clip.sampleRate < 1000) {
+        stb_vorbis_close(v);
+        Fail(error, name, "bad stream parameters");
+        return nullptr;
+    }
+    return v;
+}
+
+// Decodes the rest of an open stream into `samples` and closes it; false with the error when
+// nothing could be decoded.
+bool DecodeOpenOgg(stb_vorbis* v, const std::string& name, int channels,
+                   std::vector<float>& samples, std::string* error) {
+    std::vector<float> chunk(4096 * static_cast<size_t>(channels));
     for (;;) {
-        int frames = stb_vorbis_get_samples_float_interleaved(v, clip->channels, chunk.data(),
+        int frames = stb_vorbis_get_samples_float_interleaved(v, channels, chunk.data(),
                                                               static_cast<int>(chunk.size()));
         if (frames <= 0) break;
-        clip->samples.insert(clip->samples.end(), chunk.begin(),
-                             chunk.begin() + static_cast<ptrdiff_t>(frames) * clip->channels);
+        samples.insert(samples.end(), chunk.begin(),
+                       chunk.begin() + static_cast<ptrdiff_t>(frames) * channels);
     }
     const int lastError = stb_vorbis_get_error(v);
     stb_vorbis_close(v);
-    if (clip->samples.empty()) {
-        return Fail(error, name,
-                    "no audio could be decoded (decoder error " + std::to_string(lastError) + ")");
+    if (samples.empty()) {
+        Fail(error, name,
+             "no audio could be decoded (decoder error " + std::to_string(lastError) + ")");
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<SoundClip> DecodeOgg(const uint8_t* bytes, size_t size, const std::string& name,
+                                     std::string* error) {
+    auto clip = std::make_shared<SoundClip>();
+    stb_vorbis* v = OpenOgg(bytes, size, name, *clip, error);
+    if (!v) return nullptr;
+    if (!DecodeOpenOgg(v, name, clip->channels, clip->samples, error)) return nullptr;
     return clip;
+}
+
+std::shared_ptr<SoundClip> ReadOggEncoded(const uint8_t* bytes, size_t size,
+                                          const std::string& name, std::string* error) {
+    auto clip = std::make_shared<SoundClip>();
+    stb_vorbis* v = OpenOgg(bytes, size, name, *clip, error);
+    if (!v) return nullptr;
+    const unsigned int frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    clip->encoded = std::make_shared<SoundClip::Encoded>();
+    clip->encoded->bytes.assign(bytes, bytes + size);
+    clip->encoded->frames = frames;
+    return clip;
+}
+
+bool SoundClip::Decode(std::string* error) const {
+    if (!encoded) return true;
+    Encoded& e = *encoded;
+    std::call_once(e.once, [&] {
+        SoundClip header;
+        stb_vorbis* v = OpenOgg(e.bytes.data(), e.bytes.size(), name, header, &e.error);
+        if (v) DecodeOpenOgg(v, name, channels, samples, &e.error);
+        e.bytes = {};  // the samples replace the file
+        e.decoded.store(true, std::memory_order_release);
+    });
+    if (!samples.empty()) return true;
+    if (error) *error = e.error;
+    return false;
 }
 
 std::shared_ptr<SoundClip> DecodeSound(const uint8_t* bytes, size_t size, const std::string& name,

@@ -20,8 +20,11 @@ AssetData AudioClipLoader::Load(const ContentFS& fs, const std::string& path, st
     }
     std::ifstream in(*file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto clip =
-        DecodeSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, &error);
+    // Ogg sounds (all but a few) are kept encoded and decoded when first played.
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    auto clip = bytes.size() >= 4 && std::memcmp(data, "OggS", 4) == 0
+                    ? ReadOggEncoded(data, bytes.size(), path, &error)
+                    : DecodeSound(data, bytes.size(), path, &error);
     if (clip) clip->name = std::filesystem::path(path).stem().string();
     return clip;
 }

@@ -1,6 +1,7 @@
 // Decoding WAV and Ogg Vorbis clips, and the errors for corrupt or unsupported files.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 const std::string kData = BULWARK_AUDIO_TEST_DATA;
+const std::string kShippedContent = BULWARK_SHIPPED_CONTENT;
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -207,6 +209,53 @@ TEST(OggDecodeTest, DecodesMonoAndStereoStreams) {
             peak = std::max(peak, std::abs(s));
         EXPECT_NEAR(peak, c.peak, 0.08f) << c.file;
     }
+}
+
+// The catalogue keeps Ogg sounds encoded until they are first played: before that the length
+// comes from the stream's header and must be what decoding gives (cutscenes time their pages by
+// it), and the samples must be those of decoding at once. Every shipped sound and the test files.
+TEST(OggDecodeTest, AClipKeptEncodedHasItsLengthAtOnceAndItsSamplesWhenDecoded) {
+    std::vector<std::string> files = {kData + "/tone_440hz_half_second.ogg",
+                                      kData + "/stereo_tone_1s.ogg"};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kShippedContent)) {
+        if (entry.path().extension() == ".ogg") files.push_back(entry.path().string());
+    }
+    ASSERT_GT(files.size(), 20u);
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::vector<uint8_t> bytes = ReadFile(file);
+        std::string error;
+        auto eager = DecodeOgg(bytes.data(), bytes.size(), file, &error);
+        ASSERT_TRUE(eager) << error;
+        auto kept = ReadOggEncoded(bytes.data(), bytes.size(), file, &error);
+        ASSERT_TRUE(kept) << error;
+        EXPECT_TRUE(kept->samples.empty()) << "decoded before its first use";
+        EXPECT_EQ(kept->sampleRate, eager->sampleRate);
+        EXPECT_EQ(kept->channels, eager->channels);
+        EXPECT_EQ(kept->Frames(), eager->Frames());
+        ASSERT_TRUE(kept->Decode(&error)) << error;
+        EXPECT_TRUE(kept->Decode()) << "a second decode is the first one's";
+        EXPECT_EQ(kept->Frames(), eager->Frames());
+        EXPECT_EQ(kept->samples, eager->samples);
+    }
+}
+
+TEST(OggDecodeTest, AClipKeptEncodedThatCannotBeDecodedSaysSoAndPlaysNothing) {
+    std::vector<uint8_t> bytes = ReadFile(kData + "/stereo_tone_1s.ogg");
+    std::string error;
+    // A header that is not Vorbis is refused at once, as when decoding at once.
+    std::vector<uint8_t> noVorbis = bytes;
+    std::memset(noVorbis.data() + 28, 0, 40);
+    EXPECT_FALSE(ReadOggEncoded(noVorbis.data(), noVorbis.size(), "bad.ogg", &error));
+    EXPECT_NE(error.find("bad.ogg"), std::string::npos) << error;
+    // A stream whose audio pages are gone passes the header and fails when decoded.
+    std::vector<uint8_t> headerOnly(bytes.begin(), bytes.begin() + 4000);
+    auto kept = ReadOggEncoded(headerOnly.data(), headerOnly.size(), "cut.ogg", &error);
+    if (!kept) GTEST_SKIP() << "the cut falls inside the header: " << error;
+    error.clear();
+    if (kept->Decode(&error)) GTEST_SKIP() << "the cut left some audio";
+    EXPECT_NE(error.find("cut.ogg"), std::string::npos) << error;
+    EXPECT_EQ(kept->Frames(), 0u);
 }
 
 TEST(OggDecodeTest, MissingFileIsNamed) {
