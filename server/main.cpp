@@ -1,4 +1,5 @@
 // bulwark-server: the game's online service. See docs/server.md.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -13,6 +14,10 @@
 
 int main(int argc, char** argv) {
     using namespace bulwark::service;
+    // Each request thread would take a malloc arena of its own, which keeps what it once held:
+    // with the 64 of them a five-minute soak grew by 25 % and was still growing; four arenas
+    // kept it within 5 %, at the same request rate.
+    mallopt(M_ARENA_MAX, 4);
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);

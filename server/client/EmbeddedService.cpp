@@ -24,6 +24,7 @@ bool EmbeddedService::Start(const Options& options, std::string* error) {
     settings.storeLink = options.storeLink;
     settings.ioThreads = 1;
     settings.dbThreads = 2;
+    settings.requestThreads = 4;
     settings.maxConnections = 256;  // one player's game
     try {
         auto service = std::make_unique<Service>(settings);

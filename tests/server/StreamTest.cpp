@@ -197,8 +197,9 @@ TEST_P(StreamTest, DroppedStreamsCanComeBack) {
 BULWARK_ALL_BACKENDS(StreamTest);
 
 // A subscriber whose queue cannot take a live child is dropped, and comes back with
-// Last-Event-ID without losing it. (Here the queue takes no live child at all; the backlog sent
-// on joining is never dropped.)
+// Last-Event-ID without losing it. (Here the queue takes no live child at all; the backlog, read
+// from storage, is never dropped: a child posted before the stream has read its last page comes
+// with the backlog.)
 class SlowStreamTest : public StreamTest {
 protected:
     void Adjust(Settings& s) override { s.streamQueueBytes = 1; }
@@ -210,11 +211,21 @@ TEST_P(SlowStreamTest, ASubscriberTooFarBehindIsDroppedAndComesBack) {
     auto backlog = reader.Take(1);
     ASSERT_EQ(backlog.size(), 1u);
     EXPECT_EQ(backlog[0].id, old);
-    std::string live = Post("live");
-    EXPECT_FALSE(reader.Next(std::chrono::milliseconds(3000)));
+    std::string received = old;
+    std::string posted;
+    for (int i = 0; i < 20; ++i) {
+        posted = Post("live" + std::to_string(i));
+        auto event = reader.Next(std::chrono::milliseconds(3000));
+        if (!event) break;  // it came live, did not fit, and the stream was dropped
+        EXPECT_EQ(event->id, posted) << "still in the backlog";
+        received = event->id;
+    }
     EXPECT_TRUE(reader.Closed());
-    SseReader back(Http().Port(), kStream, kim_.token, old);
-    EXPECT_EQ(Texts(back.Take(1)), std::vector<std::string>{"live"});
+    ASSERT_NE(received, posted);
+    SseReader back(Http().Port(), kStream, kim_.token, received);
+    auto again = back.Take(1);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].id, posted);
 }
 
 BULWARK_ALL_BACKENDS(SlowStreamTest);
