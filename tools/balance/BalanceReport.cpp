@@ -112,6 +112,24 @@ TargetCheck CheckTargets(const std::vector<CampaignResult>& runs,
         }
     }
     for (const CampaignResult& run : runs) {
+        for (size_t i = 0; i < run.waves.size(); ++i) {
+            const WaveRecord& w = run.waves[i];
+            if (w.won) continue;
+            ++c.losses;
+            c.dearestLoss = std::min(c.dearestLoss, w.battleGold);
+            for (size_t j = i + 1; j < run.waves.size(); ++j) {
+                if (!run.waves[j].won) continue;
+                double pay = static_cast<double>(std::max<int64_t>(1, run.waves[j].battleGold));
+                double share = static_cast<double>(-std::min<int64_t>(0, w.battleGold)) / pay;
+                if (share > c.worstLossShare) {
+                    c.worstLossShare = share;
+                    c.worstLossShareLevel = w.level;
+                }
+                break;
+            }
+        }
+    }
+    for (const CampaignResult& run : runs) {
         for (const WaveRecord& w : run.waves) {
             for (const Purchase& p : w.bought) {
                 if (p.waited > c.worstWait) {
@@ -153,6 +171,11 @@ void PrintTargets(std::FILE* out, const TargetCheck& c, const Targets& t) {
                  c.worstLossesLevel, t.lossesInRow);
     std::fprintf(out, "longest wait for a purchase %d waves: %s, target at most %d\n", c.worstWait,
                  c.worstWaitWhat.c_str(), t.waitWaves);
+    std::fprintf(out,
+                 "%d waves lost; the dearest cost %lld gold in battle; a loss took at most %.0f%% "
+                 "of the next win's battle pay (wave %d)\n",
+                 c.losses, static_cast<long long>(-c.dearestLoss), 100.0 * c.worstLossShare,
+                 c.worstLossShareLevel);
     std::fprintf(out, "targets %s\n", c.Met(t) ? "met" : "NOT met");
 }
 

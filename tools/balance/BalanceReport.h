@@ -45,6 +45,12 @@ struct TargetCheck {
     std::string worstWaitWhat;
     int levelsBelowBand = 0;
     int lastLevel = 0;  // the highest level reached by every seed
+    // Lost waves: how many, the dearest loss in battle gold, and the largest share of the next
+    // win's pay a loss took (above 1: retrying made the player poorer).
+    int losses = 0;
+    int64_t dearestLoss = 0;
+    double worstLossShare = 0.0;
+    int worstLossShareLevel = 0;
     bool Met(const Targets& t) const {
         return !deadEnd && worstLossesInRow <= t.lossesInRow && worstWait <= t.waitWaves &&
                levelsBelowBand == 0;

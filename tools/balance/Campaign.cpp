@@ -11,7 +11,7 @@ std::optional<PlayPattern> PatternNamed(std::string_view name) {
     if (name == "steady") return PlayPattern{"steady", 3.0, 2.0, 10.0, 10, 2.0};
     // One sitting a day of a few waves, a glance at the camp between them, and a night and a day
     // away, which the storage caps.
-    if (name == "evenings") return PlayPattern{"evenings", 1.0, 0.5, 5.0, 5, 22.0};
+    if (name == "evenings") return PlayPattern{"evenings", 1.0, 1.0, 10.0, 5, 22.0};
     return std::nullopt;
 }
 

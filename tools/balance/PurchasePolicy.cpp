@@ -45,6 +45,12 @@ OfferKind KindOf(UpgradeRow row) {
     return OfferKind::Wall;
 }
 
+// What an offer is worth to the player, in gold: a gem counts as much gold as a soldier's
+// price pairs with one (10 000 gold to 5 gems, 2 000 a gem), so gems are not spent on trifles.
+int64_t Worth(const Offer& o) {
+    return o.gold + 2000 * o.gem;
+}
+
 }  // namespace
 
 std::string_view OfferKindName(OfferKind kind) {
@@ -240,18 +246,22 @@ std::vector<Purchase> Shopper::Spend(int wave, int attempt) {
     for (int guard = 0; guard < 5000; ++guard) {
         std::vector<Offer> offers = Offers();
         std::stable_sort(offers.begin(), offers.end(), [this](const Offer& a, const Offer& b) {
-            return std::make_tuple(ClassOf(a.kind), a.gold, a.gem) <
-                   std::make_tuple(ClassOf(b.kind), b.gold, b.gem);
+            return std::make_tuple(ClassOf(a.kind), Worth(a), a.gold) <
+                   std::make_tuple(ClassOf(b.kind), Worth(b), b.gold);
         });
         const int64_t gold = SavedInt(store, "GoldCoin");
         const int64_t gem = SavedInt(store, "Gem");
         const int64_t grain = SavedInt(store, "Grain");
         const int64_t free = SavedInt(store, "MaxPopulation") - SavedInt(store, "Population");
         bool any = false;
+        // Gems (and grain) set aside for a wanted thing that is short of them are not spent on
+        // anything after it.
+        bool savingGems = false, savingGrain = false;
         for (Offer& o : offers) {
             const bool shortOfGold = o.gold > gold;
-            const bool shortOfOther =
-                o.gem > gem || o.grain > grain || (o.needsResident && free <= 0);
+            const bool shortOfOther = o.gem > gem || o.grain > grain ||
+                                      (o.needsResident && free <= 0) || (savingGems && o.gem > 0) ||
+                                      (savingGrain && o.grain > 0);
             if (!shortOfGold && !shortOfOther && o.buy()) {
                 auto wanted = firstWanted_.find(o.what);
                 int waited = wanted == firstWanted_.end() ? 0 : attempt - wanted->second;
@@ -261,6 +271,8 @@ std::vector<Purchase> Shopper::Spend(int wave, int attempt) {
                 break;
             }
             firstWanted_.try_emplace(o.what, attempt);
+            savingGems = savingGems || o.gem > gem;
+            savingGrain = savingGrain || o.grain > grain;
             // Saving up for it: nothing cheaper is left, and the player does not spend on
             // dearer things meanwhile.
             if (shortOfGold) break;

@@ -31,7 +31,7 @@ enum class OfferKind {
 std::string_view OfferKindName(OfferKind kind);
 
 enum class Policy {
-    CheapestFirst,  // the cheapest useful thing in gold, whatever it is
+    CheapestFirst,  // the cheapest useful thing (gold, and 2 000 gold a gem), whatever it is
     ArmyFirst,      // soldiers and weapons, then the wall and skills, then the camp
 };
 std::string_view PolicyName(Policy policy);
@@ -62,8 +62,10 @@ public:
         : game_(game), mine_(mine), farm_(farm), policy_(policy) {}
 
     // Buys by the policy until the next wanted thing is short of gold; what is short only of
-    // gems, grain or a free resident is passed over for the next. `wave` is the level about to
-    // be played (or replayed); `attempt` counts every wave played so far, for the waiting time.
+    // gems, grain or a free resident is passed over for the next, and the gems or grain it
+    // lacks are saved for it (nothing after it that costs them is bought). `wave` is the level
+    // about to be played (or replayed); `attempt` counts every wave played so far, for the waiting
+    // time.
     std::vector<Purchase> Spend(int wave, int attempt);
 
     // Everything the player could buy now, useful or not yet affordable.
