@@ -22,6 +22,19 @@ bool CanPayWaveGold(int32_t startGold, int32_t goldGained, int64_t price) {
     return price >= 0 && InBattleGoldOf(startGold, goldGained) >= price;
 }
 
+bool AutoSkillMayPay(int32_t startGold, int32_t goldGained, int64_t price, int64_t victoryGold) {
+    if (!CanPayWaveGold(startGold, goldGained, price)) return false;
+    // Half the victory's pay: a lost wave then costs at most half of it, and a won one, whose
+    // automatic skills are held to the same bound, still nets at least the other half.
+    return static_cast<int64_t>(goldGained) - price >= -std::max<int64_t>(victoryGold, 0) / 2;
+}
+
+int64_t VictoryGoldOf(int32_t level, std::string_view goldGainMultiplier) {
+    auto multiplier = ParseTableInt(goldGainMultiplier);
+    if (!multiplier || *multiplier < 0 || level < 1) return 0;
+    return static_cast<int64_t>(level) * *multiplier;
+}
+
 std::optional<VictoryReward> VictoryRewardFor(std::string_view storedNextLevel,
                                               std::string_view goldGainMultiplier,
                                               std::string& error) {

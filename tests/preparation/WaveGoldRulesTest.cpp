@@ -38,6 +38,32 @@ TEST(WaveGold, SpendsAgainstTheStoredGoldAndHoldsItsFieldInThirtyTwoBits) {
     EXPECT_EQ(WaveGoldAfter(0, std::numeric_limits<int64_t>::max()), kMax);
 }
 
+// Automatic skills may overspend the wave's winnings by at most half of what winning the wave
+// pays, so a loss costs less than a win nets.
+TEST(WaveGold, AutomaticSkillsSpendBeyondTheWavesWinningsAtMostHalfWhatAWinPays) {
+    struct Case {
+        const char* name;
+        int32_t start, gained;
+        int64_t price, victoryGold;
+        bool pays;
+    };
+    const Case cases[] = {
+        {"out of the wave's winnings", 5000, 300, 100, 0, true},
+        {"overspending by exactly half the victory's pay", 5000, -150, 100, 500, true},
+        {"one past half the victory's pay", 5000, -151, 100, 500, false},
+        {"a bound of its own never lifts the in-battle gold's", 50, 0, 100, 500, false},
+        {"a broken victory pay bounds at the winnings", 5000, 0, 100, -20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AutoSkillMayPay(c.start, c.gained, c.price, c.victoryGold), c.pays);
+    }
+    EXPECT_EQ(VictoryGoldOf(12, "50"), 600);
+    EXPECT_EQ(VictoryGoldOf(0, "50"), 0);
+    EXPECT_EQ(VictoryGoldOf(12, "-50"), 0);
+    EXPECT_EQ(VictoryGoldOf(12, "fifty"), 0);
+}
+
 TEST(VictoryReward, IsTheLevelJustWonTimesTheMultiplierAndNeverBelowZero) {
     struct Case {
         const char* nextLevel;

@@ -15,6 +15,7 @@
 #include "game/battle/GameBattleManager.h"
 #include "game/battle/MortarSkill.h"
 #include "game/battle/ShortText.h"
+#include "game/battle/WaveGoldRules.h"
 #include "game/battle/ui/TutorialLink.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/LanguageManager.h"
@@ -377,7 +378,22 @@ void InBattleMenuCanvas::ElectricFenceButton_Clicked() {
 
 void InBattleMenuCanvas::Auto(BattleSkill skill) {
     engine::Button* button = *SlotOf(skill).button;
-    if (button && button->IsInteractable()) Clicked(skill);
+    if (!button || !button->IsInteractable()) return;
+    // With both automatic modes on, the skills used by themselves spend beyond the wave's
+    // winnings no more than half of what winning the wave pays. The battle keys, which press
+    // through here too, are held only while those modes are on.
+    GameBattleManager* battle = Battle();
+    if (!dataManager) dataManager = DataManager::Instance();
+    if (battle && dataManager && battle->autoMode == AutoMode::Auto && battle->isSkillAuto) {
+        auto level = dataManager->ReadUserDataInt(UserDataType::NextLevel);
+        int64_t victoryGold = VictoryGoldOf(
+            level.value_or(0), dataManager->proceduralLevelDataMapping.goldGainMultiplier);
+        if (!AutoSkillMayPay(battle->GetStartGold(), battle->GetGoldGained(),
+                             *SlotOf(skill).costAmount, victoryGold)) {
+            return;
+        }
+    }
+    Clicked(skill);
 }
 
 void InBattleMenuCanvas::Grenade_Auto() {
