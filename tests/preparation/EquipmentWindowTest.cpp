@@ -1,6 +1,8 @@
 // The equipment window of one soldier: opening at the current slot's category, pages of three,
 // buying and equipping, and the equip and purchase buttons hidden once the selected weapon
 // leaves the page, so nothing is bought that the player no longer sees.
+#include <fstream>
+
 #include "engine/core/Audio.h"
 #include "engine/ui/Image.h"
 #include "game/battle/PlayerUnitController.h"
@@ -194,6 +196,16 @@ TEST_F(EquipmentWindowTest, ACategoryChangeClearsThePreviewBackToTheSoldiersOwnW
 }
 
 TEST_F(EquipmentWindowTest, APurchaseThePlayerCannotPayIsRefusedAloudWithThePriceInRed) {
+    // The shipped SMGs cost gold alone; here the Ump45 costs a gem as well, so that a gem short
+    // can be shown.
+    std::ifstream shipped(std::string(BULWARK_SHIPPED_CONTENT) + "/data/tables/WeaponData.csv");
+    std::string table, line;
+    while (std::getline(shipped, line)) {
+        if (line.rfind("Ump45,", 0) == 0)
+            line = line.substr(0, line.rfind(",0,") + 1) + "1" + line.substr(line.rfind(",0,") + 2);
+        table += line + "\n";
+    }
+    Overlay("data/tables/WeaponData.csv", table);
     ASSERT_TRUE(ToBattle());
     EquipmentUICanvas* window = Open();
     ASSERT_TRUE(window);

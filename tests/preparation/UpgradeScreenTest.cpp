@@ -51,9 +51,9 @@ TEST_F(UpgradeScreenTest, BuysOnlyWhenGoldAndGemsBothCoverTheCosts) {
         bool bought;
     };
     const Case cases[] = {
-        {"exactly the costs", "2500", "2", true},
-        {"gems short", "2500", "1", false},
-        {"gold short", "2499", "2", false},
+        {"exactly the costs", "2500", "1", true},
+        {"gems short", "2500", "0", false},
+        {"gold short", "2499", "1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -45,10 +45,11 @@ OfferKind KindOf(UpgradeRow row) {
     return OfferKind::Wall;
 }
 
-// What an offer is worth to the player, in gold: a gem counts as much gold as a soldier's
-// price pairs with one (10 000 gold to 5 gems, 2 000 a gem), so gems are not spent on trifles.
+// What an offer is worth to the player, in gold: a gem counts as 20 000 gold. Gold is plentiful
+// once the mine is deep and gems are not, so a thing of few gems comes before a soldier of many
+// (at 2 000 gold a gem the top upgrade rows waited a hundred waves behind the soldiers).
 int64_t Worth(const Offer& o) {
-    return o.gold + 2000 * o.gem;
+    return o.gold + 20000 * o.gem;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ enum class OfferKind {
 std::string_view OfferKindName(OfferKind kind);
 
 enum class Policy {
-    CheapestFirst,  // the cheapest useful thing (gold, and 2 000 gold a gem), whatever it is
+    CheapestFirst,  // the cheapest useful thing (gold, and 20 000 gold a gem), whatever it is
     ArmyFirst,      // soldiers and weapons, then the wall and skills, then the camp
 };
 std::string_view PolicyName(Policy policy);
