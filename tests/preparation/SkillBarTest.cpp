@@ -163,6 +163,49 @@ TEST_F(SkillBarTest, SkillsNotBoughtAreLockedAndNotPressedAutomatically) {
     EXPECT_EQ(battle->goldGained, -10);
 }
 
+// With both automatic modes on, a skill used by itself (or by its key) spends beyond the wave's
+// winnings at most half of what winning the wave pays; a tap on its button, or a key with the
+// automatic modes off, is not held.
+TEST_F(SkillBarTest, AutomaticUseOverspendsTheWaveAtMostHalfOfWhatWinningItPays) {
+    SetSaved("NextLevel", "4");  // a win pays 4 x 50 = 200: automatic use may overspend 100
+    SetSaved("GoldCoin", "10000");
+    ASSERT_TRUE(ToBattle());
+    InBattleMenuCanvas* bar = Bar();
+    ASSERT_TRUE(bar);
+    StartWave();
+    ASSERT_EQ(bar->grenadeSkillCost_Amount, 10);
+    struct Case {
+        const char* name;
+        AutoMode mode;
+        bool skillAuto;
+        bool tap;  // the button pressed, else the automatic call the soldiers and keys make
+        int32_t gainedBefore;
+        bool used;
+    };
+    const Case cases[] = {
+        {"automatic, ending exactly at the bound", AutoMode::Auto, true, false, -90, true},
+        {"automatic, one gold past the bound", AutoMode::Auto, true, false, -91, false},
+        {"automatic, out of the wave's winnings", AutoMode::Auto, true, false, 300, true},
+        {"a key with automatic skills off", AutoMode::Auto, false, false, -500, true},
+        {"a tap with both automatic modes on", AutoMode::Auto, true, true, -500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->InitializeSkills();
+        battle->autoMode = c.mode;
+        battle->isSkillAuto = c.skillAuto;
+        battle->goldGained = c.gainedBefore;
+        const uint64_t since = engine::Log::NextIndex();
+        if (c.tap) {
+            Press(bar->grenadeButton);
+        } else {
+            bar->Grenade_Auto();
+        }
+        EXPECT_EQ(LoggedSince(since, "SkillUsed: GrenadeSkillData"), c.used);
+        EXPECT_EQ(battle->goldGained, c.used ? c.gainedBefore - 10 : c.gainedBefore);
+    }
+}
+
 TEST_F(SkillBarTest, TheGrenadesPriceGrowsWithTheSoldiersOnTheNextResourceUpdate) {
     SetSaved("UnitUnlocked", "8");
     ASSERT_TRUE(ToBattle());
