@@ -8,25 +8,21 @@ namespace game {
 namespace {
 
 constexpr std::array<UpgradeRowInfo, upgradeRowCount> kRows = {{
-    {UserDataType::BarrierLevel, "BarrierData", "goldCost", "gemCost", "hp"},
-    {UserDataType::EngineerLevel, "EngineerLevelData", "gold", "gem", "repairAmount"},
-    {UserDataType::GrenadeSkillLevel, "GrenadeSkillData", "unlockCostGold", "unlockCostGem",
-     "damage"},
-    {UserDataType::MortarSkillLevel, "MortarSkillData", "unlockCost_gold", "unlockCost_gem",
-     "mortarNumber"},
-    {UserDataType::AirstrikeSkillLevel, "AirstrikeSkillData", "unlockCost_gold", "unlockCost_gem",
-     "strikeNumber"},
-    {UserDataType::ElectricFenceSkillLevel, "ElectricFenceSkillData", "unlockCost_gold",
-     "unlockCost_gem", "damagePerSecond"},
+    {UserDataType::BarrierLevel, "BarrierData"},
+    {UserDataType::EngineerLevel, "EngineerLevelData"},
+    {UserDataType::GrenadeSkillLevel, "GrenadeSkillData"},
+    {UserDataType::MortarSkillLevel, "MortarSkillData"},
+    {UserDataType::AirstrikeSkillLevel, "AirstrikeSkillData"},
+    {UserDataType::ElectricFenceSkillLevel, "ElectricFenceSkillData"},
 }};
 
-template <class Record>
-std::optional<UpgradeRowCells> CellsOf(const OrderedTable<Record>& table, int64_t level,
-                                       std::string Record::*gold, std::string Record::*gem,
-                                       std::string Record::*value) {
-    const Record* r = table.Find(std::to_string(level));
+template <class Row>
+std::optional<UpgradeRowNumbers> NumbersOf(const OrderedTable<Row>& table, int64_t level,
+                                           int32_t Row::*gold, int32_t Row::*gem,
+                                           int32_t Row::*value) {
+    const Row* r = table.Find(std::to_string(level));
     if (!r) return std::nullopt;
-    return UpgradeRowCells{r->*gold, r->*gem, r->*value};
+    return UpgradeRowNumbers{r->*gold, r->*gem, r->*value};
 }
 
 std::string Quoted(std::string_view text) {
@@ -43,28 +39,16 @@ std::string MissingRow(const UpgradeRowInfo& info, int64_t level) {
     return std::string(info.table) + " has no row " + Quoted(std::to_string(level));
 }
 
-std::optional<int32_t> CellInt(const UpgradeRowInfo& info, int64_t level, std::string_view field,
-                               std::string_view text, std::string& error) {
-    auto v = ParseTableInt(text);
-    if (!v) {
-        error = std::string(info.table) + " row " + Quoted(std::to_string(level)) + ": " +
-                std::string(field) + " " + Quoted(text) + " is not a whole number";
-    }
-    return v;
-}
-
 // The row's shown value at `level`; 0 at level 0 or below.
 std::optional<int64_t> ValueAt(const UpgradeTableView& table, int64_t level, std::string& error) {
     if (level <= 0) return 0;
     const UpgradeRowInfo& info = RowInfoOf(table.Row());
-    auto cells = table.Cells(level);
-    if (!cells) {
+    auto numbers = table.Numbers(level);
+    if (!numbers) {
         error = MissingRow(info, level);
         return std::nullopt;
     }
-    auto v = CellInt(info, level, info.valueField, cells->value, error);
-    if (!v) return std::nullopt;
-    return *v;
+    return numbers->value;
 }
 
 std::string LevelTextOf(UpgradeRow row, const UpgradeWords& w, int64_t n) {
@@ -115,51 +99,48 @@ int32_t UpgradeTableView::Count() const {
     size_t n = 0;
     switch (row_) {
         case UpgradeRow::Wall:
-            n = tables_.barrierDataMapping.Count();
+            n = tables_.barrierRows.Count();
             break;
         case UpgradeRow::Repair:
-            n = tables_.engineerLevelDataMapping.Count();
+            n = tables_.engineerLevelRows.Count();
             break;
         case UpgradeRow::Grenade:
-            n = tables_.grenadeSkillDataMapping.Count();
+            n = tables_.grenadeSkillRows.Count();
             break;
         case UpgradeRow::Mortar:
-            n = tables_.mortarSkillDataMapping.Count();
+            n = tables_.mortarSkillRows.Count();
             break;
         case UpgradeRow::Airstrike:
-            n = tables_.airstrikeSkillDataMapping.Count();
+            n = tables_.airstrikeSkillRows.Count();
             break;
         case UpgradeRow::ElectricFence:
-            n = tables_.electricFenceSkillDataMapping.Count();
+            n = tables_.electricFenceSkillRows.Count();
             break;
     }
     return static_cast<int32_t>(n);
 }
 
-std::optional<UpgradeRowCells> UpgradeTableView::Cells(int64_t level) const {
+std::optional<UpgradeRowNumbers> UpgradeTableView::Numbers(int64_t level) const {
     switch (row_) {
         case UpgradeRow::Wall:
-            return CellsOf(tables_.barrierDataMapping, level, &BarrierData::goldCost,
-                           &BarrierData::gemCost, &BarrierData::hp);
+            return NumbersOf(tables_.barrierRows, level, &BarrierRow::goldCost,
+                             &BarrierRow::gemCost, &BarrierRow::hp);
         case UpgradeRow::Repair:
-            return CellsOf(tables_.engineerLevelDataMapping, level, &EngineerLevelData::gold,
-                           &EngineerLevelData::gem, &EngineerLevelData::repairAmount);
+            return NumbersOf(tables_.engineerLevelRows, level, &EngineerLevelRow::gold,
+                             &EngineerLevelRow::gem, &EngineerLevelRow::repairAmount);
         case UpgradeRow::Grenade:
-            return CellsOf(tables_.grenadeSkillDataMapping, level,
-                           &GrenadeSkillData::unlockCostGold, &GrenadeSkillData::unlockCostGem,
-                           &GrenadeSkillData::damage);
+            return NumbersOf(tables_.grenadeSkillRows, level, &GrenadeSkillRow::unlockCostGold,
+                             &GrenadeSkillRow::unlockCostGem, &GrenadeSkillRow::damage);
         case UpgradeRow::Mortar:
-            return CellsOf(tables_.mortarSkillDataMapping, level, &MortarSkillData::unlockCost_gold,
-                           &MortarSkillData::unlockCost_gem, &MortarSkillData::mortarNumber);
+            return NumbersOf(tables_.mortarSkillRows, level, &MortarSkillRow::unlockCost_gold,
+                             &MortarSkillRow::unlockCost_gem, &MortarSkillRow::mortarNumber);
         case UpgradeRow::Airstrike:
-            return CellsOf(tables_.airstrikeSkillDataMapping, level,
-                           &AirstrikeSkillData::unlockCost_gold,
-                           &AirstrikeSkillData::unlockCost_gem, &AirstrikeSkillData::strikeNumber);
+            return NumbersOf(tables_.airstrikeSkillRows, level, &AirstrikeSkillRow::unlockCost_gold,
+                             &AirstrikeSkillRow::unlockCost_gem, &AirstrikeSkillRow::strikeNumber);
         case UpgradeRow::ElectricFence:
-            return CellsOf(tables_.electricFenceSkillDataMapping, level,
-                           &ElectricFenceSkillData::unlockCost_gold,
-                           &ElectricFenceSkillData::unlockCost_gem,
-                           &ElectricFenceSkillData::damagePerSecond);
+            return NumbersOf(
+                tables_.electricFenceSkillRows, level, &ElectricFenceSkillRow::unlockCost_gold,
+                &ElectricFenceSkillRow::unlockCost_gem, &ElectricFenceSkillRow::damagePerSecond);
     }
     return std::nullopt;
 }
@@ -173,7 +154,7 @@ std::optional<UpgradeRowDisplay> ComposeUpgradeRow(
     if (!level) return std::nullopt;
     const int64_t l = *level;
     // The wall stands on a row of its own: its current hit points come from row L.
-    if (row == UpgradeRow::Wall && (l < 1 || !table.Cells(l))) {
+    if (row == UpgradeRow::Wall && (l < 1 || !table.Numbers(l))) {
         error = MissingRow(info, l) + " for the wall's current level";
         return std::nullopt;
     }
@@ -188,17 +169,16 @@ std::optional<UpgradeRowDisplay> ComposeUpgradeRow(
         out.infoText = InfoLeadOf(row, words) + " " + std::to_string(*current);
         return out;
     }
-    auto cells = table.Cells(n);
-    if (!cells) {
+    auto numbers = table.Numbers(n);
+    if (!numbers) {
         error = MissingRow(info, n);
         return std::nullopt;
     }
-    auto next = ValueAt(table, n, error);
-    if (!next) return std::nullopt;
-    out.goldText = cells->gold;
-    out.gemText = cells->gem;
-    out.infoText = InfoLeadOf(row, words) + " " + std::to_string(*next) + "(+" +
-                   std::to_string(*next - *current) + ")";
+    const int64_t next = numbers->value;
+    out.goldText = std::to_string(numbers->gold);
+    out.gemText = std::to_string(numbers->gem);
+    out.infoText = InfoLeadOf(row, words) + " " + std::to_string(next) + "(+" +
+                   std::to_string(next - *current) + ")";
     return out;
 }
 
@@ -209,24 +189,21 @@ std::optional<UpgradePurchase> PlanUpgradePurchase(const UpgradeTableView& table
     auto level = StoredInt(info.levelKey, storedLevel, error);
     if (!level) return std::nullopt;
     const int64_t n = static_cast<int64_t>(*level) + 1;
-    auto cells = table.Cells(n);
-    if (!cells || n > INT32_MAX) {
+    auto numbers = table.Numbers(n);
+    if (!numbers || n > INT32_MAX) {
         error = MissingRow(info, n);
         return std::nullopt;
     }
-    auto goldCost = CellInt(info, n, info.goldField, cells->gold, error);
-    if (!goldCost) return std::nullopt;
-    auto gemCost = CellInt(info, n, info.gemField, cells->gem, error);
-    if (!gemCost) return std::nullopt;
-    if (*goldCost < 0 || *gemCost < 0) {
+    // The load holds the costs at 0 or more; a row put together elsewhere must not pay out.
+    if (numbers->gold < 0 || numbers->gem < 0) {
         error = std::string(info.table) + " row " + Quoted(std::to_string(n)) +
                 ": a cost below 0 would pay the player";
         return std::nullopt;
     }
     UpgradePurchase out;
     out.nextLevel = static_cast<int32_t>(n);
-    out.goldCost = *goldCost;
-    out.gemCost = *gemCost;
+    out.goldCost = numbers->gold;
+    out.gemCost = numbers->gem;
     return out;
 }
 

@@ -5,9 +5,10 @@
 // reaching level N is row N's gold and gem cost, and the row is at its maximum when N is beyond
 // the table's last row.
 //
-// Every reader here checks what it parses: a level, cost or shown value that is not a
-// whole number, or a row that must exist and does not, gives nothing and an error naming the key
-// or the table, row and column. Callers write nothing then.
+// The numbers come from the tables' typed rows (TableRows.h), checked when the tables loaded; the
+// stored level is parsed here. A level that is not a whole number, or a row that must exist and
+// does not, gives nothing and an error naming the key or the table and row. Callers write
+// nothing then.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,17 +26,15 @@ inline constexpr int32_t upgradeRowCount = 6;
 struct UpgradeRowInfo {
     UserDataType levelKey;
     std::string_view table;  // the record type, as messages name it
-    std::string_view goldField;
-    std::string_view gemField;
-    std::string_view valueField;
 };
 const UpgradeRowInfo& RowInfoOf(UpgradeRow row);
 
-// The three texts of one table row that the upgrade list uses, as they stand in the table.
-struct UpgradeRowCells {
-    std::string gold;
-    std::string gem;
-    std::string value;
+// The three numbers of one table row that the upgrade list uses: the cost of reaching the row's
+// level and the value it shows.
+struct UpgradeRowNumbers {
+    int32_t gold = 0;
+    int32_t gem = 0;
+    int32_t value = 0;
 };
 
 // The table behind one row.
@@ -45,8 +44,8 @@ public:
     UpgradeRow Row() const { return row_; }
     // Number of rows: the row's maximum level.
     int32_t Count() const;
-    // The cells of table row `level`; nothing when the table has no such row.
-    std::optional<UpgradeRowCells> Cells(int64_t level) const;
+    // The numbers of table row `level`; nothing when the table has no such row.
+    std::optional<UpgradeRowNumbers> Numbers(int64_t level) const;
 
 private:
     const ConfigTables& tables_;
@@ -77,7 +76,7 @@ struct UpgradeRowDisplay {
 };
 
 // The row for the stored level. `currentLevelWord` is asked for only when the row is at its
-// maximum. Nothing (and `error` set) on a bad level or value or a missing row.
+// maximum. Nothing (and `error` set) on a bad level or a missing row.
 std::optional<UpgradeRowDisplay> ComposeUpgradeRow(
     const UpgradeTableView& table, std::string_view storedLevel, const UpgradeWords& words,
     const std::function<std::string()>& currentLevelWord, std::string& error);
@@ -91,7 +90,7 @@ struct UpgradePurchase {
 };
 
 // Nothing (and `error` set) when the level is not a whole number, row N is missing (also past the
-// maximum), or a cost is not a whole number of at least 0.
+// maximum), or a cost is below 0.
 std::optional<UpgradePurchase> PlanUpgradePurchase(const UpgradeTableView& table,
                                                    std::string_view storedLevel,
                                                    std::string& error);

@@ -26,43 +26,45 @@ std::string CurrentLevel() {
     return "Now";
 }
 
-// Three wall rows, two repair rows, three mortar rows; values chosen so gains differ.
+// Three wall rows, two repair rows, three mortar rows; values chosen so gains differ. The rows
+// are the typed views the load fills; a cell that does not parse never reaches them
+// (tests/data/ConfigTablesTest.cpp).
 ConfigTables Tables() {
     ConfigTables t;
-    auto wall = [&](const char* key, const char* hp, const char* gold, const char* gem) {
-        BarrierData r;
+    auto wall = [&](const char* key, int32_t hp, int32_t gold, int32_t gem) {
+        BarrierRow r;
         r.hp = hp;
         r.goldCost = gold;
         r.gemCost = gem;
-        t.barrierDataMapping.Add(key, r);
+        t.barrierRows.Add(key, r);
     };
-    wall("1", "1000", "0", "0");
-    wall("2", "1600", "2500", "2");
-    wall("3", "2500", "8000", "4");
-    auto repair = [&](const char* key, const char* amount, const char* gold, const char* gem) {
-        EngineerLevelData r;
+    wall("1", 1000, 0, 0);
+    wall("2", 1600, 2500, 2);
+    wall("3", 2500, 8000, 4);
+    auto repair = [&](const char* key, int32_t amount, int32_t gold, int32_t gem) {
+        EngineerLevelRow r;
         r.repairAmount = amount;
         r.gold = gold;
         r.gem = gem;
-        t.engineerLevelDataMapping.Add(key, r);
+        t.engineerLevelRows.Add(key, r);
     };
-    repair("1", "20", "500", "0");
-    repair("2", "30", "3000", "1");
-    auto mortar = [&](const char* key, const char* number, const char* gold, const char* gem) {
-        MortarSkillData r;
+    repair("1", 20, 500, 0);
+    repair("2", 30, 3000, 1);
+    auto mortar = [&](const char* key, int32_t number, int32_t gold, int32_t gem) {
+        MortarSkillRow r;
         r.mortarNumber = number;
         r.unlockCost_gold = gold;
         r.unlockCost_gem = gem;
-        t.mortarSkillDataMapping.Add(key, r);
+        t.mortarSkillRows.Add(key, r);
     };
-    mortar("1", "1", "6000", "2");
-    mortar("2", "1", "7800", "3");
-    mortar("3", "2", "10000", "4");
-    ElectricFenceSkillData fence;
-    fence.damagePerSecond = "20";
-    fence.unlockCost_gold = "8000";
-    fence.unlockCost_gem = "2";
-    t.electricFenceSkillDataMapping.Add("1", fence);
+    mortar("1", 1, 6000, 2);
+    mortar("2", 1, 7800, 3);
+    mortar("3", 2, 10000, 4);
+    ElectricFenceSkillRow fence;
+    fence.damagePerSecond = 20;
+    fence.unlockCost_gold = 8000;
+    fence.unlockCost_gem = 2;
+    t.electricFenceSkillRows.Add("1", fence);
     return t;
 }
 
@@ -104,13 +106,10 @@ TEST(UpgradeRows, ShowTheNextLevelWithItsCostAndGainOrTheMaximum) {
     }
 }
 
-TEST(UpgradeRows, BadLevelsValuesAndMissingRowsAreRefusedNamingWhat) {
+// A value that is not a whole number is refused when its table loads
+// (MalformedTables in tests/data/ConfigTablesTest.cpp).
+TEST(UpgradeRows, BadLevelsAndMissingRowsAreRefusedNamingWhat) {
     ConfigTables t = Tables();
-    BarrierData broken;
-    broken.hp = "lots";
-    broken.goldCost = "1";
-    broken.gemCost = "1";
-    t.barrierDataMapping.Add("4", broken);
     struct Case {
         UpgradeRow row;
         const char* level;
@@ -120,7 +119,6 @@ TEST(UpgradeRows, BadLevelsValuesAndMissingRowsAreRefusedNamingWhat) {
         {UpgradeRow::Wall, "two", "BarrierLevel \"two\" is not a whole number"},
         {UpgradeRow::Wall, "0", "BarrierData has no row \"0\""},  // the wall needs its own row
         {UpgradeRow::Wall, "9", "BarrierData has no row \"9\""},
-        {UpgradeRow::Wall, "3", "BarrierData row \"4\": hp \"lots\" is not a whole number"},
         {UpgradeRow::Mortar, " 1", "MortarSkillLevel \" 1\" is not a whole number"},
         {UpgradeRow::Mortar, "7", "MortarSkillData has no row \"7\""},
         {UpgradeRow::Repair, "-2", "EngineerLevelData has no row \"-1\""},
@@ -161,18 +159,15 @@ TEST(UpgradePurchases, PlanTheNextLevelWithItsRowsCosts) {
     }
 }
 
+// A cost in words or below 0 is refused when its table loads (MalformedTables in
+// tests/data/ConfigTablesTest.cpp); a negative row put together elsewhere still pays nothing.
 TEST(UpgradePurchases, AreNotPlannedOnBrokenValuesOrPastTheMaximum) {
     ConfigTables t = Tables();
-    MortarSkillData negative;
-    negative.mortarNumber = "3";
-    negative.unlockCost_gold = "-500";
-    negative.unlockCost_gem = "0";
-    t.mortarSkillDataMapping.Add("4", negative);
-    EngineerLevelData word;
-    word.repairAmount = "40";
-    word.gold = "free";
-    word.gem = "0";
-    t.engineerLevelDataMapping.Add("3", word);
+    MortarSkillRow negative;
+    negative.mortarNumber = 3;
+    negative.unlockCost_gold = -500;
+    negative.unlockCost_gem = 0;
+    t.mortarSkillRows.Add("4", negative);
     struct Case {
         UpgradeRow row;
         const char* level;
@@ -182,7 +177,7 @@ TEST(UpgradePurchases, AreNotPlannedOnBrokenValuesOrPastTheMaximum) {
         {UpgradeRow::Wall, "3", "BarrierData has no row \"4\""},
         {UpgradeRow::Wall, "1.0", "BarrierLevel \"1.0\" is not a whole number"},
         {UpgradeRow::Mortar, "3", "a cost below 0"},
-        {UpgradeRow::Repair, "2", "EngineerLevelData row \"3\": gold \"free\""},
+        {UpgradeRow::Repair, "2", "EngineerLevelData has no row \"3\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errorPart);
