@@ -20,7 +20,6 @@
 #include "game/core/GameSceneManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/data/DataManager.h"
-#include "game/data/TableValues.h"
 #include "game/presentation/Animator.h"
 #include "game/presentation/SceneLookup.h"
 
@@ -233,8 +232,8 @@ void CharacterAI::GiveDamage() {
     if (!creature) return;
     if (creature->hp > 0) creature->ActivateUICreatureDisplay();
     int drawn = GameRandom().Range(0, 100);
-    int32_t levelAccuracy = ParseTableInt(playerUnitController->unitData.accuracy).value_or(0);
-    if (!ShotHits(drawn, playerUnitController->weaponAccuracy, levelAccuracy)) {
+    if (!ShotHits(drawn, playerUnitController->weaponAccuracy,
+                  playerUnitController->unitData.accuracy)) {
         playerUnitController->UIDisplay(UI_Display::Missed, 0, 0);
         return;
     }

@@ -133,14 +133,6 @@ int32_t PlayerUnitController::QuickSlot() const {
     return (q >= 2 && q <= 4) ? q : 1;
 }
 
-int32_t PlayerUnitController::Level() const {
-    return ParseTableInt(unitData.level).value_or(1);
-}
-
-float PlayerUnitController::Strength() const {
-    return ParseTableNumber(unitData.strength).value_or(1.0f);
-}
-
 bool PlayerUnitController::ReadData(UnitType type) {
     unitType = type;
     unitData = UnitData{};
@@ -153,15 +145,16 @@ bool PlayerUnitController::ReadData(UnitType type) {
     unitData.level = dataManager->ReadUserData(keys[1]);
     unitData.weapon = dataManager->ReadUserData(keys[3 + static_cast<size_t>(QuickSlot())]);
     unitData.exp = dataManager->ReadUserData(keys[3]);
-    const UnitLevelData* row = dataManager->unitLevelDataMapping.Find(unitData.level);
-    if (!row) {
+    const UnitLevelData* record = dataManager->unitLevelDataMapping.Find(unitData.level);
+    const UnitLevelRow* row = dataManager->unitLevelRows.Find(unitData.level);
+    if (!record || !row) {
         engine::Log::Error(keys[1] + ": the unit level table has no level \"" + unitData.level +
                            "\"");
         return false;
     }
     unitData.nextLevelExp = row->nextLevelExp;
     unitData.accuracy = row->accuracy;
-    unitData.damage = row->damage;
+    unitData.damage = record->damage;
     unitData.strength = row->strength;
     unitData.speed = row->speed;
     return true;
@@ -185,7 +178,7 @@ bool PlayerUnitController::ReInitialize(bool weaponOnly) {
 }
 
 void PlayerUnitController::SetAnimatorSpeed() {
-    if (anim) anim->SetSpeed(ParseTableNumber(unitData.speed).value_or(1.0f));
+    if (anim) anim->SetSpeed(unitData.speed);
 }
 
 bool PlayerUnitController::BuildModel(const std::string& weaponName, const WeaponData& row) {
@@ -333,8 +326,7 @@ void PlayerUnitController::UpdateDisplays() {
 
 void PlayerUnitController::UpdateAnimSpeed() {
     if (!anim) return;
-    float speed = ParseTableNumber(unitData.speed).value_or(1.0f);
-    anim->SetFloat("ShootSpeed", speed - 1.0f + weaponRof);
+    anim->SetFloat("ShootSpeed", unitData.speed - 1.0f + weaponRof);
 }
 
 void PlayerUnitController::Shoot_Visual_Audio(engine::GameObject* target) {
@@ -416,23 +408,21 @@ void PlayerUnitController::UpdateExpLocally(int32_t expInput, bool& isLevelUp) {
     isLevelUp = false;
     if (!dataManager) return;
     auto level = ParseTableInt(unitData.level);
-    auto threshold = ParseTableInt(unitData.nextLevelExp);
     auto total = ParseTableInt(unitData.exp);
-    if (!level || !threshold || !total) {
-        engine::Log::Error(GetObject().name + ": level, experience and threshold \"" +
-                           unitData.level + "\", \"" + unitData.exp + "\", \"" +
-                           unitData.nextLevelExp + "\" must be whole numbers");
+    if (!level || !total) {
+        engine::Log::Error(GetObject().name + ": level and experience \"" + unitData.level +
+                           "\", \"" + unitData.exp + "\" must be whole numbers");
         return;
     }
-    ExperienceResult r =
-        ApplyExperience(dataManager->unitLevelDataMapping, *level, *threshold, *total, expInput);
+    ExperienceResult r = ApplyExperience(dataManager->unitLevelRows, *level, unitData.nextLevelExp,
+                                         *total, expInput);
     unitData.exp = std::to_string(r.exp);
     if (r.isLevelUp) {
         unitData.level = std::to_string(r.level);
-        unitData.nextLevelExp = std::to_string(r.nextLevelExp);
+        unitData.nextLevelExp = r.nextLevelExp;
         isLevelUp = true;
     }
-    if (const UnitLevelData* row = dataManager->unitLevelDataMapping.Find(unitData.level)) {
+    if (const UnitLevelRow* row = dataManager->unitLevelRows.Find(unitData.level)) {
         unitData.speed = row->speed;
     }
     SetAnimatorSpeed();

@@ -26,17 +26,19 @@ class Weapon;
 
 class PlayerUnitController : public engine::Component {
 public:
-    // The unit's data as stored (all text).
+    // The unit's data: its name, level, weapon and experience as stored (text), and its level's
+    // row of the unit level table (the numbers as the table's load parsed them; a unit not read
+    // yet moves and throws at 1 and adds no accuracy).
     struct UnitData {
         std::string name;
         std::string level;
         std::string weapon;
         std::string exp;
-        std::string nextLevelExp;
-        std::string accuracy;
+        int32_t nextLevelExp = 0;
+        int32_t accuracy = 0;
         std::string damage;
-        std::string speed;
-        std::string strength;
+        float speed = 1.0f;
+        float strength = 1.0f;
         void Bind(engine::Binder& b);
     };
     // The unit's save keys: name, level, weapon, experience, then the four quick slots.
@@ -91,8 +93,7 @@ public:
     void Clear();
     void PushDataToDatabase();
 
-    int32_t Level() const;
-    float Strength() const;
+    float Strength() const { return unitData.strength; }
 
 private:
     bool ReadData(UnitType type);

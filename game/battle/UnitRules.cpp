@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "game/data/TableValues.h"
-
 namespace game {
 
-ExperienceResult ApplyExperience(const OrderedTable<UnitLevelData>& levels, int32_t level,
+ExperienceResult ApplyExperience(const OrderedTable<UnitLevelRow>& levels, int32_t level,
                                  int32_t nextLevelExp, int32_t exp, int32_t expInput) {
     ExperienceResult r;
     r.level = level;
@@ -22,10 +20,9 @@ ExperienceResult ApplyExperience(const OrderedTable<UnitLevelData>& levels, int3
             reached = rows;
             break;
         }
-        const UnitLevelData* row = levels.Find(std::to_string(next));
-        auto rowThreshold = row ? ParseTableInt(row->nextLevelExp) : std::nullopt;
-        if (!rowThreshold) break;
-        threshold = *rowThreshold;
+        const UnitLevelRow* row = levels.Find(std::to_string(next));
+        if (!row) break;
+        threshold = row->nextLevelExp;
         reached = next;
         if (r.exp < threshold) break;
     }

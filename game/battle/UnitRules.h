@@ -1,7 +1,7 @@
 #pragma once
 // The soldiers' arithmetic apart from the scene: experience and levels, and whether a shot hits.
 #include "game/data/OrderedTable.h"
-#include "game/data/TableRecords.h"
+#include "game/data/TableRows.h"
 
 namespace game {
 
@@ -14,9 +14,8 @@ struct ExperienceResult {
 
 // Adds experience to a running total. Thresholds are totals: while the total reaches the
 // threshold the level goes up and the next row's threshold applies; at the table's last row the
-// level stops there. A row missing on the way (or a threshold that is not a number) stops the
-// climb at the level reached.
-ExperienceResult ApplyExperience(const OrderedTable<UnitLevelData>& levels, int32_t level,
+// level stops there. A row missing on the way stops the climb at the level reached.
+ExperienceResult ApplyExperience(const OrderedTable<UnitLevelRow>& levels, int32_t level,
                                  int32_t nextLevelExp, int32_t exp, int32_t expInput);
 
 // A shot hits when the number drawn (0..99) is below the summed accuracy.

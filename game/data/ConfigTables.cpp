@@ -519,6 +519,9 @@ std::optional<TableError> ConfigTables::ReadTable(ConfigTable table, std::string
             case ConfigTable::Weapon:
                 FillRows(reader, weaponDataMapping, weaponRows);
                 break;
+            case ConfigTable::UnitLevel:
+                FillRows(reader, unitLevelDataMapping, unitLevelRows);
+                break;
             case ConfigTable::Barrier:
                 FillRows(reader, barrierDataMapping, barrierRows);
                 break;

@@ -84,6 +84,7 @@ struct ConfigTables {
     // Typed views, parsed once as their tables are read (TableRows.h), under the same keys.
     OrderedTable<CreatureRow> creatureRows;
     OrderedTable<WeaponRow> weaponRows;
+    OrderedTable<UnitLevelRow> unitLevelRows;
     OrderedTable<BarrierRow> barrierRows;
     OrderedTable<EngineerLevelRow> engineerLevelRows;
     OrderedTable<GrenadeSkillRow> grenadeSkillRows;

@@ -63,6 +63,17 @@ std::optional<WeaponRow> RowOf(const WeaponData& record) {
     return row;
 }
 
+std::optional<UnitLevelRow> RowOf(const UnitLevelData& record) {
+    UnitLevelRow row;
+    RowParser p;
+    p.Int(record.nextLevelExp, row.nextLevelExp);
+    p.Int(record.accuracy, row.accuracy);
+    p.Number(record.strength, row.strength);
+    p.Number(record.speed, row.speed);
+    if (!p.ok) return std::nullopt;
+    return row;
+}
+
 std::optional<BarrierRow> RowOf(const BarrierData& record) {
     BarrierRow row;
     RowParser p;

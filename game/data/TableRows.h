@@ -39,6 +39,16 @@ struct WeaponRow {
 };
 std::optional<WeaponRow> RowOf(const WeaponData& record);
 
+// A soldier's level: the experience total that reaches the next one and what the level adds
+// (its rank icon stays text in UnitLevelData).
+struct UnitLevelRow {
+    int32_t nextLevelExp = 0;
+    int32_t accuracy = 0;   // added to the weapon's
+    float strength = 0.0f;  // grenade throw distance factor
+    float speed = 0.0f;     // animation speed
+};
+std::optional<UnitLevelRow> RowOf(const UnitLevelData& record);
+
 // The wall's level (its name, template and icon stay text in BarrierData).
 struct BarrierRow {
     int32_t hp = 0;

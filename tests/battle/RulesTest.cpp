@@ -134,14 +134,14 @@ TEST(WaveRulesTest, SpawnRadiusAndGap) {
     EXPECT_EQ(ProceduralTarget(300, 3, 1'000'000'000), 300);
 }
 
-OrderedTable<UnitLevelData> Levels(int rows) {
-    OrderedTable<UnitLevelData> t;
+OrderedTable<UnitLevelRow> Levels(int rows) {
+    OrderedTable<UnitLevelRow> t;
     // Thresholds 40, 150, 320, ... as running totals.
     const int thresholds[] = {40, 150, 320, 560, 850};
     for (int i = 1; i <= rows; ++i) {
-        UnitLevelData row;
-        row.nextLevelExp = std::to_string(thresholds[i - 1]);
-        row.speed = "1";
+        UnitLevelRow row;
+        row.nextLevelExp = thresholds[i - 1];
+        row.speed = 1.0f;
         t.Add(std::to_string(i), row);
     }
     return t;

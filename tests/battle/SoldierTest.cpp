@@ -75,8 +75,7 @@ TEST_F(SoldierTest, EachSlotCarriesTheWeaponOfTheChosenQuickSlot) {
         ASSERT_TRUE(unit->anim);
         EXPECT_NE(unit->anim->controller.find(row->category), std::string::npos);
         EXPECT_FLOAT_EQ(unit->anim->GetFloat("ShootSpeed"),
-                        ParseTableNumber(unit->unitData.speed).value() - 1.0f +
-                            ParseTableNumber(row->rof).value());
+                        unit->unitData.speed - 1.0f + ParseTableNumber(row->rof).value());
         ASSERT_TRUE(unit->weaponComponent);
         EXPECT_EQ(unit->weaponComponent->GetObject().name, c.weapon);
     }
@@ -197,7 +196,7 @@ TEST_F(SoldierTest, LevelsRiseWithExperienceAndAreStoredAtTheWavesEnd) {
     EXPECT_EQ(unit->unitData.level, "3");
     EXPECT_EQ(unit->unitData.exp, "199");
     const UnitLevelData* row = DataManager::Instance()->unitLevelDataMapping.Find("3");
-    EXPECT_EQ(unit->unitData.nextLevelExp, row->nextLevelExp);
+    EXPECT_EQ(unit->unitData.nextLevelExp, ParseTableInt(row->nextLevelExp).value());
     EXPECT_FLOAT_EQ(unit->anim->Speed(), ParseTableNumber(row->speed).value());
     // Stored only when the wave ends.
     EXPECT_EQ(Saved("Unit_01_Level"), "1");

@@ -167,6 +167,14 @@ TEST(UnitLevelTable, AnEmptyLineEndsTheTable) {
     EXPECT_FALSE(t.unitLevelDataMapping.Contains("3"));
     EXPECT_EQ(t.unitLevelDataMapping.Find("2")->strength, "1.05");
     EXPECT_EQ(t.unitLevelDataMapping.Find("2")->rankIcon, "Rank_02");
+    // The typed view holds the same two levels, parsed.
+    ASSERT_EQ(t.unitLevelRows.Count(), 2u);
+    const game::UnitLevelRow* second = t.unitLevelRows.Find("2");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->nextLevelExp, 250);
+    EXPECT_EQ(second->accuracy, 12);
+    EXPECT_FLOAT_EQ(second->strength, 1.05f);
+    EXPECT_FLOAT_EQ(second->speed, 1.02f);
 }
 
 TEST(ProceduralSettings, RowNamesMatchByContainmentAndLaterLinesWin) {
