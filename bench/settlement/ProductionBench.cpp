@@ -3,6 +3,7 @@
 // the loots, never one per period), and a production tick and a tap, which allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -107,11 +108,18 @@ void BM_TapLoot(benchmark::State& state) {
     BenchLedger save = MineSave("0");
     game::Production mine(game::MineKind(), MineTables());
     mine.Open(save, At("2026-05-01 12:00:00"));
+    // Each tap draws 2 for its gem roll (never a gem) and then the loot's number.
     float draw = 0.0f;
+    bool lootNext = false;
+    const std::function<float()> draws = [&] {
+        lootNext = !lootNext;
+        if (lootNext) return 2.0f;
+        draw = draw >= 1.0f ? 0.0f : draw + 0.013f;
+        return draw;
+    };
     const uint64_t before = support::AllocationCount();
     for (auto _ : state) {
-        draw = draw >= 1.0f ? 0.0f : draw + 0.013f;
-        benchmark::DoNotOptimize(mine.Tap(save, 2.0f, draw));
+        benchmark::DoNotOptimize(mine.Tap(save, draws));
     }
     state.counters["allocations/tap"] =
         benchmark::Counter(static_cast<double>(support::AllocationCount() - before) /

@@ -152,23 +152,18 @@ void Production::SaveTick(WorkplaceLedger& ledger, double now) {
     }
 }
 
-bool Production::FindGem(WorkplaceLedger& ledger, float draw) {
-    if (!RollsGem(draw, tables_.gemGainChance)) return false;
-    BalanceChange gem{"Gem", 1};
-    return ledger.Pay({&gem, 1}, {}) == PayResult::Done;
-}
-
-Production::TapResult Production::Tap(WorkplaceLedger& ledger, float gemDraw, float lootDraw) {
-    if (RollsGem(gemDraw, tables_.gemGainChance)) {
-        if (!FindGem(ledger, gemDraw)) return {};
-        return {TapResult::Kind::Gem, 0, 0};
+Production::TapResult Production::Tap(WorkplaceLedger& ledger, const std::function<float()>& draw) {
+    if (RollsGem(draw(), tables_.gemGainChance)) {
+        BalanceChange gem{"Gem", 1};
+        if (ledger.Pay({&gem, 1}, {}) == PayResult::Done)
+            return {TapResult::Kind::Gem, 0, 0, "Gem"};
     }
     BuildEligible(tables_.loots, counter_, eligible_);
-    auto chosen = RollLoot(tables_.loots, eligible_, lootDraw);
+    auto chosen = RollLoot(tables_.loots, eligible_, draw());
     if (!chosen) return {};
     size_t position = eligible_.positions[*chosen];
     Live(position) = AddCapped(Live(position), 1, Max(position));
-    return {TapResult::Kind::Loot, *chosen, Live(position)};
+    return {TapResult::Kind::Loot, *chosen, Live(position), KeyAt(position)};
 }
 
 PayResult Production::Sell(WorkplaceLedger& ledger, size_t position) {

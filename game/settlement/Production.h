@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/settlement/ProductionRules.h"
 #include "game/settlement/WorkplaceLedger.h"
@@ -49,15 +50,17 @@ public:
     // The gains of one tick in the live amounts alone (no save, no allocation).
     void Produce();
 
-    // A tap: a gem (written at once) or one unit of a loot chosen by chance (live only).
+    // A tap: the gem roll first, a gem for a draw within the chance (written at once); without
+    // a gem (or when the save refuses it), one unit of a loot chosen by chance (live only).
+    // `draw` gives a number in [0, 1) per roll: one for the gem, and a second for the loot only
+    // when no gem was found, so a game played again on the same seed draws the same numbers.
     struct TapResult {
         enum class Kind { Nothing, Gem, Loot } kind = Kind::Nothing;
-        size_t index = 0;    // the loot's eligible index (its display row)
-        int32_t amount = 0;  // its live amount after the tap
+        size_t index = 0;      // the loot's eligible index (its display row)
+        int32_t amount = 0;    // its live amount after the tap
+        std::string_view key;  // what was found: "Gem" or the loot's key (its sprite's name)
     };
-    TapResult Tap(WorkplaceLedger& ledger, float gemDraw, float lootDraw);
-    // The gem roll alone: a gem for a draw within the chance, written at once.
-    bool FindGem(WorkplaceLedger& ledger, float draw);
+    TapResult Tap(WorkplaceLedger& ledger, const std::function<float()>& draw);
 
     // Sells loot `position` for gold or grain; pay and emptied amount in one commit.
     PayResult Sell(WorkplaceLedger& ledger, size_t position);

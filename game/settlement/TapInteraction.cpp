@@ -105,26 +105,17 @@ engine::Routine TapInteraction::Expire(engine::GameObject* effect) {
     if (engine::GameObject* o = held.Get()) GetScene().Destroy(o);
 }
 
-bool TapInteraction::GemUpdate() {
-    ProductionManager* manager = Manager();
-    if (!manager) return false;
-    if (!manager->production.FindGem(CampLedger(), engine::Random::Global().Value())) return false;
-    ShowDisplay("Gem");
-    return true;
-}
-
 void TapInteraction::ResourceUpdate() {
     ProductionManager* manager = Manager();
     if (!manager || !manager->opened) return;
-    if (GemUpdate()) return;
-    // The gem roll has failed; a draw of 2 passes over it in the tap.
-    Production::TapResult result =
-        manager->production.Tap(CampLedger(), 2.0f, engine::Random::Global().Value());
-    if (result.kind != Production::TapResult::Kind::Loot) return;
-    size_t position = manager->production.Eligible().positions[result.index];
-    ShowDisplay(manager->production.KeyAt(position));
+    engine::Random& random = engine::Random::Global();
+    Production::TapResult found =
+        manager->production.Tap(CampLedger(), [&random] { return random.Value(); });
+    if (found.kind == Production::TapResult::Kind::Nothing) return;
+    ShowDisplay(found.key);
+    if (found.kind != Production::TapResult::Kind::Loot) return;
     if (ResourceListCanvas* screen = manager->ResourceScreen()) {
-        screen->UpdateResource(result.index, result.amount);
+        screen->UpdateResource(found.index, found.amount);
     }
 }
 

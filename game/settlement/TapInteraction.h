@@ -42,10 +42,8 @@ public:
     void Update() override;
 
     void Shake() { shakeTimer = shakeDuration; }
-    // The gem roll and, failing it, the loot roll of a tap at the hit point.
+    // A tap's find at the hit point: a gem or, failing it, a loot (Production::Tap).
     void ResourceUpdate();
-    // The gem roll alone.
-    bool GemUpdate();
 
 protected:
     virtual std::string_view ManagerTag() const = 0;

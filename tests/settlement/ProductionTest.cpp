@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/LocalClock.h"
 #include "tests/settlement/MemoryLedger.h"
 
@@ -198,20 +201,55 @@ TEST_F(MineFixture, StorageUpgrades) {
     EXPECT_EQ(Saved("GoldCoin"), "100000");
 }
 
-TEST_F(MineFixture, TapsFindGemsOrLoot) {
-    ASSERT_TRUE(mine.Open(save, At("2026-05-01 12:00:00")));
-    auto gem = mine.Tap(save, 0.01f, 0.5f);
-    EXPECT_EQ(gem.kind, Production::TapResult::Kind::Gem);
-    EXPECT_EQ(Saved("Gem"), "3");
-    auto coal = mine.Tap(save, 0.5f, 0.9f);
-    EXPECT_EQ(coal.kind, Production::TapResult::Kind::Loot);
-    EXPECT_EQ(coal.index, 1u);
-    EXPECT_EQ(coal.amount, 1);
-    EXPECT_EQ(Saved("CoalOre"), "0") << "a tap changes the live amount only";
+// Hands out `numbers` in order, one per roll, and counts the rolls.
+struct Draws {
+    std::vector<float> numbers;
+    size_t taken = 0;
+    std::function<float()> Next() {
+        return [this] { return taken < numbers.size() ? numbers[taken++] : 0.99f; };
+    }
+};
+
+TEST_F(MineFixture, ATapRollsForAGemAndOnlyWithoutOneForALoot) {
+    struct Case {
+        const char* name;
+        const char* gem;  // the stored gems before the tap
+        std::vector<float> numbers;
+        Production::TapResult::Kind kind;
+        const char* key;
+        size_t index;
+        int32_t amount;
+        size_t rolls;
+        const char* gemAfter;
+    };
+    using Kind = Production::TapResult::Kind;
+    const Case cases[] = {
+        {"a gem within the chance", "2", {0.01f, 0.5f}, Kind::Gem, "Gem", 0, 0, 1, "3"},
+        {"stone below its chance", "2", {0.5f, 0.1f}, Kind::Loot, "Stone", 0, 1, 2, "2"},
+        {"coal above the stone's share", "2", {0.5f, 0.9f}, Kind::Loot, "CoalOre", 1, 1, 2, "2"},
+        // A gem the save cannot take is not found; the tap goes on to the loot.
+        {"a gem the save refuses", "lots", {0.01f, 0.9f}, Kind::Loot, "CoalOre", 1, 1, 2, "lots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        save.values["Gem"] = c.gem;
+        ASSERT_TRUE(mine.Open(save, At("2026-05-01 12:00:00")));
+        Draws draws{c.numbers};
+        Production::TapResult found = mine.Tap(save, draws.Next());
+        EXPECT_EQ(found.kind, c.kind);
+        EXPECT_EQ(found.key, c.key);
+        EXPECT_EQ(found.index, c.index);
+        EXPECT_EQ(found.amount, c.amount);
+        EXPECT_EQ(draws.taken, c.rolls);
+        EXPECT_EQ(Saved("Gem"), c.gemAfter);
+        EXPECT_EQ(Saved("CoalOre"), "0") << "a tap changes the live amount only";
+    }
     // At capacity a tap changes nothing.
     save.values["Stone"] = "250";
     mine.Open(save, At("2026-05-01 12:00:00"));
-    EXPECT_EQ(mine.Tap(save, 0.5f, 0.1f).amount, 250);
+    Draws draws{{0.5f, 0.1f}};
+    EXPECT_EQ(mine.Tap(save, draws.Next()).amount, 250);
 }
 
 TEST_F(MineFixture, HiringChecksResourcesThenResidentsAndCommitsOnce) {

@@ -115,7 +115,7 @@ void Workplace::Visit(double seconds, double tapsPerMinute, VisitIncome& income)
         while (tapDebt >= 1.0 && random) {
             tapDebt -= 1.0;
             int64_t gems = SavedInt(game_.Store(), "Gem");
-            production.Tap(ledger, random->Value(), random->Value());
+            production.Tap(ledger, [random] { return random->Value(); });
             income.tapGems += SavedInt(game_.Store(), "Gem") - gems;
         }
     }
