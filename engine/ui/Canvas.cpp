@@ -13,6 +13,7 @@ void Canvas::Bind(Binder& b) {
     b.Field("sortingOrder", sortingOrder);
     b.Field("referenceResolution", referenceResolution);
     b.Field("matchWidthOrHeight", matchWidthOrHeight);
+    b.Field("keepApart", keepApart);
 }
 
 void Canvas::OnEnable() {

@@ -12,6 +12,11 @@
 // not turn or shrink with distance: they always face the player at one size. They draw under
 // every screen-space canvas, farthest first; one behind the camera or wholly off screen is not
 // laid out at all.
+//
+// World canvases that `keepApart` (the labels over figures) do not pile up on screen: nearest
+// first, each one that would overlap a label already placed is lifted above it, by its own
+// height at a time up to `keepApartLifts` times; one that still overlaps stays where it is and is
+// drawn faded (`keepApartFade` of its opacity).
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -33,6 +38,10 @@ public:
     int sortingOrder = 0;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;
+    bool keepApart = false;
+
+    static constexpr int keepApartLifts = 2;
+    static constexpr float keepApartFade = 0.3f;
 
     void Bind(Binder& b) override;
     void OnEnable() override;

@@ -59,7 +59,7 @@ WorldView MainCameraView(glm::vec2 screen) {
 // canvas's pixels per canvas unit and, for a world canvas, its distance in front of the camera.
 // False when the canvas cannot be seen (a world canvas behind the camera or off screen).
 bool PlaceRoot(const Canvas& canvas, glm::vec2 screen, const WorldView& world, UiRect& rect,
-               UiXform& xf, float& scale, float& depth) {
+               UiXform& xf, float& scale, float& depth, UiRect* box = nullptr) {
     scale = canvas.ScaleFactor(screen);
     depth = 0.0f;
     if (!canvas.IsWorldSpace()) {
@@ -79,7 +79,13 @@ bool PlaceRoot(const Canvas& canvas, glm::vec2 screen, const WorldView& world, U
     UiRect own;
     UiXform ownXf;
     Place(o, rect, xf, own, ownXf);
-    return TouchesScreen(ownXf.Apply(own), screen);
+    const UiRect onScreen = ownXf.Apply(own);
+    if (box) *box = onScreen;
+    return TouchesScreen(onScreen, screen);
+}
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
 }  // namespace
@@ -213,8 +219,8 @@ const std::vector<UiSystem::Entry>& UiSystem::Collect() {
             world = MainCameraView(screen);
             worldKnown = true;
         }
-        Root r{c, {}, {}, 1.0f, 0.0f, sequence++};
-        if (!PlaceRoot(*c, screen, world, r.rect, r.xf, r.scale, r.depth)) {
+        Root r{c, {}, {}, 1.0f, 0.0f, sequence++, {}, 1.0f};
+        if (!PlaceRoot(*c, screen, world, r.rect, r.xf, r.scale, r.depth, &r.box)) {
             ++worldCulled_;
             continue;
         }
@@ -230,14 +236,47 @@ const std::vector<UiSystem::Entry>& UiSystem::Collect() {
         if (aw && a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
+    KeepLabelsApart();
     for (const Root& r : roots_) {
         const bool w = r.canvas->IsWorldSpace();
-        Walk(r.canvas->GetObject(), r.rect, r.xf, GroupState{}, r.scale, w);
+        GroupState group;
+        group.alpha = r.alpha;
+        Walk(r.canvas->GetObject(), r.rect, r.xf, group, r.scale, w);
         if (!w) continue;
         ++worldShown_;
         worldEntries_ = entries_.size();
     }
     return entries_;
+}
+
+void UiSystem::KeepLabelsApart() {
+    apart_.clear();
+    placed_.clear();
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        if (roots_[i].canvas->IsWorldSpace() && roots_[i].canvas->keepApart) apart_.push_back(i);
+    }
+    if (apart_.size() < 2) return;
+    // Nearest first: the label of the figure in front keeps its place.
+    std::sort(apart_.begin(), apart_.end(), [this](size_t a, size_t b) {
+        if (roots_[a].depth != roots_[b].depth) return roots_[a].depth < roots_[b].depth;
+        return roots_[a].sequence < roots_[b].sequence;
+    });
+    for (size_t i : apart_) {
+        Root& r = roots_[i];
+        const float height = r.box.Size().y;
+        bool free = false;
+        for (int lift = 0; lift <= Canvas::keepApartLifts && !free; ++lift) {
+            UiRect moved = r.box;
+            moved.min.y -= height * static_cast<float>(lift);
+            moved.max.y -= height * static_cast<float>(lift);
+            free = std::none_of(placed_.begin(), placed_.end(),
+                                [&moved](const UiRect& p) { return Overlap(moved, p); });
+            if (!free) continue;
+            r.xf.offset.y -= height * static_cast<float>(lift);
+            placed_.push_back(moved);
+        }
+        if (!free) r.alpha = Canvas::keepApartFade;
+    }
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 p) {

@@ -8,7 +8,8 @@
 // farthest first. Their graphics are then drawn grouped by what they draw with (pictures of one
 // texture, then glyphs), so hundreds of floating labels cost a few draw calls; within a group
 // the farther one is drawn first. Collecting and drawing allocate nothing once the buffers have
-// grown to the screen's size.
+// grown to the screen's size. World canvases that keep apart (Canvas::keepApart) are lifted or
+// faded so that none covers another.
 //
 // Wiring: scene.AddSystem(&ui) once; the windowed presenter calls Draw() between the 3D views
 // and the overlay view. Screen size comes from engine::Input::screenSize (pixels).
@@ -103,7 +104,11 @@ private:
         float scale;
         float depth;  // world-space canvases: distance in front of the camera
         uint32_t sequence;
+        UiRect box;          // world-space canvases: the canvas's own rectangle on screen
+        float alpha = 1.0f;  // faded where it keeps apart and could not
     };
+    // Lifts or fades the world canvases that keep apart so that none covers another.
+    void KeepLabelsApart();
     void Walk(GameObject& object, const UiRect& parentRect, const UiXform& parentXf,
               GroupState group, float scale, bool world);
     Component* HandlerAt(glm::vec2 screenPoint);
@@ -117,6 +122,8 @@ private:
     std::unique_ptr<UiPainter> painter_;
     std::vector<Entry> entries_;
     std::vector<Root> roots_;
+    std::vector<size_t> apart_;   // KeepLabelsApart: roots nearest first
+    std::vector<UiRect> placed_;  // and the rectangles already taken
     size_t worldEntries_ = 0;
     size_t worldShown_ = 0;
     size_t worldCulled_ = 0;

@@ -169,7 +169,10 @@ void CreatureAI::OnStateTransition(AIState from, AIState to) {
             break;
         case AIState::Die: {
             electricRunning_ = false;
-            if (gameBattleManager) gameBattleManager->CreatureKilledUpdateEventInvoke();
+            if (gameBattleManager) {
+                gameBattleManager->CreatureFell(t.Position());
+                gameBattleManager->CreatureKilledUpdateEventInvoke();
+            }
             if (controller) controller->isDead = true;
             GoldDisplay();
             if (controller && controller->aiType == AIType::Corrosive) CorrosiveExplosion();
@@ -200,7 +203,10 @@ void CreatureAI::Attack() {
     if (!controller) return;
     switch (controller->aiType) {
         case AIType::Melee:
-            if (gameBattleManager) gameBattleManager->GiveDamageToBarrier(controller->damage);
+            if (gameBattleManager) {
+                gameBattleManager->GiveDamageToBarrier(controller->damage,
+                                                       GetTransform().Position());
+            }
             break;
         case AIType::Corrosive:
             CorrosiveExplosion();

@@ -318,10 +318,11 @@ void GameBattleManager::CreatureKilledUpdateEventInvoke() {
     }
 }
 
-void GameBattleManager::GiveDamageToBarrier(int32_t damage) {
+void GameBattleManager::GiveDamageToBarrier(int32_t damage, std::optional<glm::vec3> at) {
     if (wall_.Fallen()) return;
     if (wall_.Strike(damage, Tutorials().WallTakesDamage())) LoseWave(WaveLoss::WallFallen);
     wallStruckEvent.Raise();
+    if (at) wallHitAtEvent.Raise(*at);
 }
 
 void GameBattleManager::AwardKillGold(const glm::vec3& at, int32_t gold) {

@@ -123,8 +123,11 @@ public:
 
     // A blow on the wall (a creature's attack, an explosion): the wall's part takes it, unless
     // the tutorial's step spares the wall; a fall loses the wave; wallStruckEvent tells the
-    // skill bar (automatic repair and fence) and the impact sound.
-    void GiveDamageToBarrier(int32_t damage);
+    // skill bar (automatic repair and fence) and the impact sound. A blow that lands at a known
+    // point of the wall (a creature's) also raises wallHitAtEvent there, for the splinters.
+    void GiveDamageToBarrier(int32_t damage, std::optional<glm::vec3> at = std::nullopt);
+    // A creature took its killing blow where it stands: creatureFellEvent shows it.
+    void CreatureFell(const glm::vec3& at) { creatureFellEvent.Raise(at); }
     // Ends the running wave as lost, for the reason given (the defeat popup tells it).
     void LoseWave(WaveLoss why);
     // Why the last wave was lost (the wall fell, unless it was given up or stalled).
@@ -172,8 +175,11 @@ public:
     int32_t DefensiveWallHealthCurrent() const { return wall_.Current(); }
     int32_t DefensiveWallHealthMax() const { return wall_.Max(); }
 
-    // A blow struck the standing wall.
+    // A blow struck the standing wall; where it landed, when that is known.
     engine::Event<> wallStruckEvent;
+    engine::Event<glm::vec3> wallHitAtEvent;
+    // A creature fell to a killing blow, where it stood.
+    engine::Event<glm::vec3> creatureFellEvent;
     // A death paid gold into the wave: where it fell and how much.
     engine::Event<glm::vec3, int32_t> killGoldPaidEvent;
     // The screens it talks to, while they live (a screen may be taken away before the battle).

@@ -349,6 +349,9 @@ enum class ObjectTag : int32_t {
     Larva_02 = 26,
     Larva_03 = 27,
     Effect_FlameThrower = 28,
+    // Splinters and dust off the wall where a blow lands, and the burst of a killing blow.
+    Effect_WallHit = 29,
+    Effect_KillBlow = 30,
 };
 
 // Clips of the common audio set.
@@ -719,7 +722,7 @@ struct engine::EnumNames<game::WeaponCategory> {
 
 template <>
 struct engine::EnumNames<game::ObjectTag> {
-    static constexpr std::array<std::string_view, 29> names = {
+    static constexpr std::array<std::string_view, 31> names = {
         "None",
         "BG_Audio",
         "OneShot_Audio",
@@ -749,6 +752,8 @@ struct engine::EnumNames<game::ObjectTag> {
         "Larva_02",
         "Larva_03",
         "Effect_FlameThrower",
+        "Effect_WallHit",
+        "Effect_KillBlow",
     };
 };
 

@@ -1,6 +1,6 @@
 // The battle's arithmetic on its own: generated waves, spawn radius and gap, experience and
-// levels, hit chances, kills and their rewards, the target lanes, airstrike rows, grenade aim
-// points, curves.
+// levels, hit chances, kills and their rewards, the wall's look of damage, the target lanes,
+// airstrike rows, grenade aim points, curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "game/battle/SkillRules.h"
 #include "game/battle/TutorialPolicy.h"
 #include "game/battle/UnitRules.h"
+#include "game/battle/WallDamageRules.h"
 #include "game/battle/WaveRules.h"
 #include "game/presentation/Curve.h"
 
@@ -330,6 +331,42 @@ TEST(BarrierHealthTest, BlowsRepairsAndTheFall) {
     EXPECT_EQ(changes, 0);
     wall.Strike(1, true);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(WallDamageRulesTest, TheWallDarkensFlashesAndShedsMoreTheMoreItIsBroken) {
+    struct Case {
+        int32_t current, max;
+        int32_t stage;
+        float splinterEvery;  // 0: none
+    };
+    const Case cases[] = {
+        {1000, 1000, 0, 0.0f}, {750, 1000, 0, 0.0f}, {749, 1000, 1, 1.6f},  {500, 1000, 1, 1.6f},
+        {499, 1000, 2, 0.8f},  {250, 1000, 2, 0.8f}, {249, 1000, 3, 0.35f}, {0, 1000, 3, 0.35f},
+        {-40, 1000, 3, 0.35f}, {3, 4, 0, 0.0f},      {0, 0, 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.max));
+        EXPECT_EQ(WallDamageStage(c.current, c.max), c.stage);
+        EXPECT_FLOAT_EQ(WallSparkInterval(c.stage), c.splinterEvery);
+    }
+    // The flash: whole at the blow, gone after its time, none before any blow.
+    EXPECT_FLOAT_EQ(WallFlashLeft(0.0f), 1.0f);
+    EXPECT_NEAR(WallFlashLeft(wallFlashSeconds / 2), 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(WallFlashLeft(wallFlashSeconds), 0.0f);
+    EXPECT_FLOAT_EQ(WallFlashLeft(-1.0f), 0.0f);
+    // The colour: white when whole and still, darker with every hit point lost, above white in a
+    // flash, and never darker than charred however far below 0 the wall went.
+    EXPECT_EQ(WallTint(1000, 1000, 0.0f), glm::vec4(1.0f));
+    float previous = 2.0f;
+    for (int32_t current : {1000, 750, 500, 250, 0}) {
+        const float red = WallTint(current, 1000, 0.0f).r;
+        EXPECT_LT(red, previous) << current;
+        previous = red;
+    }
+    EXPECT_EQ(WallTint(-500, 1000, 0.0f), WallTint(0, 1000, 0.0f));
+    EXPECT_GT(WallTint(1000, 1000, 1.0f).r, 1.0f);
+    EXPECT_GT(WallTint(100, 1000, 0.5f).g, WallTint(100, 1000, 0.0f).g);
+    EXPECT_FLOAT_EQ(WallTint(100, 1000, 0.0f).a, 1.0f);
 }
 
 TEST(DetectionRulesTest, LanesRunEvenlyAcrossTheField) {

@@ -702,6 +702,91 @@ TEST_F(ContentCheck, PopupsThatStopTheGameStandAboveEveryOtherScreen) {
     }
 }
 
+// The end of a wave is what the player must answer next: its popup stands over any dialogue
+// still on screen (the greeting of the battle may outlast a short wave).
+TEST_F(ContentCheck, TheEndOfAWaveStandsAboveEveryDialogue) {
+    int highestDialogue = std::numeric_limits<int>::min();
+    for (const auto& entry :
+         fs::recursive_directory_iterator(contentRoot / "templates" / "dialogues")) {
+        if (entry.path().extension() != ".json") continue;
+        auto doc = nlohmann::json::parse(datatest::ReadFile(entry.path()), nullptr, false, true);
+        ASSERT_FALSE(doc.is_discarded()) << entry.path();
+        for (const auto& c : doc.value("components", nlohmann::json::array())) {
+            if (c.value("type", "") == "Canvas")
+                highestDialogue = std::max(highestDialogue, c.value("sortingOrder", 0));
+        }
+    }
+    ASSERT_NE(highestDialogue, std::numeric_limits<int>::min());
+    int ends = 0;
+    for (const auto& [file, order] : CanvasOrdersOfTemplates()) {
+        if (file.rfind("Popup_BattleEnd", 0) != 0) continue;
+        ++ends;
+        EXPECT_GT(order, highestDialogue) << file << " opens under a dialogue";
+    }
+    EXPECT_EQ(ends, 2) << "the victory and the defeat popups";
+}
+
+// A rectangle's bottom and top in canvas units from the bottom of the 1080 x 1920 reference
+// screen, for a root rect transform of a screen canvas.
+std::pair<float, float> VerticalSpanOnReferenceScreen(const nlohmann::json& rectTransform) {
+    const float screen = 1920.0f;
+    auto at = [&](const char* key, int i, float fallback) {
+        const auto& v = rectTransform.value(key, nlohmann::json::array());
+        return v.size() > static_cast<size_t>(i) ? v[static_cast<size_t>(i)].get<float>()
+                                                 : fallback;
+    };
+    const float anchorLow = at("anchorMin", 1, 0.5f) * screen;
+    const float anchorHigh = at("anchorMax", 1, 0.5f) * screen;
+    const float height = anchorHigh - anchorLow + at("sizeDelta", 1, 100.0f);
+    const float pivotAt = anchorLow + (anchorHigh - anchorLow) * at("pivot", 1, 0.5f) +
+                          at("anchoredPosition", 1, 0.0f);
+    const float bottom = pivotAt - height * at("pivot", 1, 0.5f);
+    return {bottom, bottom + height};
+}
+
+nlohmann::json RootRectTransformOf(const fs::path& file) {
+    auto doc = nlohmann::json::parse(datatest::ReadFile(file), nullptr, false, true);
+    for (const auto& c : doc.value("components", nlohmann::json::array())) {
+        if (c.value("type", "") == "RectTransform") return c;
+    }
+    return nlohmann::json::object();
+}
+
+// Dialogues that open while the horde comes on (the wave announcements, the tutorial's call to
+// use the lent skills) lie over the soldiers below the wall, where no creature walks, and above
+// the skill bar, whose buttons the player needs most then: never over the field itself.
+TEST_F(ContentCheck, DialoguesOpenedMidWaveLeaveTheFieldAndTheSkillsFree) {
+    const auto bar = nlohmann::json::parse(
+        datatest::ReadFile(contentRoot / "templates/battle/ui/InBattleMenuCanvas.json"), nullptr,
+        false, true);
+    ASSERT_FALSE(bar.is_discarded());
+    float skillBarTop = 0.0f;
+    for (const auto& c : bar["children"][0]["components"]) {
+        if (c.value("type", "") == "RectTransform")
+            skillBarTop = VerticalSpanOnReferenceScreen(c).second;
+    }
+    ASSERT_GT(skillBarTop, 300.0f);
+    // The field seen over the wall: from the top of the wall (about 780 units up on the
+    // reference screen in every camera view) to under the top bar.
+    const float fieldBottom = 780.0f;
+    for (const char* name : {"Dialogue_Wave_ZombieHorde", "Dialogue_Wave_ZombieGiant",
+                             "Dialogue_Wave_ZombieBoomer", "Tutorial_DefensiveWall_InBattle_2"}) {
+        SCOPED_TRACE(name);
+        const fs::path file =
+            contentRoot / "templates/dialogues/Frontline" / (std::string(name) + ".json");
+        auto doc = nlohmann::json::parse(datatest::ReadFile(file), nullptr, false, true);
+        ASSERT_FALSE(doc.is_discarded());
+        std::string bubble;
+        for (const auto& child : doc.value("children", nlohmann::json::array()))
+            bubble = child.value("template", bubble);
+        ASSERT_FALSE(bubble.empty()) << "the dialogue's bubble";
+        const auto [bottom, top] =
+            VerticalSpanOnReferenceScreen(RootRectTransformOf(contentRoot / bubble));
+        EXPECT_GE(bottom, skillBarTop) << bubble << " covers the skill bar";
+        EXPECT_LE(top, fieldBottom) << bubble << " covers the field";
+    }
+}
+
 // ----- assets named by the tables (checked once the art has been made) ----------------------
 
 TEST_F(ContentCheck, AssetsNamedByTheTablesExistWhereTheirFoldersAre) {

@@ -23,6 +23,7 @@ TEST(EnumsTest, NamesOfValuesThatSavesAndContentRelyOn) {
         {NameOf(static_cast<SceneState>(5)), "Mine"},
         {NameOf(AIState::Return_Enginner), "Return_Enginner"},
         {NameOf(ObjectTag::Effect_MotarProjectile), "Effect_MotarProjectile"},
+        {NameOf(ObjectTag::Effect_KillBlow), "Effect_KillBlow"},
         {NameOf(UserDataType_Mine::Saphire), "Saphire"},
         {NameOf(UserDataType_Farm::Pepper_2), "Pepper_2"},
         {NameOf(UserDataType_Farm::LastExitTime_Farm), "LastExitTime_Farm"},
@@ -31,7 +32,7 @@ TEST(EnumsTest, NamesOfValuesThatSavesAndContentRelyOn) {
         EXPECT_EQ(c.actual, c.expected);
     EXPECT_EQ(engine::EnumCount<UserDataType>(), 156u);
     EXPECT_EQ(engine::EnumCount<WeaponName>(), 29u);
-    EXPECT_EQ(engine::EnumCount<ObjectTag>(), 29u);
+    EXPECT_EQ(engine::EnumCount<ObjectTag>(), 31u);
 }
 
 TEST(EnumsTest, ParsingIsExactAndCaseSensitive) {

@@ -117,21 +117,26 @@ TEST(SkillLevels, OnlyAWholeNumberOtherThanZeroIsBought) {
 
 TEST(CooldownOverlay, IsFullAfterAUseHalfwayAtHalfTimeAndEmptyWhenReady) {
     const float inf = std::numeric_limits<float>::infinity();
+    // `seconds` is what the button writes over the overlay: whole seconds left, rounded up.
     struct Case {
         float counter;
         float cooldown;
         float fill;
         bool over;
+        const char* seconds;
     };
     const Case cases[] = {
-        {0.0f, 10.0f, 1.0f, false}, {5.0f, 10.0f, 0.5f, false}, {9.9f, 10.0f, 0.01f, false},
-        {10.0f, 10.0f, 0.0f, true}, {inf, 10.0f, 0.0f, true},   {-1.0f, 10.0f, 1.0f, false},
-        {0.0f, 0.0f, 0.0f, true},   {inf, 0.0f, 0.0f, true},
+        {0.0f, 10.0f, 1.0f, false, "10"},  {5.0f, 10.0f, 0.5f, false, "5"},
+        {4.5f, 10.0f, 0.55f, false, "6"},  {9.9f, 10.0f, 0.01f, false, "1"},
+        {10.0f, 10.0f, 0.0f, true, ""},    {inf, 10.0f, 0.0f, true, ""},
+        {-1.0f, 10.0f, 1.0f, false, "10"}, {0.0f, 0.0f, 0.0f, true, ""},
+        {inf, 0.0f, 0.0f, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.counter) + " of " + std::to_string(c.cooldown));
         EXPECT_NEAR(CooldownFill(c.counter, c.cooldown), c.fill, 1e-5f);
         EXPECT_EQ(CooldownOver(c.counter, c.cooldown), c.over);
+        EXPECT_EQ(CooldownSecondsText(c.counter, c.cooldown), c.seconds);
     }
 }
 

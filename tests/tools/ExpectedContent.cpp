@@ -198,6 +198,7 @@ const std::vector<std::string>& EffectClips() {
                                                "Zombie_Die_01",
                                                "Larva_Screech",
                                                "Wall_Hit_01",
+                                               "Kill_Hit",
                                                "Electric_Zap",
                                                "Grenade_Throw",
                                                "Mortar_Launch",

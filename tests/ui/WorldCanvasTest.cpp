@@ -250,5 +250,48 @@ TEST(WorldCanvasBatchTest, HundredsOfBarsWithLabelsDrawInTwoCalls) {
     scene.RemoveSystem(&ui);
 }
 
+// Labels over figures that stand together: nearest first, each is lifted by its own height above
+// the ones already placed, at most twice; one that still has no room stays and fades. Labels that
+// do not keep apart overlap as they are.
+TEST_F(WorldCanvasTest, LabelsThatKeepApartStackOverEachOtherOrFade) {
+    struct Label {
+        float z;  // all at the same screen point, nearest first
+        bool keepApart;
+        float lifted;  // pixels above its own point
+        float alpha;
+    };
+    const Label labels[] = {
+        {0.0f, true, 0.0f, 1.0f},   {0.5f, true, 20.0f, 1.0f},
+        {1.0f, true, 40.0f, 1.0f},  {1.5f, true, 0.0f, Canvas::keepApartFade},
+        {2.0f, false, 0.0f, 1.0f},
+    };
+    std::vector<Image*> images;
+    for (const Label& l : labels) {
+        // Farther points are scaled out from the eye, so they land on the same screen point.
+        const float k = (10.0f + l.z) / 10.0f;
+        images.push_back(Bar(glm::vec3(1.0f * k, 0.5f * k, -10.0f + 10.0f * k)));
+        images.back()->GetObject().Parent()->GetComponent<Canvas>()->keepApart = l.keepApart;
+    }
+    Frame();
+    const auto& entries = ui.Collect();
+    const glm::vec3 p = camera->WorldToScreenPoint({1.0f, 0.5f, 0.0f});
+    for (size_t i = 0; i < std::size(labels); ++i) {
+        SCOPED_TRACE(i);
+        auto e = std::find_if(entries.begin(), entries.end(),
+                              [&](const auto& entry) { return entry.graphic == images[i]; });
+        ASSERT_NE(e, entries.end());
+        EXPECT_NEAR(e->rect.Center().x, p.x, 0.05f);
+        EXPECT_NEAR(e->rect.Center().y, kScreen.y - p.y - labels[i].lifted, 0.05f);
+        EXPECT_FLOAT_EQ(e->alpha, labels[i].alpha);
+    }
+    // Apart on screen, nothing moves.
+    images[1]->GetObject().Parent()->GetTransform().SetPosition({-2.0f, -1.0f, 0.5f});
+    Frame();
+    for (const auto& e : ui.Collect()) {
+        if (e.graphic != images[2]) continue;
+        EXPECT_NEAR(e.rect.Center().y, kScreen.y - p.y - 20.0f, 0.05f) << "one lift left";
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -315,6 +315,21 @@ Sound WallHit() {
     return s;
 }
 
+// A killing blow: a deep punch under a dry crack, short enough to sit on top of the shots.
+Sound KillHit() {
+    Noise n(120);
+    Biquad crackBand;
+    crackBand.Set(Biquad::Type::BandPass, 3200, 1.2, kRate);
+    Sound s = Synth(0.35, [=](double t) mutable {
+        float crack = crackBand.Process(n.White()) * Decay(t, 0.018) * 2.6f;
+        float grit = crackBand.Process(n.Unit() < 0.05f ? n.Range(-1, 1) : 0.0f) *
+                     Decay(t - 0.01, 0.09) * 1.5f;
+        return crack + grit;
+    });
+    MixInto(s, Drum(130, 45, 0.16, 0.6f, 121), 0.0, 1.2f);
+    return s;
+}
+
 Sound Zap() {
     Noise n(110);
     Osc buzz(Shape::Saw), hum(Shape::Square);
@@ -451,6 +466,7 @@ std::vector<Recipe> EffectRecipes() {
         {"Zombie_Die_01", G::Effect, ZombieDie},
         {"Larva_Screech", G::Effect, LarvaScreech},
         {"Wall_Hit_01", G::Effect, WallHit},
+        {"Kill_Hit", G::Effect, KillHit},
         {"Electric_Zap", G::Effect, Zap},
         {"Grenade_Throw", G::Effect, GrenadeThrow},
         {"Mortar_Launch", G::Effect, MortarLaunch},

@@ -39,6 +39,7 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("repairButton", repairButton);
     b.Field("repairCooltimeImage", repairCooltimeImage);
+    b.Field("repairCooltimeText", repairCooltimeText);
     b.Field("repairButtonCoolTime", repairButtonCoolTime);
     b.Field("repairButtonCoolTimeCounter", repairButtonCoolTimeCounter);
     b.Field("repairButton_Active", repairButton_Active);
@@ -46,6 +47,7 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("grenadeButton", grenadeButton);
     b.Field("grenadeCooltimeImage", grenadeCooltimeImage);
+    b.Field("grenadeCooltimeText", grenadeCooltimeText);
     b.Field("grenadeButtonCoolTime", grenadeButtonCoolTime);
     b.Field("grenadeButtonCoolTimeCounter", grenadeButtonCoolTimeCounter);
     b.Field("grenadeButton_Active", grenadeButton_Active);
@@ -53,6 +55,7 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("mortarButton", mortarButton);
     b.Field("mortarCooltimeImage", mortarCooltimeImage);
+    b.Field("mortarCooltimeText", mortarCooltimeText);
     b.Field("mortarButtonCooltime", mortarButtonCooltime);
     b.Field("mortarButtonCooltimeCounter", mortarButtonCooltimeCounter);
     b.Field("mortarButton_Active", mortarButton_Active);
@@ -60,6 +63,7 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("airstrikeButton", airstrikeButton);
     b.Field("airstrikeCooltimeImage", airstrikeCooltimeImage);
+    b.Field("airstrikeCooltimeText", airstrikeCooltimeText);
     b.Field("airstrikeButtonCooltime", airstrikeButtonCooltime);
     b.Field("airstrikeButtonCooltimeCounter", airstrikeButtonCooltimeCounter);
     b.Field("airstrikeButton_Active", airstrikeButton_Active);
@@ -67,6 +71,7 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 
     b.Field("electricFenceButton", electricFenceButton);
     b.Field("electricFenceCooltimeImage", electricFenceCooltimeImage);
+    b.Field("electricFenceCooltimeText", electricFenceCooltimeText);
     b.Field("electricFenceButtonCooltime", electricFenceButtonCooltime);
     b.Field("electricFenceButtonCooltimeCounter", electricFenceButtonCooltimeCounter);
     b.Field("electricFenceButton_Active", electricFenceButton_Active);
@@ -91,22 +96,23 @@ void InBattleMenuCanvas::Bind(engine::Binder& b) {
 }
 
 InBattleMenuCanvas::InBattleMenuCanvas()
-    : slots_{{BattleSkill::Grenade, &grenadeButton, &grenadeCooltimeImage, &grenadeButtonCoolTime,
-              &grenadeButtonCoolTimeCounter, &grenadeButton_Active, &grenadeSkillCost,
-              &grenadeSkillCost_Amount, &grenadeLock},
-             {BattleSkill::Repair, &repairButton, &repairCooltimeImage, &repairButtonCoolTime,
-              &repairButtonCoolTimeCounter, &repairButton_Active, &repairSkillCost,
-              &repairSkillCost_Amount, &repairLock},
-             {BattleSkill::Mortar, &mortarButton, &mortarCooltimeImage, &mortarButtonCooltime,
-              &mortarButtonCooltimeCounter, &mortarButton_Active, &mortarSkillCost,
-              &mortarSkillCost_Amount, &mortarLock},
+    : slots_{{BattleSkill::Grenade, &grenadeButton, &grenadeCooltimeImage, &grenadeCooltimeText,
+              &grenadeButtonCoolTime, &grenadeButtonCoolTimeCounter, &grenadeButton_Active,
+              &grenadeSkillCost, &grenadeSkillCost_Amount, &grenadeLock},
+             {BattleSkill::Repair, &repairButton, &repairCooltimeImage, &repairCooltimeText,
+              &repairButtonCoolTime, &repairButtonCoolTimeCounter, &repairButton_Active,
+              &repairSkillCost, &repairSkillCost_Amount, &repairLock},
+             {BattleSkill::Mortar, &mortarButton, &mortarCooltimeImage, &mortarCooltimeText,
+              &mortarButtonCooltime, &mortarButtonCooltimeCounter, &mortarButton_Active,
+              &mortarSkillCost, &mortarSkillCost_Amount, &mortarLock},
              {BattleSkill::Airstrike, &airstrikeButton, &airstrikeCooltimeImage,
-              &airstrikeButtonCooltime, &airstrikeButtonCooltimeCounter, &airstrikeButton_Active,
-              &airstrikeSkillCost, &airstrikeSkillCost_Amount, &airstrikeLock},
+              &airstrikeCooltimeText, &airstrikeButtonCooltime, &airstrikeButtonCooltimeCounter,
+              &airstrikeButton_Active, &airstrikeSkillCost, &airstrikeSkillCost_Amount,
+              &airstrikeLock},
              {BattleSkill::ElectricFence, &electricFenceButton, &electricFenceCooltimeImage,
-              &electricFenceButtonCooltime, &electricFenceButtonCooltimeCounter,
-              &electricFenceButton_Active, &electricFenceSkillCost, &electricFenceSkillCost_Amount,
-              &electricFenceLock}} {}
+              &electricFenceCooltimeText, &electricFenceButtonCooltime,
+              &electricFenceButtonCooltimeCounter, &electricFenceButton_Active,
+              &electricFenceSkillCost, &electricFenceSkillCost_Amount, &electricFenceLock}} {}
 
 InBattleMenuCanvas::Slot& InBattleMenuCanvas::SlotOf(BattleSkill skill) {
     return slots_[static_cast<size_t>(skill)];
@@ -300,6 +306,7 @@ void InBattleMenuCanvas::Update() {
             *s.counter = kReady;
             *s.active = true;
         }
+        if (*s.cooltimeText) (*s.cooltimeText)->text = CooldownSecondsText(*s.counter, *s.cooldown);
     }
 }
 

@@ -2,9 +2,9 @@
 // The battle's skill bar at the bottom of the screen: the wall's level and hit points, and five
 // skill buttons (grenade, repair, mortar, airstrike, electric fence), each with its price in
 // gold, a lock while the skill is not bought and a cooldown overlay that empties as the skill
-// becomes ready again. A press buys the skill with in-battle gold and starts it; the automatic
-// entries press a button only when it can be pressed. Purchases are possible only while a wave
-// runs.
+// becomes ready again, with the whole seconds still to wait written over it. A press buys the skill
+// with in-battle gold and starts it; the automatic entries press a button only when it can be
+// pressed. Purchases are possible only while a wave runs.
 #include <limits>
 #include <string>
 
@@ -45,6 +45,7 @@ public:
 
     engine::Button* repairButton = nullptr;
     engine::Image* repairCooltimeImage = nullptr;
+    engine::Text* repairCooltimeText = nullptr;
     float repairButtonCoolTime = 0.0f;
     float repairButtonCoolTimeCounter = kReady;
     bool repairButton_Active = true;
@@ -52,6 +53,7 @@ public:
 
     engine::Button* grenadeButton = nullptr;
     engine::Image* grenadeCooltimeImage = nullptr;
+    engine::Text* grenadeCooltimeText = nullptr;
     float grenadeButtonCoolTime = 0.0f;
     float grenadeButtonCoolTimeCounter = kReady;
     bool grenadeButton_Active = true;
@@ -59,6 +61,7 @@ public:
 
     engine::Button* mortarButton = nullptr;
     engine::Image* mortarCooltimeImage = nullptr;
+    engine::Text* mortarCooltimeText = nullptr;
     float mortarButtonCooltime = 0.0f;
     float mortarButtonCooltimeCounter = kReady;
     bool mortarButton_Active = true;
@@ -66,6 +69,7 @@ public:
 
     engine::Button* airstrikeButton = nullptr;
     engine::Image* airstrikeCooltimeImage = nullptr;
+    engine::Text* airstrikeCooltimeText = nullptr;
     float airstrikeButtonCooltime = 0.0f;
     float airstrikeButtonCooltimeCounter = kReady;
     bool airstrikeButton_Active = true;
@@ -73,6 +77,7 @@ public:
 
     engine::Button* electricFenceButton = nullptr;
     engine::Image* electricFenceCooltimeImage = nullptr;
+    engine::Text* electricFenceCooltimeText = nullptr;
     float electricFenceButtonCooltime = 0.0f;
     float electricFenceButtonCooltimeCounter = kReady;
     bool electricFenceButton_Active = true;
@@ -143,6 +148,7 @@ private:
         BattleSkill skill;
         engine::Button** button;
         engine::Image** cooltimeImage;
+        engine::Text** cooltimeText;
         float* cooldown;
         float* counter;
         bool* active;

@@ -158,6 +158,12 @@ bool CooldownOver(float counter, float cooldown) {
     return counter / cooldown >= 1.0f;
 }
 
+std::string CooldownSecondsText(float counter, float cooldown) {
+    if (CooldownOver(counter, cooldown)) return {};
+    const float left = cooldown - std::max(counter, 0.0f);
+    return std::to_string(std::max(1, static_cast<int32_t>(std::ceil(left))));
+}
+
 std::string SkillCostText(int32_t price) {
     return std::to_string(price) + "G";
 }

@@ -43,6 +43,9 @@ bool SkillBought(std::string_view level, UserDataType key, std::string& error);
 float CooldownFill(float counter, float cooldown);
 // Whether the cooldown is over (the skill is ready again).
 bool CooldownOver(float counter, float cooldown);
+// The whole seconds still to wait, rounded up (a cooldown with 0.2 s left still says 1), written
+// over the overlay; empty once the cooldown is over.
+std::string CooldownSecondsText(float counter, float cooldown);
 
 // The cost text: the price followed by "G".
 std::string SkillCostText(int32_t price);
