@@ -40,9 +40,13 @@ void EngineerAI::OnDestroy() {
 }
 
 void EngineerAI::Start() {
-    if (LanguageManager* language = LanguageManager::Instance()) {
-        repairTextString = language->GetName("Repair");
-    }
+    auto fetch = [this] {
+        if (LanguageManager* language = LanguageManager::Instance()) {
+            repairTextString = language->GetName("Repair");
+        }
+    };
+    fetch();
+    language_.Follow(fetch);
     currentState = AIState::MoveToTarget_Engineer;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/core/Enums.h"
+#include "game/core/LanguageFollow.h"
 #include "game/core/ObjectPooler.h"
 
 namespace game {
@@ -38,6 +39,7 @@ public:
     void WaveEnd();
 
 private:
+    LanguageFollow language_;  // the "Repair" word follows the language
     void Repair();
     bool subscribed_ = false;
 };

@@ -101,6 +101,7 @@ void PlayerUnitController::Awake() {
 void PlayerUnitController::Start() {
     gameBattleManager = GameBattleManager::Current();
     FetchTexts();
+    language_.Follow([this] { Retranslate(); });
     if (anim) anim->SetFloat("CycleOffset", GameRandom().Range(0.0f, 2.0f));
 }
 
@@ -112,6 +113,19 @@ void PlayerUnitController::OnDestroy() {
         scenes->waveEndEvent.Unsubscribe(this, &PlayerUnitController::PushDataToDatabase);
         scenes->returnFromEquipmentEvent.Unsubscribe(
             this, &PlayerUnitController::ReInitializeFromEquipment);
+    }
+}
+
+void PlayerUnitController::Retranslate() {
+    textsFetched_ = false;
+    FetchTexts();
+    LanguageManager* language = LanguageManager::Instance();
+    if (!dataManager || !language) return;
+    unitData.name = language->GetName(dataManager->ReadUserData(KeysOf(unitType)[0]));
+    if (uiRankDisplay) {
+        if (auto* rank = uiRankDisplay->GetComponentInChildren<UnitRankDisplay>(true)) {
+            rank->Initialize(unitData.level, unitData.name);
+        }
     }
 }
 

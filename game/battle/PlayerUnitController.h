@@ -10,6 +10,7 @@
 
 #include "game/battle/WeaponAssets.h"
 #include "game/core/Enums.h"
+#include "game/core/LanguageFollow.h"
 #include "game/core/Singleton.h"
 #include "game/data/TableRecords.h"
 
@@ -101,12 +102,15 @@ private:
     bool BuildModel(const std::string& weaponName, const WeaponData& row);
     void UpdateDisplays();
     void FetchTexts();
+    // The floating words and the soldier's name on its label, in the language just chosen.
+    void Retranslate();
     int32_t QuickSlot() const;
     void SetAnimatorSpeed();
 
     engine::Ref<engine::GameObject> model_;
     bool subscribed_ = false;
     bool textsFetched_ = false;
+    LanguageFollow language_;
 };
 
 }  // namespace game

@@ -68,15 +68,12 @@ void HireRewardCanvas::Start() {
             subscribedWaves_ = true;
         }
     }
-    if (LanguageManager* language = LanguageManager::Instance()) {
-        waitingTextString = language->GetName("Waiting");
-        rewardTextString = language->GetName("Reward");
-        hireTextString =
-            mode == Mode::Residential ? language->GetName("Accept") : language->GetName("Hire");
-        currentNumberTextString = mode == Mode::Residential ? language->GetName("CurrentPopulation")
-                                                            : language->GetName("CurrentNumber");
-        maxReachedTextString = language->GetName("MaxReached");
-    }
+    FetchTexts();
+    language_.Follow([this] {
+        FetchTexts();
+        UpdateRewardAmount();
+        UpdateWorkerAmount();
+    });
     workplaceManager = GetScene().FindWithTag("WorkplaceManager");
     farmManager = GetScene().FindWithTag("FarmManager");
     residentialManager = GetScene().FindWithTag("ResidentialManager");
@@ -94,6 +91,18 @@ void HireRewardCanvas::Start() {
     UpdateRewardAmount();
     UpdateWorkerAmount();
     Update();  // the reward button's state from the first frame on
+}
+
+void HireRewardCanvas::FetchTexts() {
+    LanguageManager* language = LanguageManager::Instance();
+    if (!language) return;
+    waitingTextString = language->GetName("Waiting");
+    rewardTextString = language->GetName("Reward");
+    hireTextString =
+        mode == Mode::Residential ? language->GetName("Accept") : language->GetName("Hire");
+    currentNumberTextString = mode == Mode::Residential ? language->GetName("CurrentPopulation")
+                                                        : language->GetName("CurrentNumber");
+    maxReachedTextString = language->GetName("MaxReached");
 }
 
 void HireRewardCanvas::OnDestroy() {

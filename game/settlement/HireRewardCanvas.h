@@ -10,6 +10,7 @@
 // a thousand, without taking anyone free.
 #include <string>
 
+#include "game/core/LanguageFollow.h"
 #include "game/core/UIBase.h"
 #include "game/data/Purse.h"
 #include "game/settlement/HireRewardRules.h"
@@ -74,6 +75,9 @@ public:
     void UnHideAll();
 
 private:
+    // The panel's words in the current language.
+    void FetchTexts();
+    LanguageFollow language_;
     void SetGroup(engine::CanvasGroup* group, bool on);
     void Refuse(std::string_view dialogue);
     // Whether the purse took the price. Otherwise the refusal its answer calls for: the click,

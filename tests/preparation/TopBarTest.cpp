@@ -1,10 +1,14 @@
 // The top bar in the battle scene: its two layouts, the speed cycle with pause and force end,
-// the automatic chain of waves, the weapon slots and the equip-display toggle.
+// the automatic chain of waves, the weapon slots and the equip-display toggle; the battle's texts
+// written from code change language with the settings, at once.
 #include "engine/ui/Image.h"
 #include "game/battle/PlayerUnitController.h"
 #include "game/battle/ui/ForceEndBattlePopupCanvas.h"
+#include "game/battle/ui/InBattleMenuCanvas.h"
 #include "game/battle/ui/InBattleTopCanvas.h"
 #include "game/battle/ui/PausePopupCanvas.h"
+#include "game/core/LanguageManager.h"
+#include "game/preparation/UIRankDisplay.h"
 #include "tests/preparation/FrontlineFixture.h"
 
 namespace game {
@@ -44,6 +48,28 @@ TEST_F(TopBarTest, ShowsThePreparationLayoutBetweenWavesAndTheBattleLayoutDuring
     battle->goldGained = 7;
     battle->BattleLocalResourceUpdateEvent_Invoke();
     EXPECT_EQ(TextOf(top->goldAmountText), std::to_string(battle->startGold + 7));
+}
+
+// The settings change the language in the middle of a wave (from the pause popup): "Wave 1", the
+// wall's "Level 1" and the soldiers' names change with it, without waiting for a refresh.
+TEST_F(TopBarTest, TextsWrittenFromCodeChangeLanguageAtOnce) {
+    ASSERT_TRUE(ToBattle());
+    Press(Top()->startWaveButton);
+    Frames(2);
+    InBattleMenuCanvas* bar = Find<InBattleMenuCanvas>();
+    UIRankDisplay* label = Find<UIRankDisplay>();
+    ASSERT_TRUE(bar && label);
+    LanguageManager* languages = LanguageManager::Instance();
+    const std::string nameKey = Saved("Unit_01_Name");
+    using LM = LanguageManager::LanguageMode;
+    for (LM mode : {LM::Korean, LM::Russian, LM::English}) {
+        SCOPED_TRACE(NameOf(mode));
+        languages->SetLanguage(mode);
+        EXPECT_EQ(TextOf(Top()->nextWaveText), languages->GetName("Wave") + " 1");
+        EXPECT_EQ(TextOf(bar->defensiveWallLevel_text), languages->GetName("Level") + " 1");
+        EXPECT_EQ(TextOf(label->nameText), languages->GetName(nameKey));
+    }
+    EXPECT_EQ(TextOf(Top()->nextWaveText), "Wave 1");
 }
 
 TEST_F(TopBarTest, TheChosenSpeedHoldsAcrossPauseForceEndAndWaves) {

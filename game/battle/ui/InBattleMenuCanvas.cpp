@@ -128,6 +128,7 @@ GameBattleManager* InBattleMenuCanvas::Battle() const {
 }
 
 void InBattleMenuCanvas::Start() {
+    language_.Follow([this] { Retranslate(); });
     stateAtStart_ = TutorialLink::Current();
     dataManager = DataManager::Instance();
     SkillCostUpdate();
@@ -425,13 +426,23 @@ void InBattleMenuCanvas::UpdateDefensiveWall(std::string_view level, std::string
         levelStringText = language->GetName("Level");
         defensiveWallStringText = language->GetName("DefensiveWall");
     }
-    if (defensiveWallLevel_text)
-        defensiveWallLevel_text->text = levelStringText + " " + std::string(level);
+    wallLevel_ = std::string(level);
+    if (defensiveWallLevel_text) defensiveWallLevel_text->text = levelStringText + " " + wallLevel_;
     if (defensiveWallHealth_current_text) {
         defensiveWallHealth_current_text->text = std::string(current) + "/" + std::string(max);
     }
     defensiveWallHealth_max = std::string(max);
     if (defensiveWallProgressBar) defensiveWallProgressBar->fillAmount = 1.0f;
+}
+
+void InBattleMenuCanvas::Retranslate() {
+    if (LanguageManager* language = LanguageManager::Instance()) {
+        levelStringText = language->GetName("Level");
+        defensiveWallStringText = language->GetName("DefensiveWall");
+    }
+    if (defensiveWallLevel_text && !wallLevel_.empty())
+        defensiveWallLevel_text->text = levelStringText + " " + wallLevel_;
+    SkillCostUpdate();
 }
 
 void InBattleMenuCanvas::UpdateDefensiveWall(std::string_view current) {

@@ -10,6 +10,7 @@
 
 #include "game/battle/BattleScreens.h"
 #include "game/battle/ui/SkillBarRules.h"
+#include "game/core/LanguageFollow.h"
 #include "game/core/UIBase.h"
 
 namespace engine {
@@ -165,7 +166,12 @@ private:
     void Unsubscribe();
     GameBattleManager* Battle() const;
 
+    // The wall's words and the "Free" of lent skills again, in the language just chosen.
+    void Retranslate();
+
     Slot slots_[battleSkillCount];
+    std::string wallLevel_;  // the level the wall display was last set up with
+    LanguageFollow language_;
     engine::Ref<engine::Component> battleRef_;
     bool subscribed_ = false;
     bool tutorialSubscribed_ = false;

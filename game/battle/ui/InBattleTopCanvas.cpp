@@ -94,6 +94,7 @@ engine::GameObject* InBattleTopCanvas::Make(const AssetPtr& asset) {
 }
 
 void InBattleTopCanvas::Start() {
+    language_.Follow([this] { UpdateData(); });
     gameBattleManager = GameBattleManager::Current();
     battleRef_.Reset(gameBattleManager);
     gameSceneManager = GameSceneManager::Instance();

@@ -11,6 +11,7 @@
 
 #include "engine/core/AssetCatalogue.h"
 #include "game/battle/BattleScreens.h"
+#include "game/core/LanguageFollow.h"
 #include "game/core/UIBase.h"
 
 namespace engine {
@@ -105,6 +106,8 @@ public:
     void Tutorial_DefensiveWall_BattleEnded();
 
 private:
+    // "Wave N" follows the language.
+    LanguageFollow language_;
     GameBattleManager* Battle() const;
     engine::GameObject* Make(const AssetPtr& asset);
     void ShowAutoState();
