@@ -94,7 +94,16 @@ void BattleFeedback::ShedSplinters(float dt) {
     engine::Random& random = GameRandom();
     const glm::vec3 centre =
         battle_->Barrier() ? battle_->Barrier()->GetTransform().Position() : glm::vec3(0.0f);
-    WallHitAt(centre + glm::vec3(random.Range(-kHalfLength, kHalfLength), 0.0f, 0.0f));
+    const glm::vec3 at = centre + glm::vec3(random.Range(-kHalfLength, kHalfLength), 0.0f, 0.0f);
+    WallHitAt(at);
+    const int32_t stage = WallDamageStage(health.Current(), health.Max());
+    if (WallBurns(stage) && (bursts_++ % 2) == 0) {
+        if (ObjectPooler* pooler = ObjectPooler::Instance()) {
+            pooler->SpawnFromPool(ObjectTag::Effect_WallBurn,
+                                  glm::vec3(at.x, random.Range(kLowY, kHighY), kFaceZ),
+                                  glm::quat(1, 0, 0, 0), 1.0f);
+        }
+    }
 }
 
 void BattleFeedback::WallStruck() {

@@ -8,7 +8,7 @@ namespace game {
 namespace {
 
 // What the wall's colour goes toward when nothing is left of it, and what a blow lifts it to.
-constexpr glm::vec4 kCharred{0.42f, 0.34f, 0.3f, 1.0f};
+constexpr glm::vec4 kCharred{0.22f, 0.16f, 0.15f, 1.0f};
 constexpr glm::vec4 kFlash{1.9f, 1.6f, 1.35f, 1.0f};
 
 float HealthFraction(int32_t current, int32_t max) {
@@ -37,6 +37,10 @@ float WallFlashLeft(float sinceBlow) {
 glm::vec4 WallTint(int32_t current, int32_t max, float flash) {
     const glm::vec4 worn = glm::mix(kCharred, glm::vec4(1.0f), HealthFraction(current, max));
     return glm::mix(worn, kFlash, std::clamp(flash, 0.0f, 1.0f));
+}
+
+bool WallBurns(int32_t stage) {
+    return stage >= 3;
 }
 
 float WallSparkInterval(int32_t stage) {

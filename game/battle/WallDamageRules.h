@@ -1,7 +1,7 @@
 #pragma once
 // How the wall shows what it has taken: its wood or stone darkens and chars as its hit points
-// fall, it flashes bright for a moment when a blow lands, and the more it is broken the more often
-// splinters and sparks fly from it while the wave runs.
+// fall, it flashes bright for a moment when a blow lands, the more it is broken the more often
+// splinters and sparks fly from it while the wave runs, and nearly broken it burns.
 #include <cstdint>
 
 #include <glm/vec4.hpp>
@@ -25,5 +25,8 @@ glm::vec4 WallTint(int32_t current, int32_t max, float flash);
 // Seconds between two bursts of splinters from the broken wall at a damage stage; 0 at stage 0
 // (a whole wall sheds nothing).
 float WallSparkInterval(int32_t stage);
+// Whether the wall burns at a damage stage: below a quarter of its hit points every other burst
+// of splinters also sets a flame on it.
+bool WallBurns(int32_t stage);
 
 }  // namespace game

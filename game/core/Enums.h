@@ -349,9 +349,11 @@ enum class ObjectTag : int32_t {
     Larva_02 = 26,
     Larva_03 = 27,
     Effect_FlameThrower = 28,
-    // Splinters and dust off the wall where a blow lands, and the burst of a killing blow.
+    // Splinters and dust off the wall where a blow lands, the burst of a killing blow, and the
+    // flames of a wall nearly broken.
     Effect_WallHit = 29,
     Effect_KillBlow = 30,
+    Effect_WallBurn = 31,
 };
 
 // Clips of the common audio set.
@@ -722,7 +724,7 @@ struct engine::EnumNames<game::WeaponCategory> {
 
 template <>
 struct engine::EnumNames<game::ObjectTag> {
-    static constexpr std::array<std::string_view, 31> names = {
+    static constexpr std::array<std::string_view, 32> names = {
         "None",
         "BG_Audio",
         "OneShot_Audio",
@@ -754,6 +756,7 @@ struct engine::EnumNames<game::ObjectTag> {
         "Effect_FlameThrower",
         "Effect_WallHit",
         "Effect_KillBlow",
+        "Effect_WallBurn",
     };
 };
 

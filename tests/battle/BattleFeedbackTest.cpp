@@ -1,6 +1,7 @@
 // What the player sees of blows and kills: the wall flashes when struck and stays darker the
 // lower its hit points, splinters fly where a creature's blow lands and, from a broken wall,
-// more often the more it is broken; a killing blow bursts and cracks where the creature fell.
+// more often the more it is broken, and a wall nearly broken burns; a killing blow bursts and
+// cracks where the creature fell.
 #include <cmath>
 
 #include "engine/core/Audio.h"
@@ -113,25 +114,32 @@ TEST_F(BattleFeedbackTest, SplintersFlyWhereABlowLandsAndOftenerFromABrokenWall)
         const char* what;
         int32_t current;
         int least, most;
+        int leastFlames, mostFlames;
     };
     const Case cases[] = {
-        {"whole", max, 0, 0},
-        {"under three quarters", max * 7 / 10, 2, 3},
-        {"under a quarter", max / 5, 10, 12},
+        {"whole", max, 0, 0, 0, 0},
+        {"under three quarters", max * 7 / 10, 2, 3, 0, 0},
+        {"under a quarter", max / 5, 10, 12, 5, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         battle->Wall().Set(c.current, max);
-        int bursts = 0;
+        int bursts = 0, flames = 0;
         size_t before = Active(ObjectTag::Effect_WallHit).size();
+        size_t flamesBefore = Active(ObjectTag::Effect_WallBurn).size();
         for (int frame = 0; frame < 4 * 60; ++frame) {
             Frames(1);
             const size_t now = Active(ObjectTag::Effect_WallHit).size();
             if (now > before) bursts += static_cast<int>(now - before);
             before = now;
+            const size_t flamesNow = Active(ObjectTag::Effect_WallBurn).size();
+            if (flamesNow > flamesBefore) flames += static_cast<int>(flamesNow - flamesBefore);
+            flamesBefore = flamesNow;
         }
         EXPECT_GE(bursts, c.least);
         EXPECT_LE(bursts, c.most);
+        EXPECT_GE(flames, c.leastFlames);
+        EXPECT_LE(flames, c.mostFlames);
     }
     // Between waves a broken wall sheds nothing.
     battle->BackToIdleState();

@@ -348,6 +348,7 @@ TEST(WallDamageRulesTest, TheWallDarkensFlashesAndShedsMoreTheMoreItIsBroken) {
         SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.max));
         EXPECT_EQ(WallDamageStage(c.current, c.max), c.stage);
         EXPECT_FLOAT_EQ(WallSparkInterval(c.stage), c.splinterEvery);
+        EXPECT_EQ(WallBurns(c.stage), c.stage == 3);
     }
     // The flash: whole at the blow, gone after its time, none before any blow.
     EXPECT_FLOAT_EQ(WallFlashLeft(0.0f), 1.0f);

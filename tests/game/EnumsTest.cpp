@@ -32,7 +32,7 @@ TEST(EnumsTest, NamesOfValuesThatSavesAndContentRelyOn) {
         EXPECT_EQ(c.actual, c.expected);
     EXPECT_EQ(engine::EnumCount<UserDataType>(), 156u);
     EXPECT_EQ(engine::EnumCount<WeaponName>(), 29u);
-    EXPECT_EQ(engine::EnumCount<ObjectTag>(), 31u);
+    EXPECT_EQ(engine::EnumCount<ObjectTag>(), 32u);
 }
 
 TEST(EnumsTest, ParsingIsExactAndCaseSensitive) {
