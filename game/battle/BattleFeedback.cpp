@@ -1,5 +1,8 @@
 #include "game/battle/BattleFeedback.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/scene/MeshRenderer.h"
@@ -13,11 +16,13 @@
 namespace game {
 namespace {
 
-// The wall's face lies at z = 0 with the horde on the +z side; splinters fly from just in front
-// of it, between the foot and the top of the lowest wall.
-constexpr float kFaceZ = 0.15f;
-constexpr float kLowY = 0.3f;
-constexpr float kHighY = 1.1f;
+// The wall stands from z = -1.2 to its face at z = 0, the horde on the +z side. Splinters and
+// flames show on the soldiers' side, where the camera looks from, between the foot and the top
+// of the lowest wall, and fly toward the camera (the effects' +z turned to -z).
+constexpr float kFaceZ = -1.35f;
+constexpr float kLowY = 0.4f;
+constexpr float kHighY = 1.15f;
+const glm::quat kTowardCamera = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
 // How far along the wall (either side of its middle) splinters of a broken wall fly from.
 constexpr float kHalfLength = 14.0f;
 
@@ -101,7 +106,7 @@ void BattleFeedback::ShedSplinters(float dt) {
         if (ObjectPooler* pooler = ObjectPooler::Instance()) {
             pooler->SpawnFromPool(ObjectTag::Effect_WallBurn,
                                   glm::vec3(at.x, random.Range(kLowY, kHighY), kFaceZ),
-                                  glm::quat(1, 0, 0, 0), 1.0f);
+                                  kTowardCamera, 1.0f);
         }
     }
 }
@@ -119,9 +124,8 @@ void BattleFeedback::WallHitAt(glm::vec3 at) {
     ObjectPooler* pooler = ObjectPooler::Instance();
     if (!pooler) return;
     const float y = GameRandom().Range(kLowY, kHighY);
-    // Splinters fly toward the horde, away from the wall's face.
-    pooler->SpawnFromPool(ObjectTag::Effect_WallHit, glm::vec3(at.x, y, kFaceZ),
-                          glm::quat(1, 0, 0, 0), 1.0f);
+    pooler->SpawnFromPool(ObjectTag::Effect_WallHit, glm::vec3(at.x, y, kFaceZ), kTowardCamera,
+                          1.0f);
 }
 
 void BattleFeedback::CreatureFell(glm::vec3 at) {

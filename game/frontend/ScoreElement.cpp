@@ -25,7 +25,10 @@ void ScoreElement::LateUpdate() {
 
 void ScoreElement::Initialize(const std::string& rank, const std::string& displayName,
                               const std::string& value, bool myself, bool admin) {
-    if (rankText) rankText->text = rank;
+    if (rankText) {
+        rankText->text = rank;
+        rankText->color = RankColor(rank);
+    }
     if (displayNameText) displayNameText->text = displayName;
     if (valueText) valueText->text = value;
     if (myself && frame) frame->color = selectedColor;
@@ -34,6 +37,13 @@ void ScoreElement::Initialize(const std::string& rank, const std::string& displa
         if (adminImage) adminImage->GetObject().SetActive(true);
         if (displayNameText) displayNameText->color = glm::vec4(1.0f, 0.0f, 0.0f, 1.0f);
     }
+}
+
+glm::vec4 ScoreElement::RankColor(std::string_view rank) {
+    if (rank == "1") return {1.0f, 0.8f, 0.25f, 1.0f};
+    if (rank == "2") return {0.86f, 0.89f, 0.94f, 1.0f};
+    if (rank == "3") return {0.9f, 0.58f, 0.32f, 1.0f};
+    return glm::vec4(1.0f);
 }
 
 }  // namespace game

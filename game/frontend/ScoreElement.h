@@ -1,8 +1,10 @@
 #pragma once
 // One row of the ranking list: rank, name and value; the player's own row carries the selection
-// colour, the developers' row a badge and a red name.
+// colour, the developers' row a badge and a red name; the first three ranks are written in gold,
+// silver and bronze.
 #include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 
@@ -31,6 +33,9 @@ public:
 
     void Initialize(const std::string& rank, const std::string& displayName,
                     const std::string& value, bool myself, bool admin);
+
+    // The colour a rank is written in: gold, silver and bronze for the first three, else white.
+    static glm::vec4 RankColor(std::string_view rank);
 };
 
 }  // namespace game

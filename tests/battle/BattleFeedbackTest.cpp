@@ -99,9 +99,10 @@ TEST_F(BattleFeedbackTest, SplintersFlyWhereABlowLandsAndOftenerFromABrokenWall)
     StartWave();
     HoldTheHordeBack();
     Frames(1);
-    // A creature's blow at x = 6: splinters there, just in front of the wall's face.
+    // A creature's blow at x = 6: splinters there, on the soldiers' side of the wall where the
+    // camera sees them.
     battle->GiveDamageToBarrier(5, glm::vec3(6.0f, 0.0f, 0.6f));
-    EXPECT_EQ(ActiveNear(ObjectTag::Effect_WallHit, 6.0f, 0.0f, 0.5f), 1);
+    EXPECT_EQ(ActiveNear(ObjectTag::Effect_WallHit, 6.0f, -1.35f, 0.5f), 1);
     // A blow from an explosion has no point of its own: the flash and sound only.
     battle->GiveDamageToBarrier(5);
     EXPECT_EQ(Active(ObjectTag::Effect_WallHit).size(), 1u);

@@ -226,10 +226,18 @@ TEST_F(RankingWorld, TheOwnRowCarriesTheSelectionColourOthersKeepTheirFrame) {
     Load("population", 2);
     auto* first = list->Children()[0]->GetComponent<game::ScoreElement>();
     auto* second = list->Children()[1]->GetComponent<game::ScoreElement>();
+    EXPECT_NE(second->selectedColor, plainFrame) << "the own row stands out";
     EXPECT_EQ(first->frame->color, plainFrame);
-    EXPECT_EQ(second->frame->color, glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(myRow->frame->color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(second->frame->color, second->selectedColor);
+    EXPECT_EQ(myRow->frame->color, myRow->selectedColor);
     EXPECT_FALSE(first->adminImage->GetObject().ActiveSelf());
+    // The first ranks in medal colours, the rest in white.
+    EXPECT_EQ(first->rankText->color, game::ScoreElement::RankColor("1"));
+    EXPECT_EQ(second->rankText->color, game::ScoreElement::RankColor("2"));
+    EXPECT_NE(game::ScoreElement::RankColor("1"), game::ScoreElement::RankColor("2"));
+    EXPECT_NE(game::ScoreElement::RankColor("2"), game::ScoreElement::RankColor("3"));
+    EXPECT_EQ(game::ScoreElement::RankColor("4"), glm::vec4(1.0f));
+    EXPECT_EQ(game::ScoreElement::RankColor("12"), glm::vec4(1.0f));
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ const std::vector<SpriteSpec>& Sprites() {
         s.push_back({"ui/GlowFrame", 128, 128, false});
         s.push_back({"ui/Button", 256, 128, false});
         s.push_back({"ui/Bar", 256, 64, false});
+        s.push_back({"ui/RankRow", 512, 96, false});
         for (const char* p : {"Portrait_Commander", "Portrait_Engineer", "Portrait_Refugee"})
             s.push_back({std::string("ui/") + p, 512, 512, false});
         s.push_back({"ui/Logo", 1024, 512, false});

@@ -138,6 +138,27 @@ Canvas Bar(int w, int h) {
     return c;
 }
 
+// A ranking row: a bevelled plate with a recessed well at its left for the rank and a thin
+// engraved line under the top edge, light and neutral so the row's tint gives its colour.
+Canvas RankRow(int w, int h) {
+    Canvas c(w, h);
+    const float r = 20;
+    Path plate;
+    plate.RoundRect(3, 3, w - 6.0f, h - 6.0f, r);
+    c.Fill(plate, Paint::Linear({0, 3}, {0, h - 3.0f},
+                                {{0, Hex(0xf4f0e8)}, {0.55f, Hex(0xdcd6ca)}, {1, Hex(0xa8a296)}}));
+    Path well;
+    well.RoundRect(12, 12, h * 1.25f, h - 24.0f, r - 8);
+    c.Fill(well, Hex(0x4a463e, 0.55f), Blend::Atop);
+    Path line;
+    line.RoundRect(h * 1.25f + 24, 10, w - h * 1.25f - 40, 3, 1.5f);
+    c.Fill(line, Hex(0xffffff, 0.6f), Blend::Atop);
+    Path edge;
+    edge.RoundRect(4, 4, w - 8.0f, h - 8.0f, r - 1);
+    c.Stroke(edge, 3, Hex(0x6a6458));
+    return c;
+}
+
 Canvas CircleSprite(int w, int h) {
     Canvas c(w, h);
     Path p;
@@ -308,6 +329,7 @@ std::vector<SpriteJob> UiSprites() {
     jobs.push_back(Job("Button", 256, 128, Button));
     jobs.push_back(Job("Panel", 256, 256, Panel));
     jobs.push_back(Job("Bar", 256, 64, Bar));
+    jobs.push_back(Job("RankRow", 512, 96, RankRow));
     jobs.push_back(Job("Circle", 256, 256, CircleSprite));
     jobs.push_back(Job("CooldownMask", 256, 256, CooldownMask));
     jobs.push_back(Job("Arrow", [] { return Glyph([](Canvas& c) { ArrowShape(c, 1); }); }));
