@@ -36,7 +36,7 @@ std::vector<LayoutProblem> CheckLayout(UiSystem& ui, const LayoutCheckOptions& o
     const float pixelsPerReference = Input::Get().screenSize.x / options.referenceWidth;
     const float minTouch = options.minTouch * pixelsPerReference;
     for (const UiSystem::Entry& e : ui.Collect()) {
-        if (e.world || e.alpha <= 0.0f) continue;
+        if (e.alpha <= 0.0f) continue;
         const GameObject& object = e.graphic->GetObject();
         if (auto* text = dynamic_cast<Text*>(e.graphic)) {
             if (text->text.empty() || text->color.a <= 0.0f) continue;

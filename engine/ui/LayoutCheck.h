@@ -1,8 +1,9 @@
 #pragma once
 // What a player would see as a broken screen, measured on the interface as it is laid out now:
 // a text that runs out of its box, is cut off or breaks a word across lines, and a button too
-// small to touch. Screen-space canvases only; the screen size is the interface's current one,
-// and the touch size is given in pixels of a 540-pixel-wide screen (scaled to the real width).
+// small to touch. Screen-space and world-space canvases alike (the labels and buttons over
+// figures); the screen size is the interface's current one, and the touch size is given in pixels
+// of a 540-pixel-wide screen (scaled to the real width).
 #include <string>
 #include <vector>
 
