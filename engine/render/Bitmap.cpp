@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -48,29 +49,80 @@ Bitmap Bitmap::Load(const std::string& path, std::string* error) {
     return Decode(bytes.data(), bytes.size(), path, error);
 }
 
-Bitmap Bitmap::Decode(const uint8_t* bytes, size_t size, const std::string& name,
-                      std::string* error) {
+namespace {
+
+// The size a picture's header claims, checked against Bitmap::maxSide; false with the error.
+bool ReadSize(const uint8_t* bytes, size_t size, const std::string& name, int& w, int& h,
+              std::string* error) {
     if (size == 0) {
         if (error) *error = "image '" + name + "': the file is empty";
-        return {};
+        return false;
     }
     if (size > static_cast<size_t>(INT32_MAX)) {
         if (error) *error = "image '" + name + "' is too large a file";
-        return {};
+        return false;
     }
-    int w = 0, h = 0, n = 0;
+    int n = 0;
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) {
         const char* why = stbi_failure_reason();
         if (error) *error = "image '" + name + "' is corrupt: " + (why ? why : "unknown format");
-        return {};
+        return false;
     }
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+    if (w <= 0 || h <= 0 || w > Bitmap::maxSide || h > Bitmap::maxSide) {
         if (error) {
             *error = "image '" + name + "' claims " + std::to_string(w) + "x" + std::to_string(h) +
-                     " pixels; at most " + std::to_string(maxSide) + " a side is read";
+                     " pixels; at most " + std::to_string(Bitmap::maxSide) + " a side is read";
         }
-        return {};
+        return false;
     }
+    return true;
+}
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// Walks a PNG's chunks (length, type, data, check sum): each must lie inside the file, the first
+// must be the header, one must hold pixel data and the last must be the end marker.
+bool CheckPngChunks(const uint8_t* bytes, size_t size, const std::string& name,
+                    std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = "image '" + name + "' is corrupt: " + why;
+        return false;
+    };
+    size_t at = sizeof(kPngSignature);
+    bool first = true, pixels = false;
+    while (at < size) {
+        if (size - at < 12) return fail("cut short inside a chunk");
+        const uint32_t length = BigEndian32(bytes + at);
+        const std::string_view type(reinterpret_cast<const char*>(bytes + at + 4), 4);
+        if (length > size - at - 12)
+            return fail("cut short inside its " + std::string(type) + " chunk");
+        if (first && type != "IHDR") return fail("the first chunk is not the header");
+        first = false;
+        pixels = pixels || type == "IDAT";
+        at += 12 + static_cast<size_t>(length);
+        if (type == "IEND") return pixels ? true : fail("no pixel data");
+    }
+    return fail("cut short: no end marker");
+}
+
+}  // namespace
+
+bool Bitmap::ReadHeader(const uint8_t* bytes, size_t size, const std::string& name, int& width,
+                        int& height, std::string* error) {
+    if (!ReadSize(bytes, size, name, width, height, error)) return false;
+    const bool png = size >= sizeof(kPngSignature) &&
+                     std::memcmp(bytes, kPngSignature, sizeof(kPngSignature)) == 0;
+    return !png || CheckPngChunks(bytes, size, name, error);
+}
+
+Bitmap Bitmap::Decode(const uint8_t* bytes, size_t size, const std::string& name,
+                      std::string* error) {
+    int w = 0, h = 0, n = 0;
+    if (!ReadSize(bytes, size, name, w, h, error)) return {};
     stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
     if (!data) {
         const char* why = stbi_failure_reason();

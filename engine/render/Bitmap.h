@@ -28,6 +28,12 @@ struct Bitmap {
     static Bitmap Load(const std::string& path, std::string* error);
     static Bitmap Decode(const uint8_t* bytes, size_t size, const std::string& name,
                          std::string* error);
+    // Reads a picture's size from its header without decoding a pixel, refusing what Decode
+    // would refuse before decoding (not a picture, a side over maxSide). A PNG's chunks are
+    // walked too: a file cut short, or whose chunks do not run from its header to its end
+    // marker, is refused. What is left to find only by decoding is damage inside the pixels.
+    static bool ReadHeader(const uint8_t* bytes, size_t size, const std::string& name, int& width,
+                           int& height, std::string* error);
     bool SavePng(const std::string& path, std::string* error) const;
 };
 

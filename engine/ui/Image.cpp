@@ -54,14 +54,16 @@ void Image::Draw(UiPainter& painter, const UiRect& screenRect, float alpha, floa
     const glm::vec4 c = DrawColor(alpha);
     if (c.a <= 0.0f) return;
     const TextureHandle tex = s ? painter.TextureFor(*s) : TextureHandle{};
+    // A picture whose pixels could not be decoded draws nothing (its error is logged once),
+    // rather than a plain box where the picture should be.
+    if (s && !s->Empty() && painter.Device() && !tex) return;
     UiRect r = screenRect;
-    if (preserveAspect && s && !s->image.Empty()) {
-        r = AspectFit(r, static_cast<float>(s->image.width) / static_cast<float>(s->image.height));
+    if (preserveAspect && s && !s->Empty()) {
+        r = AspectFit(r, static_cast<float>(s->Width()) / static_cast<float>(s->Height()));
     }
     if (type == ImageType::Sliced && s && s->border != glm::vec4(0.0f)) {
         // Nine patches: border in image pixels, drawn at canvas scale.
-        const glm::vec2 img{static_cast<float>(s->image.width),
-                            static_cast<float>(s->image.height)};
+        const glm::vec2 img{static_cast<float>(s->Width()), static_cast<float>(s->Height())};
         const float xs[4] = {r.min.x, r.min.x + s->border.x * scale, r.max.x - s->border.z * scale,
                              r.max.x};
         const float ys[4] = {r.min.y, r.min.y + s->border.w * scale, r.max.y - s->border.y * scale,

@@ -92,11 +92,12 @@ void UiPainter::Submit() {
 }
 
 TextureHandle UiPainter::TextureFor(const Sprite& sprite) {
-    if (!device_ || sprite.image.Empty()) return {};
+    if (!device_ || sprite.Empty()) return {};
     auto it = sprites_.find(sprite.identity.Id());
     if (it != sprites_.end()) return it->second.texture;
-    Bitmap flipped = sprite.image;
-    flipped.FlipVertically();  // v = 0 at the image's bottom, as every texture of ours
+    Bitmap flipped = sprite.Image();  // decoded here, at the picture's first draw
+    if (flipped.Empty()) return {};   // damaged inside its pixels (logged once)
+    flipped.FlipVertically();         // v = 0 at the image's bottom, as every texture of ours
     TextureDesc desc{flipped.width, flipped.height, TextureFormat::RGBA8};
     TextureHandle t = device_->CreateTexture(desc, flipped.pixels.data());
     sprites_.emplace(sprite.identity.Id(), SpriteTexture{t, sprite.identity.Token()});

@@ -28,7 +28,8 @@ public:
     // Hands the batch to the device as overlay draws.
     void Submit();
 
-    // The texture of `sprite`, made on first use (none without a device or for an empty image).
+    // The texture of `sprite`, made on first use, when its pixels are decoded (none without a
+    // device, for an empty image or for one whose pixels could not be decoded).
     TextureHandle TextureFor(const Sprite& sprite);
     // Sprite textures held now (destroyed sprites' ones go at the next Begin).
     size_t SpriteTextureCount() const { return sprites_.size(); }

@@ -66,10 +66,9 @@ void TutorialGlowButton::SlicePicture() {
 
 std::shared_ptr<const engine::Sprite> TutorialGlowButton::Sliced(const engine::Sprite* picture,
                                                                  float border) {
-    if (!picture || picture->image.Empty()) return nullptr;
+    if (!picture || picture->Empty()) return nullptr;
     // A border wider than half the picture would cross itself: keep it inside.
-    const float half =
-        0.5f * static_cast<float>(std::min(picture->image.width, picture->image.height));
+    const float half = 0.5f * static_cast<float>(std::min(picture->Width(), picture->Height()));
     const float b = std::clamp(border, 0.0f, half);
     auto sliced = std::make_shared<engine::Sprite>(*picture);
     sliced->border = glm::vec4(b);

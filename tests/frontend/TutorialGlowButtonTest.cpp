@@ -187,9 +187,7 @@ TEST_F(FittedGlowTest, AGlowNotToldToFitKeepsItsOwnRectangle) {
 TEST(GlowPicture, IsSlicedAsACopyWithItsBorderKeptInsideHalfThePicture) {
     engine::Sprite picture;
     picture.name = "GlowFrame";
-    picture.image.width = 128;
-    picture.image.height = 96;
-    picture.image.pixels.assign(128 * 96 * 4, 255);
+    picture.SetImage(engine::Bitmap{128, 96, std::vector<uint8_t>(128 * 96 * 4, 255)});
     struct Case {
         float border;
         float kept;
@@ -199,8 +197,8 @@ TEST(GlowPicture, IsSlicedAsACopyWithItsBorderKeptInsideHalfThePicture) {
         auto sliced = TutorialGlowButton::Sliced(&picture, c.border);
         ASSERT_TRUE(sliced);
         EXPECT_EQ(sliced->border, glm::vec4(c.kept));
-        EXPECT_EQ(sliced->image.width, 128);
-        EXPECT_EQ(sliced->image.pixels, picture.image.pixels);
+        EXPECT_EQ(sliced->Width(), 128);
+        EXPECT_EQ(&sliced->Image(), &picture.Image()) << "the copy shares the picture's pixels";
         EXPECT_NE(sliced.get(), &picture);
     }
     EXPECT_EQ(picture.border, glm::vec4(0.0f)) << "the shared picture is left as it is";

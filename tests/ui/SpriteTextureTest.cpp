@@ -14,9 +14,7 @@ namespace {
 // A sprite of one colour, `w` x `h` pixels.
 void Paint(Sprite& s, const char* name, int w, int h) {
     s.name = name;
-    s.image.width = w;
-    s.image.height = h;
-    s.image.pixels.assign(static_cast<size_t>(w * h * 4), 200);
+    s.SetImage(Bitmap{w, h, std::vector<uint8_t>(static_cast<size_t>(w * h * 4), 200)});
 }
 
 // How the second sprite comes to lie where the first one did.
