@@ -1,10 +1,11 @@
-// Sampling a baked clip: texel (vertex, row) of a position and a normal texture. A clip takes
-// `frames` rows from `firstRow`; its sample f holds normalised clip time f / frames. A looping
-// clip wraps from its last sample to its first; a clip that does not loop holds its last sample.
-// A texture of one texel (none bound), or no frames, leaves the mesh's own vertex as it is.
-void BakedPoseRows(sampler2D positions, sampler2D normals, float phase, bool loop, int firstRow,
-                   int frames, inout vec3 position, inout vec3 normal) {
-    ivec2 size = textureSize(positions, 0);
+// Sampling a baked clip: texel (vertex, row) of a pose texture holds the vertex's position and
+// normal (BakedPoseTexel), so a sample is one texel read and a pose between two samples two. A
+// clip takes `frames` rows from `firstRow`; its sample f holds normalised clip time f / frames. A
+// looping clip wraps from its last sample to its first; a clip that does not loop holds its last
+// sample. A texture of one texel (none bound), or no frames, leaves the mesh's own vertex as it is.
+void BakedPoseRows(highp usampler2D poses, float phase, bool loop, int firstRow, int frames,
+                   inout vec3 position, inout vec3 normal) {
+    ivec2 size = textureSize(poses, 0);
     if ((size.x <= 1 && size.y <= 1) || frames <= 0) return;
     int v = gl_VertexID;
     if (v >= size.x) return;
@@ -25,15 +26,15 @@ void BakedPoseRows(sampler2D positions, sampler2D normals, float phase, bool loo
     }
     f0 = min(f0 + firstRow, size.y - 1);
     f1 = min(f1 + firstRow, size.y - 1);
-    position = mix(texelFetch(positions, ivec2(v, f0), 0).xyz,
-                   texelFetch(positions, ivec2(v, f1), 0).xyz, t);
-    normal = mix(texelFetch(normals, ivec2(v, f0), 0).xyz,
-                 texelFetch(normals, ivec2(v, f1), 0).xyz, t);
+    vec3 p0, n0, p1, n1;
+    BakedPoseTexel(poses, ivec2(v, f0), p0, n0);
+    BakedPoseTexel(poses, ivec2(v, f1), p1, n1);
+    position = mix(p0, p1, t);
+    normal = mix(n0, n1, t);
 }
 
 // A texture holding one clip in all its rows.
-void BakedPose(sampler2D positions, sampler2D normals, float phase, bool loop,
-               inout vec3 position, inout vec3 normal) {
-    BakedPoseRows(positions, normals, phase, loop, 0, textureSize(positions, 0).y, position,
-                  normal);
+void BakedPose(highp usampler2D poses, float phase, bool loop, inout vec3 position,
+               inout vec3 normal) {
+    BakedPoseRows(poses, phase, loop, 0, textureSize(poses, 0).y, position, normal);
 }

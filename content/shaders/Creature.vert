@@ -1,6 +1,5 @@
 // Creatures of one kind drawn as instances, animated from their baked clips: run, attack and
-// death stacked in one pair of textures (rows from _ClipRows.x, .y, .z; _ClipFrames samples
-// each). Per instance (instanced attributes):
+// death stacked in one pose texture (rows from _ClipRows.x, .y, .z; _ClipFrames samples each). Per instance (instanced attributes):
 //   i_model   object to world
 //   i_data    (_StartTime, _TimeOffset, _HueShift, _Electric)
 //   i_color   (_AttackPos, _DeathTime, 0, 0)
@@ -9,8 +8,7 @@
 // seconds, the loop its attacks keep step with), before that its run loop (_RunLength seconds);
 // from _DeathTime (when set above 0) it plays its death once and stays down. Only the clip's
 // place is chosen per figure: one set of texture reads whichever clip plays.
-uniform sampler2D _PosTex;
-uniform sampler2D _NormTex;
+uniform highp usampler2D _PoseTex;
 uniform vec4 _ClipRows;
 uniform vec4 _ClipFrames;
 uniform float _Length;
@@ -45,8 +43,8 @@ void main() {
     }
     vec3 position = a_position;
     vec3 normal = a_normal;
-    BakedPoseRows(_PosTex, _NormTex, phase, loop, int(_ClipRows[clip]), int(_ClipFrames[clip]),
-                  position, normal);
+    BakedPoseRows(_PoseTex, phase, loop, int(_ClipRows[clip]), int(_ClipFrames[clip]), position,
+                  normal);
     vec4 world = model * vec4(position, 1.0);
     v_worldPos = world.xyz;
     v_normal = mat3(model) * normal;

@@ -2,8 +2,7 @@
 // all playing one baked clip. Per instance: i_model (object to world) and i_data.x, the figure's
 // offset into the clip (0..1; 0 for records without one). The figure plays at
 // BakedPhase(_Time, _StartTime, _TimeOffset, _Length, i_data.x), the engine's one phase rule.
-uniform sampler2D _PosTex;
-uniform sampler2D _NormTex;
+uniform highp usampler2D _PoseTex;
 uniform float _Length;
 uniform float _StartTime;
 uniform float _TimeOffset;
@@ -23,7 +22,7 @@ void main() {
     vec3 position = a_position;
     vec3 normal = a_normal;
     float phase = BakedPhase(_Time, _StartTime, _TimeOffset, _Length, i_data.x);
-    BakedPose(_PosTex, _NormTex, phase, true, position, normal);
+    BakedPose(_PoseTex, phase, true, position, normal);
     vec4 world = model * vec4(position, 1.0);
     v_worldPos = world.xyz;
     v_normal = mat3(model) * normal;

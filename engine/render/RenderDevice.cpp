@@ -78,6 +78,7 @@ int BytesPerTexel(TextureFormat format) {
         case TextureFormat::RGBA8:
             return 4;
         case TextureFormat::RGBA16F:
+        case TextureFormat::RGBA16UI:
             return 8;
     }
     return 4;

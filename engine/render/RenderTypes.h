@@ -28,9 +28,10 @@ using BufferHandle = Handle<BufferTag>;
 using RenderTargetHandle = Handle<RenderTargetTag>;
 
 enum class TextureFormat : uint8_t {
-    R8,       // one channel, used for glyph atlases
-    RGBA8,    // colour images
-    RGBA16F,  // half-float data, used for baked vertex animation
+    R8,        // one channel, used for glyph atlases
+    RGBA8,     // colour images
+    RGBA16F,   // half-float data, used for baked vertex animation
+    RGBA16UI,  // four 16-bit unsigned integers, read as bits: a baked pose, one texel a vertex
 };
 
 enum class TextureFilter : uint8_t { Nearest, Linear };

@@ -69,6 +69,19 @@ layout(location = 8) in mat4 i_model;
 layout(location = 12) in vec4 i_data;
 layout(location = 13) in vec4 i_color;
 mat4 ModelMatrix() { return u_model * i_model; }
+
+// Texel `at` of a baked pose texture: the position from three half floats, the normal unfolded
+// from its octahedron (two signed bytes in the fourth channel).
+void BakedPoseTexel(highp usampler2D poses, ivec2 at, out vec3 position, out vec3 normal) {
+    uvec4 u = texelFetch(poses, at, 0);
+    position = vec3(unpackHalf2x16(u.x | (u.y << 16)), unpackHalf2x16(u.z).x);
+    vec2 e = unpackSnorm4x8(u.w).xy;
+    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
+    float fold = max(-n.z, 0.0);
+    n.x += n.x >= 0.0 ? -fold : fold;
+    n.y += n.y >= 0.0 ? -fold : fold;
+    normal = normalize(n);
+}
 )";
 
 const char* kLitVertex = R"(
@@ -135,12 +148,11 @@ void main() {
 }
 )";
 
-// Baked crowd: texel (vertex id, frame) of _PosTex/_NormTex holds the object-space position and
-// normal. The figure plays at BakedPhase(_Time, _StartTime, _TimeOffset, _Length, i_data.x), its
-// own offset into the clip being i_data.x (0..1).
+// Baked crowd: texel (vertex id, frame) of _PoseTex holds the object-space position and normal
+// (BakedPoseTexel). The figure plays at BakedPhase(_Time, _StartTime, _TimeOffset, _Length,
+// i_data.x), its own offset into the clip being i_data.x (0..1).
 const char* kCrowdVertex = R"(
-uniform sampler2D _PosTex;
-uniform sampler2D _NormTex;
+uniform highp usampler2D _PoseTex;
 uniform float _Length;
 uniform float _StartTime;
 uniform float _TimeOffset;
@@ -150,7 +162,7 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 void main() {
-    ivec2 size = textureSize(_PosTex, 0);
+    ivec2 size = textureSize(_PoseTex, 0);
     vec3 position = a_position;
     vec3 normal = a_normal;
     if (size.x > 1 || size.y > 1) {
@@ -161,10 +173,11 @@ void main() {
         int f1 = (f0 + 1) % size.y;
         float t = fract(f);
         int v = gl_VertexID % size.x;
-        position = mix(texelFetch(_PosTex, ivec2(v, f0), 0).xyz,
-                       texelFetch(_PosTex, ivec2(v, f1), 0).xyz, t);
-        normal = mix(texelFetch(_NormTex, ivec2(v, f0), 0).xyz,
-                     texelFetch(_NormTex, ivec2(v, f1), 0).xyz, t);
+        vec3 p0, n0, p1, n1;
+        BakedPoseTexel(_PoseTex, ivec2(v, f0), p0, n0);
+        BakedPoseTexel(_PoseTex, ivec2(v, f1), p1, n1);
+        position = mix(p0, p1, t);
+        normal = mix(n0, n1, t);
     }
     mat4 model = ModelMatrix();
     vec4 world = model * vec4(position, 1.0);
@@ -231,13 +244,24 @@ void main() { o_color = vec4(v_color.rgb, v_color.a * texture(_MainTex, v_uv).r)
 )";
 
 // One thread per (vertex, sample): thread (v, f) reads record f * VertCount + v and writes texel
-// (v, f) of both images. Records are six floats (position, normal) with no padding.
+// (v, f) of the three images. Records are six floats (position, normal) with no padding. The
+// pose is packed as VertexAnimation.h says (OctahedralNormal is its CPU twin).
 const char* kBakeCompute = R"(#version 310 es
 layout(local_size_x = 8, local_size_y = 8, local_size_z = 1) in;
 layout(std430, binding = 0) readonly buffer meshInfo { float records[]; };
 layout(rgba16f, binding = 0) writeonly uniform highp image2D OutPosition;
 layout(rgba16f, binding = 1) writeonly uniform highp image2D OutNormal;
+layout(rgba16ui, binding = 2) writeonly uniform highp uimage2D OutPose;
 uniform int VertCount;
+uint OctahedralNormal(vec3 n) {
+    float sum = abs(n.x) + abs(n.y) + abs(n.z);
+    if (!(sum > 0.0)) return 0u;
+    n /= sum;
+    vec2 e = n.xy;
+    if (n.z < 0.0)
+        e = (1.0 - abs(n.yx)) * vec2(n.x >= 0.0 ? 1.0 : -1.0, n.y >= 0.0 ? 1.0 : -1.0);
+    return packSnorm4x8(vec4(e, 0.0, 0.0)) & 0xFFFFu;
+}
 void CSMain() {
     ivec2 id = ivec2(gl_GlobalInvocationID.xy);
     ivec2 size = imageSize(OutPosition);
@@ -248,6 +272,10 @@ void CSMain() {
     vec3 n = vec3(records[base + 3], records[base + 4], records[base + 5]);
     imageStore(OutPosition, id, vec4(p, 1.0));
     imageStore(OutNormal, id, vec4(n, 0.0));
+    uint xy = packHalf2x16(p.xy);
+    imageStore(OutPose, id,
+               uvec4(xy & 0xFFFFu, xy >> 16, packHalf2x16(vec2(p.z, 0.0)) & 0xFFFFu,
+                     OctahedralNormal(n)));
 }
 void main() { CSMain(); }
 )";

@@ -11,6 +11,8 @@
 //   helpers     BulwarkLit(albedo, normal, worldPos), BulwarkFog(colour, worldPos),
 //               BakedPhase(time, startTime, timeOffset, length, loopOffset): the phase of a baked
 //               loop, (time - startTime - timeOffset) / length + loopOffset
+//               BakedPoseTexel(poses, texel, position, normal) (vertex stage): one texel of a
+//               baked pose texture unpacked (layout in VertexAnimation.h)
 // A program whose vertex stage reads i_model (or ModelMatrix()) can have equal plain draws merged
 // into one instanced call.
 #include <string>
@@ -23,10 +25,10 @@ struct BuiltinPrograms {
     ProgramHandle lit;      // lambert + ambient + rim, vertex colour x _Color x _MainTex, fog
     ProgramHandle unlit;    // _Color x _MainTex x vertex colour, fog
     ProgramHandle skinned;  // lit, skinned by up to 64 joints
-    ProgramHandle crowd;    // lit, instanced, animated from baked position/normal textures
+    ProgramHandle crowd;    // lit, instanced, animated from a baked pose texture
     ProgramHandle sprite;   // overlay quads: _MainTex x vertex colour
     ProgramHandle text;     // overlay glyph quads: _MainTex.r as coverage x vertex colour
-    ProgramHandle bake;     // compute "CSMain": vertex records into RGBA16F textures
+    ProgramHandle bake;     // compute "CSMain": vertex records into the baked textures
 };
 
 class ShaderLibrary {

@@ -1,6 +1,10 @@
 #pragma once
 // Baked vertex animation for crowds: a clip sampled at fixed steps into two half-float RGBA
-// textures, one texel per (vertex, sample) — positions in one, normals in the other.
+// textures, one texel per (vertex, sample) — positions in one, normals in the other — and the
+// pose texture the crowd programs read, where one texel holds both, so a sample is one fetch:
+//   red, green, blue  the position's x, y, z as half floats (the bits of each)
+//   alpha             the normal folded onto an octahedron, two signed bytes (x low, y high)
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,16 +32,25 @@ uint32_t BakeFrameCount(float clipLength);
 std::string BakedPositionName(std::string_view object, std::string_view clip);
 std::string BakedNormalName(std::string_view object, std::string_view clip);
 
+// The pose texture's alpha: `normal` (any length but zero; zero gives +z) folded onto the
+// octahedron |x| + |y| + |z| = 1, its lower half folded out over the corners, x and y rounded to
+// signed bytes as packSnorm4x8 does. The bake program writes the same bits.
+uint16_t OctahedralNormal(glm::vec3 normal);
+// The unit normal the crowd programs unfold from those bits.
+glm::vec3 NormalFromOctahedral(uint16_t bits);
+
 struct BakedClip {
     TextureHandle position;
     TextureHandle normal;
+    TextureHandle pose;  // RGBA16UI, the layout above
     uint32_t vertexCount = 0;
     uint32_t frames = 0;
 };
 
-// Uploads `records` (frame-major: record f * vertexCount + v), makes both textures (vertexCount
-// wide, frames high, RGBA16F, storage, cleared to zero) and writes them with one dispatch of the
-// bake compute program. The record buffer is released again. Gives empty textures on failure.
+// Uploads `records` (frame-major: record f * vertexCount + v), makes the three textures
+// (vertexCount wide, frames high, storage, cleared to zero: position and normal RGBA16F, the pose
+// RGBA16UI) and writes them with one dispatch of the bake compute program ("OutPosition",
+// "OutNormal", "OutPose"). The record buffer is released again. Gives empty textures on failure.
 BakedClip BakeVertexAnimation(RenderDevice& device, ProgramHandle bakeProgram,
                               std::span<const VertInfo> records, uint32_t vertexCount,
                               uint32_t frames, std::string* error);

@@ -17,6 +17,12 @@ bool HasGpu(const engine::RenderDevice* device) {
     return device && std::string_view(device->BackendName()) != "headless";
 }
 
+void DestroyTextures(engine::RenderDevice& device, const BakedAnimation& bake) {
+    for (engine::TextureHandle t : {bake.position, bake.normal, bake.pose}) {
+        if (t) device.Destroy(t);
+    }
+}
+
 }  // namespace
 
 BakedAnimationLibrary& BakedAnimationLibrary::Get() {
@@ -50,26 +56,21 @@ const BakedAnimation* BakedAnimationLibrary::Bake(engine::RenderDevice* device,
     if (device) {
         engine::BakedClip baked =
             engine::BakeVertexAnimation(*device, program, records, vertexCount, frames, error);
-        if (!baked.position || !baked.normal) {
-            if (baked.position) device->Destroy(baked.position);
-            if (baked.normal) device->Destroy(baked.normal);
-            return nullptr;
-        }
+        if (!baked.position) return nullptr;
         entry.bake.position = baked.position;
         entry.bake.normal = baked.normal;
+        entry.bake.pose = baked.pose;
     }
     if (!HasGpu(device) || keepCpuCopies_) {
         CpuBake cpu = BakeOnCpu(records, vertexCount, frames);
         entry.bake.cpuPosition = std::move(cpu.position);
         entry.bake.cpuNormal = std::move(cpu.normal);
+        entry.bake.cpuPose = std::move(cpu.pose);
     }
     const std::string key = Key(object, clip);
     auto it = bakes_.find(key);
     if (it != bakes_.end()) {
-        if (it->second.device) {
-            it->second.device->Destroy(it->second.bake.position);
-            it->second.device->Destroy(it->second.bake.normal);
-        }
+        if (it->second.device) DestroyTextures(*it->second.device, it->second.bake);
         it->second = std::move(entry);
     } else {
         it = bakes_.emplace(key, std::move(entry)).first;
@@ -175,15 +176,14 @@ const HalfTexture* BakedAnimationLibrary::CpuCopy(engine::TextureHandle texture)
         const BakedAnimation& b = entry.bake;
         if (b.position == texture && !b.cpuPosition.Empty()) return &b.cpuPosition;
         if (b.normal == texture && !b.cpuNormal.Empty()) return &b.cpuNormal;
+        if (b.pose == texture && !b.cpuPose.Empty()) return &b.cpuPose;
     }
     return nullptr;
 }
 
 void BakedAnimationLibrary::Clear() {
     for (auto& [key, entry] : bakes_) {
-        if (!entry.device) continue;
-        entry.device->Destroy(entry.bake.position);
-        entry.device->Destroy(entry.bake.normal);
+        if (entry.device) DestroyTextures(*entry.device, entry.bake);
     }
     bakes_.clear();
 }

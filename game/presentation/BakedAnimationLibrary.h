@@ -1,9 +1,10 @@
 #pragma once
 // Baked vertex-animation clips kept in memory under their texture names,
 // "{object}.{clip}.posTex" and "{object}.{clip}.normTex", for every renderer and crowd that
-// plays them. A clip is baked once: its records are uploaded, one compute dispatch writes both
-// textures, and nothing is read back. On the headless device (no GPU) the CPU bake fills a copy
-// of each texture instead, which exports and tests read.
+// plays them, with the pose texture the crowd programs read (position and normal in one texel,
+// engine/render/VertexAnimation.h). A clip is baked once: its records are uploaded, one compute
+// dispatch writes the three textures, and nothing is read back. On the headless device (no GPU) the
+// CPU bake fills a copy of each texture instead, which exports and tests read.
 //
 // The library holds device textures of the current render context; ClearPresentationCaches()
 // (PresentationCaches.h) drops them before that context goes away.
@@ -24,7 +25,7 @@ struct GltfModel;
 
 namespace game {
 
-// Where a clip lies in a bake: several clips of one model may share one pair of textures, stacked
+// Where a clip lies in a bake: several clips of one model may share one set of textures, stacked
 // row after row (the creature renderer's run, attack and death), so a figure samples one texture
 // whichever clip it plays.
 struct BakedSection {
@@ -39,6 +40,7 @@ struct BakedAnimation {
     std::string clip;                // the clip's name; stacked clips are named "Run+Attack+Die"
     engine::TextureHandle position;  // none without a device
     engine::TextureHandle normal;
+    engine::TextureHandle pose;  // what the crowd programs sample ("_PoseTex")
     uint32_t vertexCount = 0;
     uint32_t frames = 0;  // rows of the textures
     float length = 0.0f;  // seconds of one pass of the clip (the first clip when stacked)
@@ -46,6 +48,7 @@ struct BakedAnimation {
     // CPU copies, filled by the CPU bake (headless device, no device, or on request).
     HalfTexture cpuPosition;
     HalfTexture cpuNormal;
+    HalfTexture cpuPose;  // the pose texture's bits (not half floats in the normal channel)
 };
 
 class BakedAnimationLibrary {

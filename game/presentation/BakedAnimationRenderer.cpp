@@ -97,8 +97,7 @@ void BakedAnimationRenderer::UseCreatureMaterial() {
         if (!bake && asset && asset->model && !clips.empty())
             bake = library.StackedFromModel(object, *asset->model, meshIndex, clips, &error);
         if (bake) {
-            made->SetTexture("_PosTex", bake->position);
-            made->SetTexture("_NormTex", bake->normal);
+            made->SetTexture("_PoseTex", bake->pose);
             glm::vec4 rows(0.0f), frames(0.0f);
             for (const BakedSection& section : bake->sections) {
                 const int slot = section.clip == runClip      ? 0

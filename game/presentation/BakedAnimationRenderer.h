@@ -6,10 +6,10 @@
 // is drawn in one instanced call per frame (CreatureBatches), whatever their number.
 //
 // When it wakes it bakes (once per model) the clips `runClip`, `attackClip` and `dieClip` of its
-// model stacked in one texture pair ("{model}.Run+Attack+Die.posTex" / ".normTex") and draws with
-// the Creature program: the material's values stay ("_Length": the attack loop in seconds,
-// "_Color", ...); the textures, "_ClipRows", "_ClipFrames", "_RunLength" and "_DieLength" are
-// added. Per figure, read every frame from its property block (else the
+// model stacked in one bake ("{model}.Run+Attack+Die.posTex" / ".normTex") and draws with the
+// Creature program: the material's values stay ("_Length": the attack loop in seconds, "_Color",
+// ...); the bake's pose texture ("_PoseTex"), "_ClipRows", "_ClipFrames", "_RunLength" and
+// "_DieLength" are added. Per figure, read every frame from its property block (else the
 // material): "_StartTime", "_TimeOffset", "_HueShift", "_Electric", "_AttackPos", "_DeathTime".
 // The figure plays its run loop, its attack loop once its z is below "_AttackPos", and its
 // death once from "_DeathTime" (seconds since level load; 0 = alive), all at phase

@@ -101,8 +101,7 @@ bool MakeCrowdMaterial(const std::shared_ptr<engine::Material>& material,
 const BakedAnimation* ApplyBakedClip(engine::Material& material, std::string_view bakedObject,
                                      const std::shared_ptr<const engine::Asset>& model,
                                      int meshIndex, std::string_view clip, std::string* error,
-                                     std::string_view posName, std::string_view normName,
-                                     std::string_view lengthName) {
+                                     std::string_view poseName, std::string_view lengthName) {
     if (clip.empty()) return nullptr;
     BakedAnimationLibrary& library = BakedAnimationLibrary::Get();
     std::string object(bakedObject);
@@ -118,8 +117,7 @@ const BakedAnimation* ApplyBakedClip(engine::Material& material, std::string_vie
         }
         return nullptr;
     }
-    material.SetTexture(posName, bake->position);
-    material.SetTexture(normName, bake->normal);
+    material.SetTexture(poseName, bake->pose);
     if (!material.Has(lengthName)) material.SetFloat(lengthName, bake->length);
     return bake;
 }

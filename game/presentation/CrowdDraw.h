@@ -56,13 +56,12 @@ bool MakeCrowdMaterial(const std::shared_ptr<engine::Material>& material,
                        engine::Material& out, std::string* error);
 
 // The bake "{bakedObject}.{clip}" (baked now from the model when it is not there yet;
-// bakedObject empty: the model file's name), with its textures set on `material` as `posName`
-// and `normName` and, when the material has no `lengthName` value, the clip's length there.
+// bakedObject empty: the model file's name), with its pose texture set on `material` as
+// `poseName` and, when the material has no `lengthName` value, the clip's length there.
 const BakedAnimation* ApplyBakedClip(engine::Material& material, std::string_view bakedObject,
                                      const std::shared_ptr<const engine::Asset>& model,
                                      int meshIndex, std::string_view clip, std::string* error,
-                                     std::string_view posName = "_PosTex",
-                                     std::string_view normName = "_NormTex",
+                                     std::string_view poseName = "_PoseTex",
                                      std::string_view lengthName = "_Length");
 
 // The run's random generator (seeded from --seed), or the global one.

@@ -44,8 +44,9 @@ std::vector<engine::VertInfo> SampleClipRecords(const engine::GltfModel& model, 
 
 CpuBake BakeOnCpu(std::span<const engine::VertInfo> records, uint32_t vertexCount,
                   uint32_t frames) {
-    CpuBake out{HalfTexture(static_cast<int>(vertexCount), static_cast<int>(frames)),
-                HalfTexture(static_cast<int>(vertexCount), static_cast<int>(frames))};
+    const auto width = static_cast<int>(vertexCount);
+    const auto height = static_cast<int>(frames);
+    CpuBake out{HalfTexture(width, height), HalfTexture(width, height), HalfTexture(width, height)};
     for (uint32_t f = 0; f < frames; ++f) {
         for (uint32_t v = 0; v < vertexCount; ++v) {
             const size_t i = static_cast<size_t>(f) * vertexCount + v;
@@ -53,6 +54,11 @@ CpuBake BakeOnCpu(std::span<const engine::VertInfo> records, uint32_t vertexCoun
             const engine::VertInfo& r = records[i];
             out.position.Set(static_cast<int>(v), static_cast<int>(f), glm::vec4(r.position, 1.0f));
             out.normal.Set(static_cast<int>(v), static_cast<int>(f), glm::vec4(r.normal, 0.0f));
+            uint16_t* pose = &out.pose.texels[i * 4];
+            pose[0] = FloatToHalf(r.position.x);
+            pose[1] = FloatToHalf(r.position.y);
+            pose[2] = FloatToHalf(r.position.z);
+            pose[3] = engine::OctahedralNormal(r.normal);
         }
     }
     return out;

@@ -1,8 +1,8 @@
 #pragma once
 // The CPU side of the vertex-animation bake: a skinned model's clip sampled at fixed steps into
-// vertex records, and the bake of those records into the two half-float textures done on the
-// CPU, texel for texel what the compute program writes (position with w = 1, normal with
-// w = 0). The headless build uses the CPU bake; tests compare it with the GPU one.
+// vertex records, and the bake of those records into the baked textures done on the CPU, texel
+// for texel what the compute program writes (position with w = 1, normal with w = 0, and the
+// pose texture's bits). The headless build uses the CPU bake; tests compare it with the GPU one.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,9 +26,10 @@ std::vector<engine::VertInfo> SampleClipRecords(const engine::GltfModel& model, 
 struct CpuBake {
     HalfTexture position;
     HalfTexture normal;
+    HalfTexture pose;  // bits as engine/render/VertexAnimation.h lays them out
 };
 
-// The two textures (vertexCount wide, frames high) from frame-major records. Records missing at
+// The three textures (vertexCount wide, frames high) from frame-major records. Records missing at
 // the end leave their texels cleared to zero, as the compute program does.
 CpuBake BakeOnCpu(std::span<const engine::VertInfo> records, uint32_t vertexCount, uint32_t frames);
 

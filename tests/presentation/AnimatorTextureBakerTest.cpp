@@ -3,6 +3,7 @@
 // dispatch per clip with nothing read back, a clip per frame, and the bake's failures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "PresentationFixture.h"
@@ -82,6 +83,11 @@ TEST_F(AnimatorTextureBakerTest, FramesAreTheNextPowerOfTwoOfTheTwentiethsOfASec
             EXPECT_EQ(desc.format, engine::TextureFormat::RGBA16F);
             EXPECT_TRUE(desc.storage);
         }
+        const engine::TextureDesc pose = device.GetTextureDesc(bake->pose);
+        EXPECT_EQ(pose.width, 10);
+        EXPECT_EQ(pose.height, static_cast<int>(c.frames));
+        EXPECT_EQ(pose.format, engine::TextureFormat::RGBA16UI);
+        EXPECT_TRUE(pose.storage);
     }
 }
 
@@ -120,6 +126,16 @@ TEST_F(AnimatorTextureBakerTest, TexelsHoldThePoseAtEachSample) {
                 EXPECT_NEAR(glm::distance(glm::vec3(n), normal), 0.0f, 2e-3f)
                     << "frame " << f << " vertex " << v;
                 EXPECT_EQ(n.w, 0.0f);
+                // The pose texel the crowd programs read: the same half floats, and the normal
+                // within a degree once unfolded.
+                const uint16_t* bits = &bake->cpuPose.texels[(static_cast<size_t>(f) * 10 + v) * 4];
+                EXPECT_EQ(
+                    glm::vec3(HalfToFloat(bits[0]), HalfToFloat(bits[1]), HalfToFloat(bits[2])),
+                    glm::vec3(p))
+                    << "frame " << f << " vertex " << v;
+                EXPECT_GT(glm::dot(engine::NormalFromOctahedral(bits[3]), normal),
+                          std::cos(glm::radians(1.0f)))
+                    << "frame " << f << " vertex " << v;
             }
         }
     }
@@ -140,7 +156,7 @@ TEST_F(AnimatorTextureBakerTest, OneDispatchPerClipAndOneClipPerFrame) {
     EXPECT_EQ(device.CurrentStats().dispatches, 2u);
     // The record buffers were released again; only the textures stay.
     EXPECT_EQ(device.LiveBufferCount(), 0u);
-    EXPECT_EQ(device.LiveTextureCount(), 4u);
+    EXPECT_EQ(device.LiveTextureCount(), 6u);  // position, normal and pose of each clip
 }
 
 TEST(AnimatorTextureBakeDispatchTest, TheKernelGetsItsRecordsTexturesAndThreadGroups) {
@@ -168,6 +184,7 @@ TEST(AnimatorTextureBakeDispatchTest, TheKernelGetsItsRecordsTexturesAndThreadGr
         EXPECT_EQ(d.vertCount, 10);
         EXPECT_EQ(d.outPosition, bake->position);
         EXPECT_EQ(d.outNormal, bake->normal);
+        EXPECT_EQ(d.outPose, bake->pose);
         // Frame-major records: record f * V + v is vertex v at normalised time f / frames.
         ASSERT_EQ(d.records.size(), 10u * c.frames);
         const float length = model->FindClip(c.clip)->duration;

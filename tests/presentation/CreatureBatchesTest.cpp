@@ -93,15 +93,16 @@ TEST_F(CreatureBatchesTest, TheRendererIsTheCreaturesMeshRendererWithTheKindsBak
     EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_Length"), 1.2f);
     EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_RunLength"), 0.8f);
     EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_DieLength"), 1.5f);
-    // Run (0.8 s: 16 samples), attack (1.2 s: 32) and death (1.5 s: 32) stacked in one pair
-    // of textures, so a figure reads one texture whichever clip it plays.
+    // Run (0.8 s: 16 samples), attack (1.2 s: 32) and death (1.5 s: 32) stacked in one bake,
+    // so a figure reads one pose texture whichever clip it plays.
     BakedAnimationLibrary& library = BakedAnimationLibrary::Get();
     EXPECT_EQ(library.Size(), 1u);
-    EXPECT_EQ(r->sharedMaterial->GetTexture("_PosTex"),
-              library.Texture("Zombie.Run+Attack+Die.posTex"));
-    EXPECT_EQ(r->sharedMaterial->GetTexture("_NormTex"),
-              library.Texture("Zombie.Run+Attack+Die.normTex"));
-    EXPECT_TRUE(r->sharedMaterial->GetTexture("_PosTex"));
+    ASSERT_TRUE(library.Find("Zombie", "Run+Attack+Die"));
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_PoseTex"),
+              library.Find("Zombie", "Run+Attack+Die")->pose);
+    EXPECT_TRUE(r->sharedMaterial->GetTexture("_PoseTex"));
+    EXPECT_TRUE(library.Texture("Zombie.Run+Attack+Die.posTex"));
+    EXPECT_TRUE(library.Texture("Zombie.Run+Attack+Die.normTex"));
     EXPECT_EQ(r->sharedMaterial->GetVector("_ClipRows"), glm::vec4(0, 16, 48, 0));
     EXPECT_EQ(r->sharedMaterial->GetVector("_ClipFrames"), glm::vec4(16, 32, 32, 0));
     EXPECT_EQ(device.GetTextureDesc(library.Texture("Zombie.Run+Attack+Die.posTex")).height, 80);
@@ -119,6 +120,8 @@ TEST_F(CreatureBatchesTest, TheRendererIsTheCreaturesMeshRendererWithTheKindsBak
                                stacked->cpuPosition.texels.begin() + section.firstRow * row));
         EXPECT_TRUE(std::equal(alone->cpuNormal.texels.begin(), alone->cpuNormal.texels.end(),
                                stacked->cpuNormal.texels.begin() + section.firstRow * row));
+        EXPECT_TRUE(std::equal(alone->cpuPose.texels.begin(), alone->cpuPose.texels.end(),
+                               stacked->cpuPose.texels.begin() + section.firstRow * row));
     }
 }
 
@@ -288,9 +291,10 @@ TEST_F(CreatureBatchesTest, ACreatureTemplateNeedsOnlyTheLookAndTheRenderer) {
     EXPECT_EQ(r->mesh->Data().SubMeshCount(), 1u);  // the model's two primitives in one
     EXPECT_EQ(r->mesh->VertexCount(), 1188u);
     EXPECT_FLOAT_EQ(r->sharedMaterial->GetFloat("_Length"), 1.2f);
-    EXPECT_EQ(r->sharedMaterial->GetTexture("_PosTex"),
-              BakedAnimationLibrary::Get().Texture("M_Zombie_01.Run+Attack+Die.posTex"));
-    EXPECT_TRUE(r->sharedMaterial->GetTexture("_PosTex"));
+    const BakedAnimation* bake = BakedAnimationLibrary::Get().Find("M_Zombie_01", "Run+Attack+Die");
+    ASSERT_TRUE(bake);
+    EXPECT_EQ(r->sharedMaterial->GetTexture("_PoseTex"), bake->pose);
+    EXPECT_TRUE(r->sharedMaterial->GetTexture("_PoseTex"));
     const engine::FrameStats& stats = Frame();
     EXPECT_EQ(stats.drawCalls, 1u);
     EXPECT_EQ(stats.instances, 40u);

@@ -149,6 +149,26 @@ TEST_F(CrowdWindowTest, TheComputeBakeWritesWhatTheCpuComputes) {
                 }
                 EXPECT_EQ(differing, 0);
             }
+            // The pose texture: the same half floats (within the last bit) and the normal's
+            // two signed bytes within one step each (the octahedron's rounding).
+            HalfTexture gpuPose;
+            ASSERT_TRUE(ReadHalfTexture(*gpu->device, bake->pose, gpuPose, &error)) << error;
+            ASSERT_EQ(gpuPose.texels.size(), bake->cpuPose.texels.size());
+            int differing = 0;
+            for (size_t i = 0; i < gpuPose.texels.size(); ++i) {
+                const int g = gpuPose.texels[i];
+                const int c = bake->cpuPose.texels[i];
+                if (i % 4 < 3) {
+                    if (std::abs(g - c) > 1) ++differing;
+                } else {
+                    for (int shift : {0, 8}) {
+                        const auto gb = static_cast<int8_t>(static_cast<uint8_t>(g >> shift));
+                        const auto cb = static_cast<int8_t>(static_cast<uint8_t>(c >> shift));
+                        if (std::abs(gb - cb) > 1) ++differing;
+                    }
+                }
+            }
+            EXPECT_EQ(differing, 0);
         }
     }
 }
@@ -162,8 +182,7 @@ TEST_F(CrowdWindowTest, ABakedFigureStandsInThePoseOfItsPhase) {
     ASSERT_TRUE(bake) << error;
     engine::Material material(CrowdPrograms::Get(CrowdProgram::Crowd), "Arm");
     material.state.cull = engine::CullMode::None;
-    material.SetTexture("_PosTex", bake->position);
-    material.SetTexture("_NormTex", bake->normal);
+    material.SetTexture("_PoseTex", bake->pose);
     material.SetFloat("_Length", bake->length);
     material.SetColor("_Color", {1, 0.2f, 0.1f, 1});
     engine::RenderMesh mesh = engine::Mesh::FromImported(model->meshes[0]);
@@ -304,8 +323,7 @@ TEST_F(CrowdWindowTest, CrowdFiguresPlayThePhaseOfTheirTime) {
                          std::to_string(c.timeOffset));
             engine::Material material(p.program, "Square");
             material.state.cull = engine::CullMode::None;
-            material.SetTexture("_PosTex", clip.position);
-            material.SetTexture("_NormTex", clip.normal);
+            material.SetTexture("_PoseTex", clip.pose);
             material.SetFloat("_Length", c.length);
             material.SetFloat("_StartTime", c.startTime);
             material.SetFloat("_TimeOffset", c.timeOffset);
@@ -326,6 +344,7 @@ TEST_F(CrowdWindowTest, CrowdFiguresPlayThePhaseOfTheirTime) {
     device.Destroy(mesh);
     device.Destroy(clip.position);
     device.Destroy(clip.normal);
+    device.Destroy(clip.pose);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ public:
         engine::ProgramHandle program;
         glm::uvec3 groups{0};
         int vertCount = -1;
-        engine::TextureHandle outPosition, outNormal;
+        engine::TextureHandle outPosition, outNormal, outPose;
         std::vector<engine::VertInfo> records;  // the "meshInfo" buffer as it was bound
     };
 
@@ -69,6 +69,7 @@ protected:
             rec.vertCount = d.values->GetInt("VertCount", -1);
             rec.outPosition = d.values->GetTexture("OutPosition");
             rec.outNormal = d.values->GetTexture("OutNormal");
+            rec.outPose = d.values->GetTexture("OutPose");
             if (const BufferInfo* b = FindBuffer(d.values->GetBuffer("meshInfo").id)) {
                 rec.records.resize(b->shadow.size() / sizeof(engine::VertInfo));
                 std::memcpy(rec.records.data(), b->shadow.data(),

@@ -271,7 +271,7 @@ TEST_F(HeadlessDeviceTest, ComputeGroupSizeAndBakeDispatch) {
     device.BeginFrame();
     const size_t buffersBefore = device.LiveBufferCount();
     BakedClip clip = BakeVertexAnimation(device, programs.bake, records, 24, 32, &error);
-    ASSERT_TRUE(clip.position && clip.normal) << error;
+    ASSERT_TRUE(clip.position && clip.normal && clip.pose) << error;
     EXPECT_EQ(device.CurrentStats().dispatches, 1u);
     EXPECT_EQ(device.LiveBufferCount(), buffersBefore) << "the record buffer is released";
     const TextureDesc d = device.GetTextureDesc(clip.position);
@@ -279,6 +279,11 @@ TEST_F(HeadlessDeviceTest, ComputeGroupSizeAndBakeDispatch) {
     EXPECT_EQ(d.height, 32);
     EXPECT_EQ(d.format, TextureFormat::RGBA16F);
     EXPECT_TRUE(d.storage);
+    const TextureDesc pose = device.GetTextureDesc(clip.pose);
+    EXPECT_EQ(pose.width, 24);
+    EXPECT_EQ(pose.height, 32);
+    EXPECT_EQ(pose.format, TextureFormat::RGBA16UI);
+    EXPECT_TRUE(pose.storage);
     device.EndFrame();
 }
 

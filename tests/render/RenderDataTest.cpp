@@ -1,5 +1,6 @@
 // CPU-side render data: mesh validation and shapes, image decoding errors, shader value lookup,
 // fog factors and the vertex-animation bake sizes.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -212,6 +213,43 @@ TEST(VertexAnimationTest, FrameCountIsNextPowerOfTwoOfTwentiethsOfASecond) {
                  {0.8f, 16}, {0.85f, 32}, {3.2f, 64}, {3.25f, 128}};
     for (const auto& c : cases)
         EXPECT_EQ(BakeFrameCount(c.length), c.frames) << c.length;
+}
+
+TEST(VertexAnimationTest, NormalsComeBackFromTheirOctahedronWithinADegree) {
+    const glm::vec3 normals[] = {
+        {0, 0, 1},
+        {0, 0, -1},
+        {1, 0, 0},
+        {-1, 0, 0},
+        {0, 1, 0},
+        {0, -1, 0},
+        {1, 1, 1},
+        {-1, -1, -1},
+        {0.3f, -0.8f, -0.5f},
+        {-0.6f, 0.1f, -0.79f},
+        {0.01f, 0.02f, -1},
+        {0.7f, -0.7f, 0.1f},
+        {2, 0, -2},
+    };
+    for (const glm::vec3& n : normals) {
+        const glm::vec3 unit = glm::normalize(n);
+        const glm::vec3 back = NormalFromOctahedral(OctahedralNormal(n));
+        EXPECT_NEAR(glm::length(back), 1.0f, 1e-5f) << n.x << " " << n.y << " " << n.z;
+        EXPECT_GT(glm::dot(back, unit), std::cos(glm::radians(1.0f)))
+            << n.x << " " << n.y << " " << n.z;
+    }
+    // The axes and the fold's corners land exactly on their bytes.
+    const struct {
+        glm::vec3 normal;
+        uint16_t bits;
+    } exact[] = {{{0, 0, 1}, 0x0000},
+                 {{1, 0, 0}, 0x007F},
+                 {{0, -1, 0}, 0x8100},
+                 {{0, 0, -1}, 0x7F7F},
+                 {{0, 0, 0}, 0x0000}};
+    for (const auto& e : exact)
+        EXPECT_EQ(OctahedralNormal(e.normal), e.bits) << e.normal.x << e.normal.y << e.normal.z;
+    EXPECT_EQ(NormalFromOctahedral(0x7F7F), glm::vec3(0, 0, -1));
 }
 
 TEST(VertexAnimationTest, TextureNamesAndRecordChecks) {

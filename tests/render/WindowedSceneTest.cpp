@@ -96,8 +96,7 @@ protected:
         d.MemoryBarrier(BarrierBits::All);
         s->crowd = Material(s->programs.crowd, "BlueCrowd");
         s->crowd.SetColor("_Color", {0.15f, 0.3f, 0.95f, 1.0f});
-        s->crowd.SetTexture("_PosTex", s->baked.position);
-        s->crowd.SetTexture("_NormTex", s->baked.normal);
+        s->crowd.SetTexture("_PoseTex", s->baked.pose);
         s->crowd.SetFloat("_Length", 0.4f);
         struct Record {
             glm::mat4 mat;
@@ -336,6 +335,9 @@ TEST_F(WindowedSceneTest, ComputeBakeWritesHalfFloatTexels) {
                          true};
     TextureHandle norm = d.CreateTexture(normDesc, nullptr);
     values.SetTexture("OutNormal", norm);
+    normDesc.format = TextureFormat::RGBA16UI;
+    TextureHandle pose = d.CreateTexture(normDesc, nullptr);
+    values.SetTexture("OutPose", pose);
     ComputeDispatch dispatch;
     dispatch.program = scene->programs.bake;
     dispatch.values = &values;
@@ -356,6 +358,7 @@ TEST_F(WindowedSceneTest, ComputeBakeWritesHalfFloatTexels) {
     }
     d.Destroy(buffer);
     d.Destroy(norm);
+    d.Destroy(pose);
     d.Destroy(target);
 }
 

@@ -491,8 +491,7 @@ private:
                     report_.problems.push_back(path + ": " + error);
                     continue;
                 }
-                material->SetTexture("_PosTex", bake->position);
-                material->SetTexture("_NormTex", bake->normal);
+                material->SetTexture("_PoseTex", bake->pose);
                 material->SetFloat("_Length", bake->length);
             }
             Figure f;

@@ -59,6 +59,8 @@ GlFormat FormatOf(TextureFormat f) {
             return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
         case TextureFormat::RGBA16F:
             return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+        case TextureFormat::RGBA16UI:
+            return {GL_RGBA16UI, GL_RGBA_INTEGER, GL_UNSIGNED_SHORT};
     }
     return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
 }
