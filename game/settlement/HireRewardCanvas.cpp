@@ -267,15 +267,15 @@ void HireRewardCanvas::Refuse(std::string_view dialogue) {
 }
 
 bool HireRewardCanvas::Paid(const PurseQuote& quote, std::string_view shortDialogue,
-                            std::string_view noRoomDialogue) {
+                            std::string_view noRoomDialogue, std::string_view refusedLog) {
     switch (quote.refusal) {
         case PurseRefusal::None:
             return true;
         case PurseRefusal::NotEnough:
-            Refuse(shortDialogue);
-            return false;
         case PurseRefusal::NoRoom:
-            Refuse(noRoomDialogue);
+            if (!refusedLog.empty())
+                engine::Log::Debug(std::string(refusedLog) + ": " + quote.Reason());
+            Refuse(quote.refusal == PurseRefusal::NotEnough ? shortDialogue : noRoomDialogue);
             return false;
         case PurseRefusal::Unreadable:
         case PurseRefusal::NotSaved:
@@ -433,20 +433,10 @@ void HireRewardCanvas::HireBarrackSoldier() {
     // The price, the free resident taken and the new count are one commit, the price first: a
     // crash never keeps a soldier without his gold and grain, nor the price without the soldier.
     const auto after = static_cast<int32_t>(*soldiers + 1);
-    PurseQuote paid =
-        data->purse.Run(BarrackHireCommand(after, barrackSoldierGold, barrackSoldierGrain));
-    switch (paid.refusal) {
-        case PurseRefusal::None:
-            break;
-        case PurseRefusal::NotEnough:
-        case PurseRefusal::NoRoom:
-            engine::Log::Debug("BarrackSoldierRefused: " + paid.Reason());
-            Refuse({});  // the barracks refuse with the sounds alone
-            return;
-        case PurseRefusal::Unreadable:
-        case PurseRefusal::NotSaved:
-            return;  // logged by the purse; nothing spent, nobody recruited
-    }
+    // The barracks refuse with the sounds alone.
+    if (!Paid(data->purse.Run(BarrackHireCommand(after, barrackSoldierGold, barrackSoldierGrain)),
+              {}, {}, "BarrackSoldierRefused"))
+        return;
     PlayClickCoinSound();
     engine::Log::Debug("BarrackSoldierHired: " + std::to_string(after));
     UpdateWorkerAmount();

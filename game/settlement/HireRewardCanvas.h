@@ -82,9 +82,10 @@ private:
     void Refuse(std::string_view dialogue);
     // Whether the purse took the price. Otherwise the refusal its answer calls for: the click,
     // "ICant" and the dialogue named for a short balance or for nobody free (empty: the sounds
-    // alone); an unreadable balance or a refused save is logged by the purse and refused quietly.
+    // alone), logged as "`refusedLog`: <the purse's reason>" when `refusedLog` is given; an
+    // unreadable balance or a refused save is logged by the purse and refused quietly.
     bool Paid(const PurseQuote& quote, std::string_view shortDialogue,
-              std::string_view noRoomDialogue);
+              std::string_view noRoomDialogue, std::string_view refusedLog = {});
     void HireWallSoldier();
     // A miner or a farmer for the workplace whose scene is open.
     void HireWorker();
