@@ -46,21 +46,7 @@ void BarrackTopCanvas::Start() {
                                      true);
     manager_ = BarrackManager::Find(GetScene());
     managerRef_.Reset(manager_);
-    UpdateResources();
-    if (manager_) {
-        manager_->resourceUpdateEvent.Subscribe(this, &BarrackTopCanvas::UpdateResources);
-        subscribed_ = true;
-    }
-}
-
-void BarrackTopCanvas::OnDisable() {
-    if (subscribed_ && managerRef_)
-        manager_->resourceUpdateEvent.Unsubscribe(this, &BarrackTopCanvas::UpdateResources);
-    subscribed_ = false;
-}
-
-void BarrackTopCanvas::UpdateResources() {
-    ShowBalances();
+    FollowBalances(manager_, manager_ ? &manager_->resourceUpdateEvent : nullptr);
 }
 
 void BarrackTopCanvas::BackButton_Clicked() {

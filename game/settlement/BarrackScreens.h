@@ -24,16 +24,13 @@ public:
 class BarrackTopCanvas : public CampTopBar {
 public:
     void Start() override;
-    void OnDisable() override;
 
-    void UpdateResources();
     void BackButton_Clicked();
     void CameraButton_Clicked();
 
 private:
     BarrackManager* manager_ = nullptr;
     engine::Ref<engine::Component> managerRef_;
-    bool subscribed_ = false;
 };
 
 }  // namespace game

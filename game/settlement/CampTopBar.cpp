@@ -20,4 +20,19 @@ void CampTopBar::ShowBalances() {
     ShowTopBarFigures(goldText, gemText, grainText, populationText);
 }
 
+void CampTopBar::FollowBalances(engine::Component* manager, engine::Event<>* event) {
+    ShowBalances();
+    if (!manager || !event) return;
+    balancesManager_.Reset(manager);
+    balancesEvent_ = event;
+    event->Subscribe(this, &CampTopBar::ShowBalances);
+}
+
+void CampTopBar::OnDisable() {
+    if (balancesEvent_ && balancesManager_)
+        balancesEvent_->Unsubscribe(this, &CampTopBar::ShowBalances);
+    balancesEvent_ = nullptr;
+    balancesManager_.Reset(nullptr);
+}
+
 }  // namespace game

@@ -16,21 +16,7 @@ void ResidentialTopCanvas::Start() {
         true);
     manager_ = ResidentialManager::Find(GetScene());
     managerRef_.Reset(manager_);
-    UpdateResources();
-    if (manager_) {
-        manager_->resourceUpdateEvent.Subscribe(this, &ResidentialTopCanvas::UpdateResources);
-        subscribed_ = true;
-    }
-}
-
-void ResidentialTopCanvas::OnDisable() {
-    if (subscribed_ && managerRef_)
-        manager_->resourceUpdateEvent.Unsubscribe(this, &ResidentialTopCanvas::UpdateResources);
-    subscribed_ = false;
-}
-
-void ResidentialTopCanvas::UpdateResources() {
-    ShowBalances();
+    FollowBalances(manager_, manager_ ? &manager_->resourceUpdateEvent : nullptr);
 }
 
 void ResidentialTopCanvas::BackButton_Clicked() {

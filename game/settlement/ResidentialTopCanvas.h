@@ -11,16 +11,13 @@ class ResidentialManager;
 class ResidentialTopCanvas : public CampTopBar {
 public:
     void Start() override;
-    void OnDisable() override;
 
-    void UpdateResources();
     void BackButton_Clicked();
     void CameraButton_Clicked();
 
 private:
     ResidentialManager* manager_ = nullptr;
     engine::Ref<engine::Component> managerRef_;
-    bool subscribed_ = false;
 };
 
 }  // namespace game

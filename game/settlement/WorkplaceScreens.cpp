@@ -78,11 +78,10 @@ void ProductionTopBar::Awake() {
         language ? language->GetName(CounterLabelKey()) : std::string(CounterLabelKey());
     manager_ = ProductionManager::Find(GetScene(), ManagerTag());
     managerRef_.Reset(manager_);
-    UpdateResources();
+    FollowBalances(manager_, manager_ ? &manager_->resourceUpdateEvent : nullptr);
     UpdateCounter();
     if (manager_) {
         manager_->counterUpdateEvent.Subscribe(this, &ProductionTopBar::UpdateCounter);
-        manager_->resourceUpdateEvent.Subscribe(this, &ProductionTopBar::UpdateResources);
         subscribed_ = true;
     }
 }
@@ -95,11 +94,10 @@ void ProductionTopBar::Start() {
 }
 
 void ProductionTopBar::OnDisable() {
-    if (subscribed_ && managerRef_) {
+    if (subscribed_ && managerRef_)
         manager_->counterUpdateEvent.Unsubscribe(this, &ProductionTopBar::UpdateCounter);
-        manager_->resourceUpdateEvent.Unsubscribe(this, &ProductionTopBar::UpdateResources);
-    }
     subscribed_ = false;
+    CampTopBar::OnDisable();
     StopSellGlow();
 }
 
@@ -107,10 +105,6 @@ void ProductionTopBar::UpdateCounter() {
     if (!counterText || !manager_ || !managerRef_) return;
     counterText->text =
         CounterText(counterTextString, manager_->production.Counter(), SmallUnit(), LargeUnit());
-}
-
-void ProductionTopBar::UpdateResources() {
-    ShowBalances();
 }
 
 void ProductionTopBar::BackButton_Clicked() {

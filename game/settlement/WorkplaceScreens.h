@@ -64,7 +64,6 @@ public:
     void OnDisable() override;
 
     void UpdateCounter();
-    void UpdateResources();
     void BackButton_Clicked();
     void CameraButton_Clicked();
 
