@@ -235,6 +235,40 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(_MainTex, v_uv); }
 )";
 
+// Every interface quad in one program, so pictures, glyphs and plain panels drawn one after
+// another share a draw call. The quad's kind rides in the position's z, which the flat overlay
+// does not otherwise use: 0 a picture (_MainTex x colour), 1 a glyph (the atlas page's one
+// channel as coverage), 2 a plain colour. Each kind gives exactly what its own program gave.
+const char* kInterfaceVertex = R"(
+out vec4 v_color;
+out vec2 v_uv;
+flat out float v_kind;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    v_kind = a_position.z;
+    gl_Position = u_viewProj * (ModelMatrix() * vec4(a_position.xy, 0.0, 1.0));
+}
+)";
+
+const char* kInterfaceFragment = R"(
+in vec4 v_color;
+in vec2 v_uv;
+flat in float v_kind;
+uniform sampler2D _MainTex;
+uniform sampler2D _GlyphTex;
+out vec4 o_color;
+void main() {
+    if (v_kind < 0.5) {
+        o_color = v_color * texture(_MainTex, v_uv);
+    } else if (v_kind < 1.5) {
+        o_color = vec4(v_color.rgb, v_color.a * texture(_GlyphTex, v_uv).r);
+    } else {
+        o_color = v_color;
+    }
+}
+)";
+
 const char* kTextFragment = R"(
 in vec4 v_color;
 in vec2 v_uv;
@@ -308,6 +342,9 @@ ShaderSource ShaderLibrary::Sprite() {
 }
 ShaderSource ShaderLibrary::Text() {
     return {"Text", kOverlayVertex, kTextFragment, true};
+}
+ShaderSource ShaderLibrary::Interface() {
+    return {"Interface", kInterfaceVertex, kInterfaceFragment, true};
 }
 
 const std::string& ShaderLibrary::BakeCompute() {

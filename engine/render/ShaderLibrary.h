@@ -43,6 +43,8 @@ public:
     static ShaderSource Crowd();
     static ShaderSource Sprite();
     static ShaderSource Text();
+    // The interface's quads: pictures, glyphs and plain colours in one program (SpriteBatch).
+    static ShaderSource Interface();
     static const std::string& BakeCompute();
 
     // Compiles every built-in program; false (with the first error) if one fails.

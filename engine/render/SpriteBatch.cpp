@@ -3,23 +3,33 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/ShaderLibrary.h"
 
 namespace engine {
 
-SpriteBatch::SpriteBatch(RenderDevice& device, ProgramHandle sprite, ProgramHandle text)
-    : device_(device), sprite_(sprite), text_(text) {
-    TextureDesc desc;
-    desc.width = 1;
-    desc.height = 1;
-    desc.filter = TextureFilter::Nearest;
-    const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = device_.CreateTexture(desc, white);
+namespace {
+
+// What the interface program does with a quad, carried in its vertices' z.
+constexpr float kPicture = 0.0f;
+constexpr float kGlyph = 1.0f;
+constexpr float kPlain = 2.0f;
+
+}  // namespace
+
+std::unique_ptr<SpriteBatch> SpriteBatch::Create(RenderDevice& device, std::string* error) {
+    const ProgramHandle program = device.CreateProgram(ShaderLibrary::Interface(), error);
+    if (!program) return nullptr;
+    return std::unique_ptr<SpriteBatch>(new SpriteBatch(device, program));
+}
+
+SpriteBatch::SpriteBatch(RenderDevice& device, ProgramHandle program)
+    : device_(device), program_(program) {
     frame_.name = "SpriteBatch";
 }
 
 SpriteBatch::~SpriteBatch() {
     device_.Destroy(mesh_);
-    device_.Destroy(white_);
+    device_.Destroy(program_);
 }
 
 void SpriteBatch::Begin() {
@@ -40,36 +50,46 @@ void SpriteBatch::AddQuad(TextureHandle texture, QuadKind kind, glm::vec2 p0, gl
 
 void SpriteBatch::AddQuad(TextureHandle texture, QuadKind kind, const glm::vec2 (&pos)[4],
                           const glm::vec2 (&uv)[4], Color color) {
-    if (!texture) texture = white_;
+    const bool glyph = kind == QuadKind::Glyph;
+    // Without a texture either kind is its plain colour (full coverage).
+    const float what = !texture ? kPlain : glyph ? kGlyph : kPicture;
+    // The run's slot this quad needs (none for a plain colour), and whether it is free or holds
+    // the same texture already.
+    auto fits = [&](const Run& r) {
+        if (!texture) return true;
+        const TextureHandle held = glyph ? r.glyphs : r.picture;
+        return !held || held == texture;
+    };
     const uint32_t start = static_cast<uint32_t>(frame_.indices.size());
-    if (runs_.empty() || runs_.back().texture != texture || runs_.back().kind != kind) {
-        runs_.push_back(Run{texture, kind, start, 0});
-    }
+    if (runs_.empty() || !fits(runs_.back())) runs_.push_back(Run{{}, {}, start, 0});
+    Run& run = runs_.back();
+    if (texture) (glyph ? run.glyphs : run.picture) = texture;
     RenderMesh& m = frame_;
     const uint32_t base = static_cast<uint32_t>(m.positions.size());
     for (int i = 0; i < 4; ++i) {
-        m.positions.push_back({pos[i], 0.0f});
+        m.positions.push_back({pos[i], what});
         m.uvs.push_back(uv[i]);
         m.colors.push_back(color);
     }
     const uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
     m.indices.insert(m.indices.end(), std::begin(quad), std::end(quad));
-    runs_.back().indexCount += 6;
+    run.indexCount += 6;
     ++quads_;
 }
 
-Material& SpriteBatch::MaterialFor(TextureHandle texture, QuadKind kind) {
-    auto key = std::make_pair(texture.id, static_cast<int>(kind));
+Material& SpriteBatch::MaterialFor(const Run& run) {
+    const auto key = std::make_pair(run.picture.id, run.glyphs.id);
     auto it = materials_.find(key);
     if (it != materials_.end()) return *it->second;
-    auto m = std::make_unique<Material>(kind == QuadKind::Glyph ? text_ : sprite_,
-                                        kind == QuadKind::Glyph ? "Glyphs" : "Sprites");
+    auto m = std::make_unique<Material>(program_, "Interface");
     m->pass = RenderPass::Overlay;
     m->state.blend = BlendMode::Alpha;
     m->state.depthTest = false;
     m->state.depthWrite = false;
     m->state.cull = CullMode::None;
-    m->SetTexture("_MainTex", texture);
+    // An unset sampler reads the device's white texture; no quad of the run reads it.
+    if (run.picture) m->SetTexture("_MainTex", run.picture);
+    if (run.glyphs) m->SetTexture("_GlyphTex", run.glyphs);
     Material& ref = *m;
     materials_.emplace(key, std::move(m));
     return ref;
@@ -96,7 +116,7 @@ void SpriteBatch::Submit() {
         DrawItem item;
         item.mesh = mesh_;
         item.subMesh = static_cast<uint32_t>(i);
-        item.material = &MaterialFor(runs_[i].texture, runs_[i].kind);
+        item.material = &MaterialFor(runs_[i]);
         device_.Submit(item);
     }
 }

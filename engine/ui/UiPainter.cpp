@@ -1,21 +1,17 @@
 #include "engine/ui/UiPainter.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/ShaderLibrary.h"
 
 namespace engine {
 
 UiPainter::UiPainter(RenderDevice* device) : device_(device) {
     if (!device_) return;
     std::string error;
-    programs_.sprite = device_->CreateProgram(ShaderLibrary::Sprite(), &error);
-    programs_.text = device_->CreateProgram(ShaderLibrary::Text(), &error);
-    if (!programs_.sprite || !programs_.text) {
+    batch_ = SpriteBatch::Create(*device_, &error);
+    if (!batch_) {
         Log::Error("interface: " + error);
         device_ = nullptr;
-        return;
     }
-    batch_ = std::make_unique<SpriteBatch>(*device_, programs_.sprite, programs_.text);
 }
 
 UiPainter::~UiPainter() {
@@ -25,8 +21,6 @@ UiPainter::~UiPainter() {
         device_->Destroy(t);
     for (auto& [id, entry] : sprites_)
         device_->Destroy(entry.texture);
-    device_->Destroy(programs_.sprite);
-    device_->Destroy(programs_.text);
 }
 
 void UiPainter::Begin() {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/render/ShaderLibrary.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Sprite.h"
@@ -57,7 +56,6 @@ private:
 
     RenderDevice* device_;
     std::unique_ptr<SpriteBatch> batch_;
-    BuiltinPrograms programs_;
     GlyphAtlas atlas_{1024};
     std::vector<TextureHandle> pages_;
     std::vector<uint64_t> pageVersions_;

@@ -1,19 +1,20 @@
-// The sprite batch on the headless device, frame after frame: each run of quads with one texture
-// and kind is one overlay draw of just its quads, in the order added, and the frames share one
-// mesh that is updated in place however the runs change from frame to frame.
+// The sprite batch on the headless device, frame after frame: quads go into one run while their
+// run can hold their texture (one picture and one glyph page at a time; a plain colour needs
+// neither), each run is one overlay draw of just its quads, in the order added, and the frames
+// share one mesh that is updated in place however the runs change from frame to frame.
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/render/HeadlessDevice.h"
-#include "engine/render/ShaderLibrary.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
 namespace {
 
 struct Quads {
-    int texture;  // 0: none (the batch's white), else one of the test's textures
+    int texture;  // 0: none (a plain colour), else one of the test's textures
     QuadKind kind;
     int count;
 };
@@ -26,23 +27,35 @@ struct Frame {
 TEST(SpriteBatchTest, RunsDrawTheirOwnQuadsFrameAfterFrameFromOneMesh) {
     HeadlessDevice device;
     std::string error;
-    const ProgramHandle sprite = device.CreateProgram(ShaderLibrary::Sprite(), &error);
-    const ProgramHandle text = device.CreateProgram(ShaderLibrary::Text(), &error);
-    ASSERT_TRUE(sprite && text) << error;
-    SpriteBatch batch(device, sprite, text);
-    const TextureHandle textures[3] = {
-        {}, device.CreateTexture({2, 2}, nullptr), device.CreateTexture({4, 4}, nullptr)};
+    const std::unique_ptr<SpriteBatch> made = SpriteBatch::Create(device, &error);
+    ASSERT_TRUE(made) << error;
+    SpriteBatch& batch = *made;
+    const TextureHandle textures[4] = {{},
+                                       device.CreateTexture({2, 2}, nullptr),
+                                       device.CreateTexture({4, 4}, nullptr),
+                                       device.CreateTexture({8, 8}, nullptr)};
 
     const Frame frames[] = {
-        {{{1, QuadKind::Image, 3}, {2, QuadKind::Glyph, 2}, {1, QuadKind::Image, 1}}, {6, 4, 2}},
+        // A picture, glyphs of a page, the same picture: one run holding both.
+        {{{1, QuadKind::Image, 3}, {2, QuadKind::Glyph, 2}, {1, QuadKind::Image, 1}}, {12}},
         {{{0, QuadKind::Image, 1}}, {2}},  // fewer runs and quads than the frame before
+        // A plain colour joins any run; glyphs of another page start a new one.
         {{{2, QuadKind::Image, 5},
           {2, QuadKind::Glyph, 1},
           {0, QuadKind::Image, 2},
           {1, QuadKind::Glyph, 40}},
-         {10, 2, 4, 80}},                                           // more of both
+         {16, 80}},
         {{}, {}},                                                   // nothing to draw
         {{{1, QuadKind::Image, 2}, {1, QuadKind::Image, 2}}, {8}},  // one texture, one run
+        // Another picture breaks the run, even with glyphs between that the new run takes.
+        {{{1, QuadKind::Image, 1},
+          {3, QuadKind::Glyph, 2},
+          {2, QuadKind::Image, 1},
+          {3, QuadKind::Glyph, 1},
+          {1, QuadKind::Image, 1}},
+         {6, 4, 2}},
+        // Plain panels first, then a picture and glyphs: the run takes them as they come.
+        {{{0, QuadKind::Image, 3}, {3, QuadKind::Glyph, 1}, {2, QuadKind::Image, 1}}, {10}},
     };
     MeshHandle mesh;
     for (size_t f = 0; f < std::size(frames); ++f) {

@@ -117,7 +117,8 @@ protected:
         args.instanceCount = static_cast<uint32_t>(blue.size());
         s->blueArgs = d.CreateBuffer(BufferKind::IndirectArgs, sizeof(args), &args);
 
-        s->batch = std::make_unique<SpriteBatch>(d, s->programs.sprite, s->programs.text);
+        s->batch = SpriteBatch::Create(d, &error);
+        ASSERT_TRUE(s->batch) << error;
         s->view.size = s->window->DrawableSize();
         d.SetBackBufferSize(s->view.size.x, s->view.size.y);
         s->view.clearColorValue = kClear;
@@ -293,6 +294,66 @@ TEST_F(WindowedSceneTest, LitSceneWithCrowdsAndTextLandsWhereExpected) {
     EXPECT_EQ(runs, 1u) << "all glyphs share one atlas page";
     EXPECT_EQ(st.drawCalls, 5u + runs) << "five scene draws and one per glyph run";
     EXPECT_EQ(st.instances, 1u + 100u + 36u + 1u + 1u + runs);
+}
+
+// Pictures, glyphs and plain panels in one draw: each kind gives the colour its own program gave
+// (texture times colour; the page's channel as the colour's coverage; the colour itself), and a
+// later quad covers an earlier one, as the painter drew them.
+TEST_F(WindowedSceneTest, InterfaceKindsShareOneDrawInPaintersOrder) {
+    GlesDevice& d = *scene->device;
+    const uint8_t picturePixels[4] = {200, 100, 50, 255};
+    const TextureHandle picture = d.CreateTexture({1, 1}, picturePixels);
+    const uint8_t coverage[2] = {255, 128};  // a full and a half-covered texel
+    const TextureHandle page = d.CreateTexture({2, 1, TextureFormat::R8}, coverage);
+    ASSERT_TRUE(picture && page);
+    const Color plain{0.2f, 0.4f, 0.6f, 1.0f};
+    const Color ink{0.9f, 0.1f, 0.1f, 1.0f};
+    const glm::vec2 uv(0.5f);
+    SpriteBatch& b = *scene->batch;
+    d.BeginFrame();
+    b.Begin();
+    b.AddQuad(picture, QuadKind::Image, {0, 0}, {100, 100}, uv, uv, Color(1.0f));
+    b.AddQuad({}, QuadKind::Image, {50, 0}, {150, 100}, uv, uv, plain);  // over the picture
+    b.AddQuad(page, QuadKind::Glyph, {200, 0}, {300, 100}, {0.25f, 0.5f}, {0.25f, 0.5f}, ink);
+    b.AddQuad(page, QuadKind::Glyph, {300, 0}, {400, 100}, {0.75f, 0.5f}, {0.75f, 0.5f}, ink);
+    b.AddQuad(picture, QuadKind::Image, {380, 0}, {420, 100}, uv, uv, {0.5f, 1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(b.RunCount(), 1u);
+    b.Submit();
+    RenderView overlay = scene->view;
+    overlay.clearColorValue = {0, 0, 0, 1};
+    d.Render(overlay);
+    d.EndFrame();
+    Bitmap img;
+    std::string error;
+    ASSERT_TRUE(d.ReadPixels({}, img, &error)) << error;
+    scene->window->SwapBuffers();
+    EXPECT_EQ(d.Stats().drawCalls, 1u);
+    struct Case {
+        const char* what;
+        glm::ivec2 at;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"the picture's texel", {25, 50}, {200 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1}},
+        {"the plain panel over the picture", {75, 50}, plain},
+        {"the plain panel alone", {125, 50}, plain},
+        {"a fully covered glyph", {250, 50}, ink},
+        {"a half covered glyph over black",
+         {320, 50},
+         {0.9f * 128 / 255, 0.1f * 128 / 255, 0.1f * 128 / 255, 1}},
+        {"the tinted picture over the glyph",
+         {390, 50},
+         {100 / 255.0f, 100 / 255.0f, 50 / 255.0f, 1}},
+        {"nothing drawn", {500, 50}, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const glm::u8vec4 p = img.At(c.at.x, c.at.y);
+        EXPECT_TRUE(Near(p, c.expected, 1))
+            << c.what << ": " << static_cast<int>(p.r) << "," << static_cast<int>(p.g) << ","
+            << static_cast<int>(p.b);
+    }
+    d.Destroy(picture);
+    d.Destroy(page);
 }
 
 TEST_F(WindowedSceneTest, ExponentialFogTintsTheDistance) {

@@ -120,7 +120,8 @@ TEST_P(UiSteadyStateTest, ARunningScreenWithWorldBarsAllocatesNothingPerFrame) {
         frame(i);
     ASSERT_GT(ui.LastWorldCanvasCount(), 100u);
     if (withDevice) {
-        ASSERT_GT(device.Stats().drawCalls, 10u) << "the overlay was drawn";
+        ASSERT_GT(device.Stats().drawCalls, 0u) << "the overlay was drawn";
+        ASSERT_EQ(device.Stats().triangles, 2 * ui.LastQuadCount()) << "every quad was drawn";
     }
 
     const uint64_t before = support::AllocationCount();

@@ -171,7 +171,7 @@ TEST_F(WorldCanvasTest, WorldCanvasesDrawFarthestFirstAndUnderEveryOverlay) {
     }
 }
 
-TEST(WorldCanvasBatchTest, HundredsOfBarsWithLabelsDrawInTwoCalls) {
+TEST(WorldCanvasBatchTest, HundredsOfBarsWithLabelsDrawInOneCall) {
     Input::Get().screenSize = kScreen;
     HeadlessDevice device;
     UiSystem ui(&device);
@@ -220,7 +220,8 @@ TEST(WorldCanvasBatchTest, HundredsOfBarsWithLabelsDrawInTwoCalls) {
     const size_t shown = ui.LastWorldCanvasCount();
     EXPECT_GT(shown, 100u);
     EXPECT_EQ(shown + ui.LastWorldCanvasCulled(), static_cast<size_t>(kBars));
-    EXPECT_EQ(device.PendingDraws(), 2u) << "one call for the pictures, one for the glyphs";
+    EXPECT_EQ(device.PendingDraws(), 1u)
+        << "plain pictures and glyphs of one atlas page: one call for them all";
 
     // Pictures first, each bar's background under its own fill, the farther bar first; then the
     // glyphs.

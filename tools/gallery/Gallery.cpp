@@ -198,7 +198,14 @@ public:
     }
 
     void Icons() {
-        engine::SpriteBatch batch(device_, context_.Programs().sprite, context_.Programs().text);
+        std::string batchError;
+        const std::unique_ptr<engine::SpriteBatch> made =
+            engine::SpriteBatch::Create(device_, &batchError);
+        if (!made) {
+            report_.problems.push_back("icons: " + batchError);
+            return;
+        }
+        engine::SpriteBatch& batch = *made;
         for (const char* folder : kIconFolders) {
             Sheet sheet(options_.iconCell, 10);
             for (const std::string& path :
