@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Audio.h"
 
@@ -8,9 +9,16 @@ namespace engine {
 namespace {
 constexpr size_t kNoSlot = static_cast<size_t>(-1);
 Scene* g_current = nullptr;
+std::atomic<uint64_t> g_lastHierarchyVersion{0};
 }  // namespace
 
-Scene::Scene() = default;
+Scene::Scene() {
+    HierarchyChanged();
+}
+
+void Scene::HierarchyChanged() {
+    hierarchyVersion_ = g_lastHierarchyVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Scene::~Scene() {
     Clear();
@@ -38,6 +46,7 @@ void Scene::ReleaseScratch() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
+    HierarchyChanged();
     raw->registrySlot_ = objects_.size();
     objects_.push_back(std::move(object));
     if (parent) {
@@ -51,6 +60,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::OnReparented(GameObject& object, GameObject* oldParent) {
+    HierarchyChanged();
     std::vector<GameObject*>& from = oldParent ? oldParent->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), &object), from.end());
     std::vector<GameObject*>& to = object.parent_ ? object.parent_->children_ : roots_;
@@ -59,6 +69,7 @@ void Scene::OnReparented(GameObject& object, GameObject* oldParent) {
 }
 
 void Scene::OnAttached(Component& c, bool runLifecycle) {
+    HierarchyChanged();
     if (!runLifecycle || !c.object_->activeInHierarchy_) return;
     Wake(c);
     Enliven(c);
@@ -152,6 +163,7 @@ void Scene::Activate(GameObject& root) {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
+    HierarchyChanged();
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -167,11 +179,13 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
+    HierarchyChanged();
     component->destroyed_ = true;
     destroyComponentQueue_.push_back(component);
 }
 
 void Scene::Remove(GameObject& root) {
+    HierarchyChanged();
     // Disable and destroy callbacks for the whole subtree, parents first.
     std::vector<GameObject*> order;
     std::vector<GameObject*> stack{&root};

@@ -95,6 +95,11 @@ public:
     // Runs Awake and OnEnable for a subtree that was built without its lifecycle.
     void Activate(GameObject& root);
 
+    // Changes whenever an object is made, destroyed or moved under another parent, or a
+    // component is added or destroyed, so a search of the hierarchy made at one version holds
+    // until the version changes. Versions are never reused, not even by another scene.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
     // Counters for benchmarks and tests.
     size_t UpdatingCount() const { return updaters_.size() - holes_; }
 
@@ -106,6 +111,7 @@ private:
     void Enliven(Component& c);
     void Deaden(Component& c);
     void Remove(GameObject& object);
+    void HierarchyChanged();
     std::vector<GameObject*>& Scratch();
     void ReleaseScratch();
 
@@ -125,6 +131,7 @@ private:
     std::deque<std::vector<GameObject*>> scratch_;
     size_t scratchDepth_ = 0;
     int walking_ = 0;
+    uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -46,17 +46,26 @@ void CreatureController::Awake() {
     SetAttackRange(attackRange);
 }
 
-void CreatureController::Start() {
+void CreatureController::OnAddedToPool(float, float, int, float) {
+    MakeShadow();
+}
+
+void CreatureController::MakeShadow() {
+    if (shadowMade_) return;
+    shadowMade_ = true;
     engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
-    if (catalogue) {
-        if (auto shadow = catalogue->LoadByPath(ResourceFilePath::ShadowPrefabPath, "template")) {
-            if (engine::GameObject* o =
-                    engine::InstantiateTemplate(GetScene(), *shadow, &GetObject(), *catalogue)) {
-                o->GetTransform().SetLocalScale(glm::vec3(1.0f));
-                o->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-            }
-        }
+    if (!catalogue) return;
+    auto shadow = catalogue->LoadByPath(ResourceFilePath::ShadowPrefabPath, "template");
+    if (!shadow) return;
+    if (engine::GameObject* o =
+            engine::InstantiateTemplate(GetScene(), *shadow, &GetObject(), *catalogue)) {
+        o->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        o->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     }
+}
+
+void CreatureController::Start() {
+    MakeShadow();
     if (GameSceneManager* scenes = GameSceneManager::Instance()) {
         scenes->waveEndEvent.Subscribe(this, &CreatureController::WaveEnd);
         subscribed_ = true;

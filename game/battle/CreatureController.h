@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/core/Enums.h"
+#include "game/core/ObjectPooler.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -19,7 +20,7 @@ struct CreatureAudioSet {
     void Bind(engine::Binder& b);
 };
 
-class CreatureController : public engine::Component {
+class CreatureController : public engine::Component, public IPooledCreature {
 public:
     int32_t maxHp = 0;
     int32_t hp = 100;
@@ -46,6 +47,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    // A pool being filled makes the creature's shadow now, so that a wave's spawns make nothing.
+    void OnAddedToPool(float startTime, float timeOffset, int hueShift,
+                       float attackPosition) override;
 
     void SetMaxHp(int32_t v) { maxHp = v; }
     void SetHp(int32_t v) { hp = v; }
@@ -79,10 +83,15 @@ public:
     void WaveEnd();
 
 private:
+    // The shadow under the creature, made once: when its pool is filled, or at its first start
+    // for a creature made outside a pool.
+    void MakeShadow();
+
     UICreatureDisplay* display_ = nullptr;
     engine::Ref<engine::GameObject> displayRef_;
     float attackRangeValue_ = 0.0f;
     bool subscribed_ = false;
+    bool shadowMade_ = false;
 };
 
 }  // namespace game

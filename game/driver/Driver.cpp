@@ -105,9 +105,15 @@ Driver::~Driver() {
         pressUi_->pointerPressed.Unsubscribe(this);
 }
 
-std::vector<engine::Component*> Driver::Find(const std::string& type) const {
-    std::vector<engine::Component*> out;
-    engine::Scene* scene = engine::Scene::Current();
+const std::vector<engine::Component*>& Driver::Find(const std::string& type) const {
+    Found& entry = found_[type];
+    const engine::Scene* scene = engine::Scene::Current();
+    const uint64_t version = scene ? scene->HierarchyVersion() : 0;
+    if (entry.scene == scene && entry.version == version) return entry.components;
+    entry.scene = scene;
+    entry.version = version;
+    std::vector<engine::Component*>& out = entry.components;
+    out.clear();
     if (!scene) return out;
     scene->ForEachObject(
         [&](engine::GameObject& o) {
@@ -121,7 +127,7 @@ std::vector<engine::Component*> Driver::Find(const std::string& type) const {
 
 bool Driver::ResolveObject(const Target& t, std::vector<engine::GameObject*>& out,
                            std::string& why) const {
-    auto found = Find(t.type);
+    const auto& found = Find(t.type);
     if (found.empty()) {
         why = "no " + t.type + " exists";
         return false;
@@ -189,7 +195,7 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
         }
         case K::Text:
         case K::TextContains: {
-            auto owners = Find(c.target.type);
+            const auto& owners = Find(c.target.type);
             if (owners.empty()) {
                 found = "no " + c.target.type + " exists";
                 return false;
@@ -293,7 +299,7 @@ bool Driver::Evaluate(const Condition& c, std::string& found) const {
             return false;
         }
         case K::Value: {
-            auto owners = Find(c.target.type);
+            const auto& owners = Find(c.target.type);
             if (owners.empty()) {
                 found = "no " + c.target.type + " exists";
                 return false;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ public:
 private:
     bool Run(const Command& cmd);  // true when the command is done
     void Fail(const Command& cmd, const std::string& found);
-    std::vector<engine::Component*> Find(const std::string& type) const;
+    // The live components of a type name in hierarchy order, inactive objects' too; kept between
+    // frames until the scene's hierarchy changes, so a wait does not walk every object each frame.
+    const std::vector<engine::Component*>& Find(const std::string& type) const;
     // The object a target names (the field's object, or the component's own object).
     bool ResolveObject(const Target& t, std::vector<engine::GameObject*>& out,
                        std::string& why) const;
@@ -100,6 +103,13 @@ private:
         std::string taker;
     } press_;
     engine::UiSystem* pressUi_ = nullptr;
+    // Find's answers by type name, each with the scene and hierarchy version it was found at.
+    struct Found {
+        const engine::Scene* scene = nullptr;
+        uint64_t version = 0;
+        std::vector<engine::Component*> components;
+    };
+    mutable std::map<std::string, Found, std::less<>> found_;
 };
 
 }  // namespace game::driver

@@ -6,7 +6,8 @@
 
 namespace support {
 
-// Calls of operator new (single objects and arrays) since the program started.
+// Calls of operator new (every form: single objects, arrays, nothrow, aligned) since the program
+// started.
 uint64_t AllocationCount();
 // Prints the call stack of the next `count` allocations to standard error (0 stops it).
 void TraceAllocations(int count);

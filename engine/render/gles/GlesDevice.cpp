@@ -949,7 +949,10 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
     const glm::mat4 identity(1.0f);
     const bool merged = items.size() > 1;
 
-    std::vector<GLuint> enabled;
+    // The instance attributes this draw turns on, turned off again after it: at most a matrix's
+    // four columns or an instance layout's attributes, so no per-draw storage is needed.
+    std::array<GLuint, InstanceLayout{}.attributes.size()> enabled{};
+    size_t enabledCount = 0;
     if (merged) {
         mergeScratch_.resize(items.size());
         for (size_t i = 0; i < items.size(); ++i)
@@ -968,7 +971,7 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
             gl_.VertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 64,
                                     reinterpret_cast<const void*>(uintptr_t{c} * 16));
             gl_.VertexAttribDivisor(loc, 1);
-            enabled.push_back(loc);
+            enabled[enabledCount++] = loc;
         }
         if (p.builtins[kModel] >= 0)
             gl_.UniformMatrix4fv(p.builtins[kModel], 1, GL_FALSE, glm::value_ptr(identity));
@@ -987,7 +990,7 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
                                         static_cast<GLsizei>(lay.stride),
                                         reinterpret_cast<const void*>(uintptr_t{at.offset}));
                 gl_.VertexAttribDivisor(at.location, 1);
-                enabled.push_back(at.location);
+                enabled[enabledCount++] = at.location;
             }
         }
     }
@@ -1009,8 +1012,8 @@ void GlesDevice::ExecuteDraw(std::span<const DrawItem> items, const ViewContext&
                          indexOffset);
     }
 
-    if (!enabled.empty()) {
-        for (GLuint loc : enabled) {
+    if (enabledCount > 0) {
+        for (GLuint loc : std::span(enabled).first(enabledCount)) {
             gl_.VertexAttribDivisor(loc, 0);
             gl_.DisableVertexAttribArray(loc);
         }
