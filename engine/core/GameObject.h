@@ -36,6 +36,9 @@ public:
 
     GameObject* Parent() const { return parent_; }
     const std::vector<GameObject*>& Children() const { return children_; }
+    // Makes room for `count` children, so that objects moved in and out (pooled ones changing
+    // groups) never grow the list.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     // Reparents; with worldPositionStays the world position, rotation and scale are kept.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     // The descendant at a path of child names ("Panel/Gold/Text"), or nothing.

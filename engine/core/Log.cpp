@@ -1,20 +1,59 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <deque>
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace engine {
 namespace {
 
-constexpr size_t kMaxLines = 400000;
+constexpr size_t kDefaultMaxLines = 400000;
+constexpr size_t kDefaultMaxBytes = size_t{32} << 20;
 
+// A kept line: where its text starts in the text ring (counted from the first byte ever
+// written), its length and level.
+struct Entry {
+    uint64_t start;
+    uint32_t length;
+    LogLevel level;
+};
+
+// The kept lines are two rings made once, at the first line: the lines' entries and their text,
+// so writing a line never allocates. The oldest lines are dropped when either ring is full.
+// The rings are not initialised, so memory is only touched as lines fill it.
 struct LogState {
     std::mutex mutex;
-    std::deque<LogLine> lines;
-    uint64_t firstIndex = 0;
+    size_t maxLines = kDefaultMaxLines;
+    size_t maxBytes = kDefaultMaxBytes;
+    std::unique_ptr<Entry[]> entries;  // line i at i % maxLines
+    std::unique_ptr<char[]> text;      // byte b at b % maxBytes
+    uint64_t firstIndex = 0;           // kept lines: [firstIndex, nextIndex)
+    uint64_t nextIndex = 0;
+    uint64_t firstByte = 0;  // their text: [firstByte, nextByte)
+    uint64_t nextByte = 0;
+    std::string scratch;  // a line that runs over the text ring's end, joined for a reader
     LogLevel echoLevel = LogLevel::Warning;
     bool echo = true;
+
+    const Entry& At(uint64_t index) const { return entries[index % maxLines]; }
+    void DropOldest() {
+        ++firstIndex;
+        firstByte = firstIndex < nextIndex ? At(firstIndex).start : nextByte;
+    }
+    // The text of kept line `index`.
+    std::string_view Text(uint64_t index) {
+        const Entry& e = At(index);
+        const size_t at = static_cast<size_t>(e.start % maxBytes);
+        if (at + e.length <= maxBytes) return {text.get() + at, e.length};
+        const size_t head = maxBytes - at;
+        scratch.assign(text.get() + at, head);
+        scratch.append(text.get(), e.length - head);
+        return scratch;
+    }
+    // The first kept line at or after `since`.
+    uint64_t From(uint64_t since) const { return std::max(since, firstIndex); }
 };
 
 LogState& State() {
@@ -49,11 +88,22 @@ void Log::Error(std::string_view text) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.lines.size() >= kMaxLines) {
-        s.lines.pop_front();
-        ++s.firstIndex;
+    if (!s.entries) {
+        s.entries.reset(new Entry[s.maxLines]);
+        s.text.reset(new char[s.maxBytes]);
     }
-    s.lines.push_back({level, std::string(text)});
+    const std::string_view kept = text.substr(0, s.maxBytes);
+    while (s.nextIndex - s.firstIndex >= s.maxLines ||
+           s.nextByte + kept.size() - s.firstByte > s.maxBytes) {
+        s.DropOldest();
+    }
+    const size_t at = static_cast<size_t>(s.nextByte % s.maxBytes);
+    const size_t head = std::min(kept.size(), s.maxBytes - at);
+    std::memcpy(s.text.get() + at, kept.data(), head);
+    std::memcpy(s.text.get(), kept.data() + head, kept.size() - head);
+    s.entries[s.nextIndex % s.maxLines] = {s.nextByte, static_cast<uint32_t>(kept.size()), level};
+    ++s.nextIndex;
+    s.nextByte += kept.size();
     if (s.echo && level >= s.echoLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
                      text.data());
@@ -63,15 +113,14 @@ void Log::Write(LogLevel level, std::string_view text) {
 uint64_t Log::NextIndex() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    return s.firstIndex + s.lines.size();
+    return s.nextIndex;
 }
 
 bool Log::Contains(std::string_view part, uint64_t since) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    size_t start = since > s.firstIndex ? static_cast<size_t>(since - s.firstIndex) : 0;
-    for (size_t i = start; i < s.lines.size(); ++i) {
-        if (s.lines[i].text.find(part) != std::string::npos) return true;
+    for (uint64_t i = s.From(since); i < s.nextIndex; ++i) {
+        if (s.Text(i).find(part) != std::string_view::npos) return true;
     }
     return false;
 }
@@ -79,11 +128,8 @@ bool Log::Contains(std::string_view part, uint64_t since) {
 bool Log::Contains(std::string_view part, LogLevel level, uint64_t since) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    size_t start = since > s.firstIndex ? static_cast<size_t>(since - s.firstIndex) : 0;
-    for (size_t i = start; i < s.lines.size(); ++i) {
-        if (s.lines[i].level == level && s.lines[i].text.find(part) != std::string::npos) {
-            return true;
-        }
+    for (uint64_t i = s.From(since); i < s.nextIndex; ++i) {
+        if (s.At(i).level == level && s.Text(i).find(part) != std::string_view::npos) return true;
     }
     return false;
 }
@@ -91,16 +137,28 @@ bool Log::Contains(std::string_view part, LogLevel level, uint64_t since) {
 std::vector<LogLine> Log::LinesSince(uint64_t since) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    size_t start = since > s.firstIndex ? static_cast<size_t>(since - s.firstIndex) : 0;
-    return {s.lines.begin() + static_cast<std::ptrdiff_t>(std::min(start, s.lines.size())),
-            s.lines.end()};
+    std::vector<LogLine> lines;
+    for (uint64_t i = s.From(since); i < s.nextIndex; ++i)
+        lines.push_back({s.At(i).level, std::string(s.Text(i))});
+    return lines;
 }
 
 void Log::Clear() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    s.firstIndex += s.lines.size();
-    s.lines.clear();
+    s.firstIndex = s.nextIndex;
+    s.firstByte = s.nextByte;
+}
+
+void Log::Keep(size_t maxLines, size_t maxBytes) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.maxLines = std::max<size_t>(maxLines, 1);
+    s.maxBytes = std::max<size_t>(maxBytes, 1);
+    s.entries.reset();
+    s.text.reset();
+    s.firstIndex = s.nextIndex;
+    s.firstByte = s.nextByte;
 }
 
 void Log::SetEchoLevel(LogLevel level) {

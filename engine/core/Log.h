@@ -1,7 +1,8 @@
 #pragma once
 // The engine log: debug lines, warnings and errors. Every line is kept (up to a cap) so that
 // tests and the automation driver can read what was logged; warnings and errors are also echoed
-// to standard error.
+// to standard error. Writing a line allocates nothing once the first line has been written.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ public:
     // Lines from `since` on, oldest first.
     static std::vector<LogLine> LinesSince(uint64_t since);
     static void Clear();
+    // Keeps at most `maxLines` lines and `maxBytes` of their text from now on (the oldest are
+    // dropped first; 400 000 lines and 32 MiB unless changed); forgets the lines kept so far.
+    static void Keep(size_t maxLines, size_t maxBytes);
 
     // Lowest level echoed to standard error (Warning by default; Debug with --verbose).
     static void SetEchoLevel(LogLevel level);

@@ -46,10 +46,6 @@ void CreatureController::Awake() {
     SetAttackRange(attackRange);
 }
 
-void CreatureController::OnAddedToPool(float, float, int, float) {
-    MakeShadow();
-}
-
 void CreatureController::MakeShadow() {
     if (shadowMade_) return;
     shadowMade_ = true;

@@ -20,7 +20,7 @@ struct CreatureAudioSet {
     void Bind(engine::Binder& b);
 };
 
-class CreatureController : public engine::Component, public IPooledCreature {
+class CreatureController : public engine::Component, public IPreparedInPool {
 public:
     int32_t maxHp = 0;
     int32_t hp = 100;
@@ -48,8 +48,7 @@ public:
     void Start() override;
     void OnDisable() override;
     // A pool being filled makes the creature's shadow now, so that a wave's spawns make nothing.
-    void OnAddedToPool(float startTime, float timeOffset, int hueShift,
-                       float attackPosition) override;
+    void PrepareInPool() override { MakeShadow(); }
 
     void SetMaxHp(int32_t v) { maxHp = v; }
     void SetHp(int32_t v) { hp = v; }

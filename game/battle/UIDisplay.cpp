@@ -24,6 +24,10 @@ void UIDisplay::Bind(engine::Binder& b) {
 }
 
 void UIDisplay::Awake() {
+    PrepareInPool();
+}
+
+void UIDisplay::PrepareInPool() {
     shownText.reserve(96);
     widget_ = text ? text->GetComponent<engine::Text>() : nullptr;
     if (widget_) widget_->text.reserve(96);

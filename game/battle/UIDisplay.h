@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "game/battle/ShortText.h"
+#include "game/core/ObjectPooler.h"
 #include "game/presentation/Curve.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class Text;
 
 namespace game {
 
-class UIDisplay : public engine::Component, public engine::DriverText {
+class UIDisplay : public engine::Component, public engine::DriverText, public IPreparedInPool {
 public:
     engine::GameObject* text = nullptr;  // the text widget's object, if the template has one
     Curve verticalMotionCurve;
@@ -33,6 +34,8 @@ public:
 
     void Bind(engine::Binder& b) override;
     void Awake() override;
+    // Finds the text widget and makes room for the longest battle text (also at Awake).
+    void PrepareInPool() override;
     void Update() override;
 
     void Initialize(std::string_view inputText, const glm::vec4& color, float scale);

@@ -64,6 +64,13 @@ void GameBattleManager::AddCreaturePool(const std::string& kind, int32_t size) {
     if (!tag || !prefab || pooler->HasPool(*tag)) return;
     pooler->AddPool_Creature(*tag, *prefab, size, spawnWaitingGrp, attackRange);
     pooledKinds_.push_back(*tag);
+    // Any group may come to hold every pooled creature; room for them all is made now, so that
+    // creatures running, stopping and falling in the wave never grow a group's list.
+    const size_t pooled = spawnWaitingGrp ? spawnWaitingGrp->Children().size() : 0;
+    for (engine::GameObject* group : {movementGrp_Slow, movementGrp_Normal, movementGrp_Fast,
+                                      movementGrp_VeryFast, stoppedGrp}) {
+        if (group) group->ReserveChildren(pooled);
+    }
 }
 
 void GameBattleManager::UpdateTopBarCreatureNumber() {

@@ -77,6 +77,9 @@ engine::GameObject* ObjectPooler::MakePooled(const Source& source) {
             }
         }
     }
+    for (const auto& c : o->Components()) {
+        if (auto* p = dynamic_cast<IPreparedInPool*>(c.get())) p->PrepareInPool();
+    }
     o->SetActive(false);
     return o;
 }

@@ -35,6 +35,14 @@ public:
     virtual void OnObjectSpawn(int damage, float radius, bool cameraShake) = 0;
 };
 
+// Offered by pooled objects that make what they need ahead (a child object, room for their texts)
+// when their pool is filled, so that their first spawn in a wave allocates nothing.
+class IPreparedInPool {
+public:
+    virtual ~IPreparedInPool() = default;
+    virtual void PrepareInPool() = 0;
+};
+
 // Offered by creatures so that a new creature pool can hand each one its animation phase and
 // look (the creature side of the battle fills it in).
 class IPooledCreature {
