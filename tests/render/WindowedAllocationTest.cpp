@@ -50,7 +50,8 @@ TEST(WindowedAllocationTest, ABattleLikeFrameAllocatesNothingInTheDevice) {
     args.instanceCount = static_cast<uint32_t>(crowd.size());
     const BufferHandle indirect = d.CreateBuffer(BufferKind::IndirectArgs, sizeof(args), &args);
     const TextureHandle white = d.CreateTexture({1, 1, TextureFormat::RGBA8}, "\xff\xff\xff\xff");
-    SpriteBatch batch(d, programs.sprite, programs.text);
+    std::unique_ptr<SpriteBatch> batch = SpriteBatch::Create(d, &error);
+    ASSERT_TRUE(batch) << error;
 
     RenderView view;
     view.size = window->DrawableSize();
@@ -93,13 +94,13 @@ TEST(WindowedAllocationTest, ABattleLikeFrameAllocatesNothingInTheDevice) {
             d.Submit(s, joints);
         }
         d.Render(view);
-        batch.Begin();
+        batch->Begin();
         for (int i = 0; i < 30; ++i) {
             const glm::vec2 at{20.0f + i * 16.0f, 40.0f};
-            batch.AddQuad(white, QuadKind::Image, at, at + glm::vec2(12.0f), {0, 0}, {1, 1},
-                          {1, 1, 1, 1});
+            batch->AddQuad(white, QuadKind::Image, at, at + glm::vec2(12.0f), {0, 0}, {1, 1},
+                           {1, 1, 1, 1});
         }
-        batch.Submit();
+        batch->Submit();
         d.Render(overlay);
         d.EndFrame();
         merged = d.Stats().mergedDraws;
