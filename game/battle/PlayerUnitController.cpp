@@ -249,7 +249,8 @@ bool PlayerUnitController::BuildModel(const std::string& weaponName, const Weapo
 bool PlayerUnitController::WeaponUpdate(bool withSoundsAndNumbers) {
     if (!dataManager) return false;
     const WeaponData* row = dataManager->weaponDataMapping.Find(unitData.weapon);
-    if (!row) {
+    const WeaponRow* numbers = dataManager->weaponRows.Find(unitData.weapon);
+    if (!row || !numbers) {
         engine::Log::Error(GetObject().name + ": the weapon table has no weapon \"" +
                            unitData.weapon + "\"");
         return false;
@@ -268,24 +269,12 @@ bool PlayerUnitController::WeaponUpdate(bool withSoundsAndNumbers) {
     } else {
         engine::Log::Error(GetObject().name + ": no weapon effects \"" + row->effectSet + "\"");
     }
-    auto dmg = ParseTableInt(row->damage);
-    auto dist = ParseTableInt(row->maxDistance);
-    auto acc = ParseTableInt(row->accuracy);
-    auto spread = ParseTableNumber(row->spreadRadius);
-    auto rof = ParseTableNumber(row->rof);
-    auto delay = ParseTableNumber(row->damageDelay);
-    if (!dmg || !dist || !acc || !spread || !rof || !delay) {
-        engine::Log::Error("WeaponData " + unitData.weapon +
-                           ": damage, maxDistance, accuracy, spreadRadius, rof and damageDelay "
-                           "must be numbers");
-        return false;
-    }
-    weaponDamage = *dmg;
-    maxDistance = *dist;
-    weaponAccuracy = *acc;
-    spreadRadius = *spread;
-    weaponRof = *rof;
-    damageDelay = *delay;
+    weaponDamage = numbers->damage;
+    maxDistance = numbers->maxDistance;
+    weaponAccuracy = numbers->accuracy;
+    spreadRadius = numbers->spreadRadius;
+    weaponRof = numbers->rof;
+    damageDelay = numbers->damageDelay;
     UpdateAnimSpeed();
     return true;
 }
