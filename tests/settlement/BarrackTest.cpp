@@ -12,6 +12,7 @@
 #include "engine/render/scene/RenderContext.h"
 #include "engine/render/scene/SceneRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSceneManager.h"
 #include "game/frontend/DialogueManager.h"
@@ -296,6 +297,23 @@ TEST_F(BarrackSceneTest, AtTheDisplayLimitARecruitCountsButAddsNoFigure) {
     manager = BarrackManager::Find(*scene);
     ASSERT_TRUE(manager && manager->Environment());
     EXPECT_EQ(manager->Environment()->Records().size(), 500u);
+}
+
+TEST_F(BarrackSceneTest, AtSixThousandSoldiersTheHiringPartGoesAndNobodyMoreIsRecruited) {
+    Rich("6000");
+    BarrackEnvironment* ground = ToParadeGround();
+    ASSERT_TRUE(ground);
+    HireRewardCanvas* panel = Panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->hireButtonText->text, "Full");
+    EXPECT_FLOAT_EQ(panel->hireCanvasGrp->alpha, 0.0f);
+    EXPECT_FALSE(panel->hireButton->IsInteractable());
+    const uint64_t commits = store->Writes();
+    panel->HireButton_Clicked();  // even called directly it recruits nobody
+    EXPECT_EQ(store->Writes(), commits);
+    EXPECT_EQ(Saved("NumSoldier"), "6000");
+    EXPECT_EQ(Saved("GoldCoin"), "12000");
+    EXPECT_EQ(ground->currentDisplayedUnit, 6000);
 }
 
 TEST_F(BarrackSceneTest, NoSoldiersDrawNothingAndTheFirstRecruitStandsAtTheStart) {
