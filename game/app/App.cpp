@@ -30,6 +30,7 @@
 #include "engine/render/scene/RenderContext.h"
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/UiSystem.h"
+#include "game/app/GameCatalogue.h"
 #include "game/app/OptionChecks.h"
 #include "game/core/Fatal.h"
 #include "game/core/GameSettings.h"
@@ -132,24 +133,8 @@ bool App::Boot(std::string& error) {
     std::optional<std::filesystem::path> overlay;
     if (!options_.contentDir.empty()) overlay = options_.contentDir;
     content_ = std::make_unique<engine::ContentFS>(BULWARK_SHIPPED_CONTENT, overlay);
-    catalogue_ = std::make_unique<engine::AssetCatalogue>(*content_);
-    catalogue_->RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
-    catalogue_->RegisterLoader("text", std::make_shared<engine::TextLoader>());
-    catalogue_->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
-    engine::RegisterUiLoaders(*catalogue_);
-    engine::RegisterRenderLoaders(*catalogue_);
-    if (!catalogue_->HasLoader("sprite")) {
-        catalogue_->RegisterLoader("sprite", std::make_shared<engine::UndecodedFileLoader>(
-                                                 std::vector<std::string>{".png"}));
-    }
-    if (!catalogue_->HasLoader("model")) {
-        catalogue_->RegisterLoader("model", std::make_shared<engine::UndecodedFileLoader>(
-                                                std::vector<std::string>{".glb"}));
-    }
-    // A sound that does not decode is logged once and left out: the game plays on without it.
-    // Every other broken asset stops the game with its name (AddressableManager).
-    catalogue_->SetOptionalKind("audio");
-    if (!catalogue_->LoadManifest("catalogue.json", error)) return false;
+    catalogue_ = OpenGameCatalogue(*content_, error);
+    if (!catalogue_) return false;
 
     std::string dataDir = options_.dataDir.empty() ? DefaultDataFolder() : options_.dataDir;
     std::error_code ec;

@@ -22,6 +22,7 @@
 #include "engine/ui/RegisterUi.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/App.h"
+#include "game/app/GameCatalogue.h"
 #include "game/battle/GameBattleManager.h"
 #include "game/core/Fatal.h"
 #include "game/core/GameSceneManager.h"
@@ -72,22 +73,8 @@ CampaignGame::CampaignGame(const GameStart& start) : folder_(start.folder), step
     std::optional<std::filesystem::path> overlay;
     if (!start.contentOverlay.empty()) overlay = start.contentOverlay;
     content_ = std::make_unique<engine::ContentFS>(BULWARK_SHIPPED_CONTENT, overlay);
-    catalogue_ = std::make_unique<engine::AssetCatalogue>(*content_);
-    catalogue_->RegisterLoader("template", std::make_shared<engine::TemplateLoader>());
-    catalogue_->RegisterLoader("text", std::make_shared<engine::TextLoader>());
-    catalogue_->RegisterLoader("audio", std::make_shared<engine::AudioClipLoader>());
-    engine::RegisterUiLoaders(*catalogue_);
-    engine::RegisterRenderLoaders(*catalogue_);
-    if (!catalogue_->HasLoader("sprite")) {
-        catalogue_->RegisterLoader("sprite", std::make_shared<engine::UndecodedFileLoader>(
-                                                 std::vector<std::string>{".png"}));
-    }
-    if (!catalogue_->HasLoader("model")) {
-        catalogue_->RegisterLoader("model", std::make_shared<engine::UndecodedFileLoader>(
-                                                std::vector<std::string>{".glb"}));
-    }
-    catalogue_->SetOptionalKind("audio");
-    if (!catalogue_->LoadManifest("catalogue.json", error_)) return;
+    catalogue_ = OpenGameCatalogue(*content_, error_);
+    if (!catalogue_) return;
 
     store_ = std::make_unique<engine::SaveStore>(folder_ / "save");
     // A camp whose tutorial is behind it (the tutorial wave, level 1, cannot be lost) and whose
