@@ -53,14 +53,33 @@ void UIRankDisplay::Initialize(std::string_view level, std::string_view name) {
                            "\" for the rank icon");
         return;
     }
-    engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
-    std::string path = std::string(ResourceFilePath::RankIconPath) + row->rankIcon;
-    auto icon = catalogue ? catalogue->LoadByPath(path, "sprite") : nullptr;
+    std::shared_ptr<const engine::Asset> icon = RankIcon(row->rankIcon);
     if (!icon) {
-        engine::Log::Error("no rank icon \"" + path + "\"");
+        engine::Log::Error("no rank icon \"" + std::string(ResourceFilePath::RankIconPath) +
+                           row->rankIcon + "\"");
         return;
     }
     if (rankImage) rankImage->sprite = icon;
+}
+
+std::shared_ptr<const engine::Asset> UIRankDisplay::RankIcon(const std::string& rankIcon) {
+    engine::AssetCatalogue* catalogue = engine::Services::Get().assets;
+    const DataManager* data = DataManager::Instance();
+    if (!iconsResolved_ && catalogue && data) {
+        iconsResolved_ = true;
+        for (const auto& [level, row] : data->unitLevelDataMapping) {
+            bool known = false;
+            for (const auto& [name, icon] : icons_)
+                known = known || name == row.rankIcon;
+            if (known) continue;
+            std::string path = std::string(ResourceFilePath::RankIconPath) + row.rankIcon;
+            icons_.emplace_back(row.rankIcon, catalogue->LoadByPath(path, "sprite"));
+        }
+    }
+    for (const auto& [name, icon] : icons_) {
+        if (name == rankIcon) return icon;
+    }
+    return nullptr;
 }
 
 }  // namespace game
