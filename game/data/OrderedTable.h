@@ -4,6 +4,7 @@
 // depend on that order). Keys are compared exactly and are unique. Nothing changes a table after
 // start-up apart from loading it.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,7 +29,7 @@ public:
 
     // The record under `key`, or nothing.
     const Record* Find(std::string_view key) const {
-        auto it = index_.find(std::string(key));
+        auto it = index_.find(key);
         return it == index_.end() ? nullptr : &rows_[it->second].second;
     }
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
@@ -48,8 +49,16 @@ public:
     }
 
 private:
+    // Hashes text of either form alike, so that a lookup by a view needs no copy of its key (a
+    // creature kind's name is looked up at every spawn).
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
     std::vector<Row> rows_;
-    std::unordered_map<std::string, size_t> index_;
+    std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
 };
 
 }  // namespace game

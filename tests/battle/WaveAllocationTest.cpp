@@ -55,13 +55,11 @@ protected:
     }
 };
 
-// Not run yet: causes remain in the measured wave (level 1: 23 allocations in 3 598 frames;
-// level 12: 53 in 3 326). A grid bucket of the physics world grows when a crowd at the wall fills
-// it beyond any size it had (`SpatialHashGrid::Insert`); the creature batches of a scene are
+// Not run yet: two causes remain in the measured wave (level 1: 23 allocations in 3 598 frames;
+// level 12: 45 in 3 326). A grid bucket of the physics world grows when a crowd at the wall fills
+// it beyond any size it had (`SpatialHashGrid::Insert`), and the creature batches of a scene are
 // dropped when its last creature goes and made again at the next wave's first spawn
-// (`CreatureBatches::Add`, about 11); and a spawn looks a creature kind up by a key copied into a
-// `std::string` (`OrderedTable::Find`, for kind names too long for the string's own buffer). Run
-// it with --gtest_also_run_disabled_tests.
+// (`CreatureBatches::Add`, about 11). Run it with --gtest_also_run_disabled_tests.
 TEST_P(WaveAllocationTest, DISABLED_AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFrame) {
     ASSERT_TRUE(ToBattle());
     PlayWave(false);
