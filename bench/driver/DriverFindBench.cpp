@@ -48,7 +48,10 @@ Condition WaitedOn() {
     return *ParseCondition(words, 0, words.size(), error);
 }
 
-void BM_ValueConditionUnchangedScene(benchmark::State& state) {
+// range(0): pooled objects; range(1): 1 when an object is made and destroyed before each ask,
+// so the driver must look again (outside the timing).
+void BM_ValueCondition(benchmark::State& state) {
+    const bool changeEachAsk = state.range(1) != 0;
     engine::ComponentRegistry::Register<Gauge>("Gauge");
     engine::Scene scene;
     engine::Scene::SetCurrent(&scene);
@@ -58,33 +61,23 @@ void BM_ValueConditionUnchangedScene(benchmark::State& state) {
     const Condition c = WaitedOn();
     std::string found;
     for (auto _ : state) {
+        if (changeEachAsk) {
+            state.PauseTiming();
+            scene.Destroy(scene.CreateObject("Spark"));
+            scene.FlushDestroyed();
+            state.ResumeTiming();
+        }
         found.clear();
         benchmark::DoNotOptimize(driver.Evaluate(c, found));
     }
     engine::Scene::SetCurrent(nullptr);
 }
-BENCHMARK(BM_ValueConditionUnchangedScene)->Arg(400)->Arg(3600)->Unit(benchmark::kMicrosecond);
-
-void BM_ValueConditionSceneChangedEachAsk(benchmark::State& state) {
-    engine::ComponentRegistry::Register<Gauge>("Gauge");
-    engine::Scene scene;
-    engine::Scene::SetCurrent(&scene);
-    Fill(scene, static_cast<int>(state.range(0)));
-    Host host;
-    Driver driver(Script{}, host);
-    const Condition c = WaitedOn();
-    std::string found;
-    for (auto _ : state) {
-        state.PauseTiming();
-        scene.Destroy(scene.CreateObject("Spark"));
-        scene.FlushDestroyed();
-        state.ResumeTiming();
-        found.clear();
-        benchmark::DoNotOptimize(driver.Evaluate(c, found));
-    }
-    engine::Scene::SetCurrent(nullptr);
-}
-BENCHMARK(BM_ValueConditionSceneChangedEachAsk)->Arg(3600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValueCondition)
+    ->ArgNames({"pooled", "changed_each_ask"})
+    ->Args({400, 0})
+    ->Args({3600, 0})
+    ->Args({3600, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
