@@ -50,13 +50,22 @@ const Mixer::Source* Mixer::Find(SourceId id) const {
     return it == sources_.end() ? nullptr : &it->second;
 }
 
+bool Mixer::Playable(const Source& s) {
+    return s.clip && s.clip->Frames() > 0 && (!s.clip->Streamed() || s.stream);
+}
+
 void Mixer::SetClip(SourceId id, std::shared_ptr<const SoundClip> clip) {
-    if (clip) clip->Decode();  // a clip kept encoded, on the caller's thread, before it plays
+    // A clip kept encoded is decoded, and a streamed one's decoder opened, on the caller's
+    // thread before it plays, never in the device's callback.
+    if (clip) clip->Decode();
+    std::unique_ptr<SoundStream> stream;
+    if (clip && clip->Streamed()) stream = SoundStream::Open(*clip);
     std::lock_guard lock(mutex_);
     if (Source* s = Find(id)) {
         s->clip = std::move(clip);
+        std::swap(s->stream, stream);  // the old one closes once the lock is let go
         s->position = 0.0;
-        if (!s->clip || s->clip->Frames() == 0) s->playing = false;
+        if (!Playable(*s)) s->playing = false;
     }
 }
 
@@ -108,7 +117,7 @@ double Mixer::Time(SourceId id) const {
 void Mixer::Play(SourceId id) {
     std::lock_guard lock(mutex_);
     Source* s = Find(id);
-    if (!s || !s->clip || s->clip->Frames() == 0) return;
+    if (!s || !Playable(*s)) return;
     s->playing = true;
     s->started = ++playSerial_;
     ++stats_.voiceStarts;
@@ -174,6 +183,59 @@ void Mixer::Advance(double seconds) {
     }
 }
 
+template <class FrameAt>
+void Mixer::MixSource(Source& s, float* out, int frames, FrameAt&& frameAt) {
+    const int outChannels = config_.channels;
+    const SoundClip& clip = *s.clip;
+    const size_t length = clip.Frames();
+    const int ch = clip.channels;
+    const double step = static_cast<double>(clip.sampleRate) / config_.sampleRate;
+    const float vol = s.volume;
+    double pos = s.position;
+    for (int f = 0; f < frames; ++f) {
+        if (pos >= static_cast<double>(length)) {
+            if (s.loop) {
+                pos = std::fmod(pos, static_cast<double>(length));
+            } else {
+                s.playing = false;
+                pos = 0.0;
+                break;
+            }
+        }
+        const size_t i0 = static_cast<size_t>(pos);
+        size_t i1 = i0 + 1;
+        if (i1 >= length) i1 = s.loop ? 0 : i0;
+        const float t = static_cast<float>(pos - static_cast<double>(i0));
+        // Both frames' samples are read before the next is fetched: a stream may reuse its room.
+        const float* a = frameAt(i0);
+        const float al = a[0], ar = ch == 1 ? a[0] : a[1];
+        const float* b = frameAt(i1);
+        const float bl = b[0], br = ch == 1 ? b[0] : b[1];
+        const float l = al + (bl - al) * t;
+        const float r = ar + (br - ar) * t;
+        if (outChannels == 2) {
+            out[f * 2] += l * vol;
+            out[f * 2 + 1] += r * vol;
+        } else {
+            out[f] += (l + r) * 0.5f * vol;
+        }
+        pos += step;
+    }
+    if (!s.playing) {
+        s.position = 0.0;
+        return;
+    }
+    s.position = pos;
+    if (s.position >= static_cast<double>(length)) {
+        if (s.loop) {
+            s.position = std::fmod(s.position, static_cast<double>(length));
+        } else {
+            s.playing = false;
+            s.position = 0.0;
+        }
+    }
+}
+
 void Mixer::Render(float* out, int frames) {
     const int outChannels = config_.channels;
     std::memset(out, 0, sizeof(float) * static_cast<size_t>(frames) * outChannels);
@@ -196,55 +258,13 @@ void Mixer::Render(float* out, int frames) {
     stats_.peakVoices = std::max(stats_.peakVoices, voicesMixed_);
 
     for (Source* s : heard_) {
-        const SoundClip& clip = *s->clip;
-        const size_t length = clip.Frames();
-        const int ch = clip.channels;
-        const double step = static_cast<double>(clip.sampleRate) / config_.sampleRate;
-        const float vol = s->volume;
-        double pos = s->position;
-        for (int f = 0; f < frames; ++f) {
-            if (pos >= static_cast<double>(length)) {
-                if (s->loop) {
-                    pos = std::fmod(pos, static_cast<double>(length));
-                } else {
-                    s->playing = false;
-                    pos = 0.0;
-                    break;
-                }
-            }
-            const size_t i0 = static_cast<size_t>(pos);
-            size_t i1 = i0 + 1;
-            if (i1 >= length) i1 = s->loop ? 0 : i0;
-            const float t = static_cast<float>(pos - static_cast<double>(i0));
-            float l, r;
-            const float* a = &clip.samples[i0 * ch];
-            const float* b = &clip.samples[i1 * ch];
-            if (ch == 1) {
-                l = r = a[0] + (b[0] - a[0]) * t;
-            } else {
-                l = a[0] + (b[0] - a[0]) * t;
-                r = a[1] + (b[1] - a[1]) * t;
-            }
-            if (outChannels == 2) {
-                out[f * 2] += l * vol;
-                out[f * 2 + 1] += r * vol;
-            } else {
-                out[f] += (l + r) * 0.5f * vol;
-            }
-            pos += step;
-        }
-        if (!s->playing) {
-            s->position = 0.0;
+        if (s->stream) {
+            SoundStream& stream = *s->stream;
+            MixSource(*s, out, frames, [&stream](size_t i) { return stream.Frame(i); });
         } else {
-            s->position = pos;
-            if (s->position >= static_cast<double>(length)) {
-                if (s->loop) {
-                    s->position = std::fmod(s->position, static_cast<double>(length));
-                } else {
-                    s->playing = false;
-                    s->position = 0.0;
-                }
-            }
+            const float* samples = s->clip->samples.data();
+            const size_t ch = static_cast<size_t>(s->clip->channels);
+            MixSource(*s, out, frames, [samples, ch](size_t i) { return samples + i * ch; });
         }
     }
     const float master = config_.masterVolume;

@@ -2,7 +2,9 @@
 // The sound mixer: sources (clip, position, volume, loop, playing) mixed into N voices at the
 // output rate with linear resampling and a soft clip at the end. The same state advances with
 // or without a device: a device's callback calls Render, a headless run calls Advance with the
-// frame time. Thread-safe: the device callback runs on its own thread.
+// frame time. Thread-safe: the device callback runs on its own thread. A streamed clip (the
+// music) is decoded as it is mixed, a block at a time, by a stream each source playing it opens
+// when it is given the clip.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/SoundClip.h"
+#include "engine/audio/SoundStream.h"
 
 namespace engine {
 
@@ -78,7 +81,8 @@ public:
 private:
     struct Source {
         std::shared_ptr<const SoundClip> clip;
-        double position = 0.0;  // in clip frames
+        std::unique_ptr<SoundStream> stream;  // a streamed clip's decoder
+        double position = 0.0;                // in clip frames
         float volume = 1.0f;
         bool loop = false;
         bool playing = false;
@@ -87,6 +91,11 @@ private:
     Source* Find(SourceId id);
     const Source* Find(SourceId id) const;
     static void AdvanceSource(Source& s, double clipFrames);
+    static bool Playable(const Source& s);
+    // Adds one source's next `frames` output frames to `out`, reading the clip's frame i as
+    // frameAt(i).
+    template <class FrameAt>
+    void MixSource(Source& s, float* out, int frames, FrameAt&& frameAt);
 
     MixerConfig config_;
     mutable std::mutex mutex_;

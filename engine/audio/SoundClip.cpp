@@ -159,7 +159,8 @@ std::shared_ptr<SoundClip> DecodeOgg(const uint8_t* bytes, size_t size, const st
 }
 
 std::shared_ptr<SoundClip> ReadOggEncoded(const uint8_t* bytes, size_t size,
-                                          const std::string& name, std::string* error) {
+                                          const std::string& name, std::string* error,
+                                          double streamFromSeconds) {
     auto clip = std::make_shared<SoundClip>();
     stb_vorbis* v = OpenOgg(bytes, size, name, *clip, error);
     if (!v) return nullptr;
@@ -168,11 +169,13 @@ std::shared_ptr<SoundClip> ReadOggEncoded(const uint8_t* bytes, size_t size,
     clip->encoded = std::make_shared<SoundClip::Encoded>();
     clip->encoded->bytes.assign(bytes, bytes + size);
     clip->encoded->frames = frames;
+    clip->encoded->streamed =
+        static_cast<double>(frames) >= streamFromSeconds * static_cast<double>(clip->sampleRate);
     return clip;
 }
 
 bool SoundClip::Decode(std::string* error) const {
-    if (!encoded) return true;
+    if (!encoded || encoded->streamed) return true;
     Encoded& e = *encoded;
     std::call_once(e.once, [&] {
         SoundClip header;

@@ -20,10 +20,11 @@ AssetData AudioClipLoader::Load(const ContentFS& fs, const std::string& path, st
     }
     std::ifstream in(*file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Ogg sounds (all but a few) are kept encoded and decoded when first played.
+    // Ogg sounds (all but a few) are kept encoded and decoded when first played; the music,
+    // long, is streamed as it plays.
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     auto clip = bytes.size() >= 4 && std::memcmp(data, "OggS", 4) == 0
-                    ? ReadOggEncoded(data, bytes.size(), path, &error)
+                    ? ReadOggEncoded(data, bytes.size(), path, &error, kStreamedClipSeconds)
                     : DecodeSound(data, bytes.size(), path, &error);
     if (clip) clip->name = std::filesystem::path(path).stem().string();
     return clip;

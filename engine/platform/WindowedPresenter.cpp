@@ -176,6 +176,15 @@ bool WindowedPresenter::Screenshot(const std::string& file, std::string* error) 
     }
     // The presented frame again, with the crowds and effects it drew from the queue.
     Draw(*last_, true);
+    // What the frame cost the renderer, next to the picture it made (for comparing screens).
+    const FrameStats& stats = device_->Stats();
+    size_t interfaceDraws = 0;
+    for (const DrawRecord& d : device_->LastDrawList())
+        interfaceDraws += d.pass == RenderPass::Overlay ? 1 : 0;
+    Log::Debug("screenshot " + file + ": " + std::to_string(stats.drawCalls) + " draws, " +
+               std::to_string(interfaceDraws) + " of the interface, " +
+               std::to_string(stats.programChanges) + " program changes, " +
+               std::to_string(stats.materialChanges) + " material changes");
     return device_->SaveScreenshot(file, error);
 }
 
