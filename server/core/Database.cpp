@@ -1,6 +1,5 @@
 #include "server/core/Database.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "server/core/ApiError.h"
@@ -10,38 +9,11 @@
 namespace bulwark::service {
 namespace {
 
-int TypeRank(const Json* v) {
-    if (!v || v->is_null()) return 0;
-    if (v->is_boolean()) return v->get<bool>() ? 2 : 1;
-    if (v->is_number()) return 3;
-    if (v->is_string()) return 4;
-    return 5;
-}
-
 AccountIdentity IdentityOf(const AccountRecord& account) {
     return AccountIdentity{account.id, account.email, account.displayName};
 }
 
 }  // namespace
-
-int CompareForOrder(const Json* a, const Json* b) {
-    int ta = TypeRank(a), tb = TypeRank(b);
-    if (ta != tb) return ta < tb ? -1 : 1;
-    if (ta == 3) {
-        if (a->is_number_integer() && b->is_number_integer() && !a->is_number_unsigned() &&
-            !b->is_number_unsigned()) {
-            auto x = a->get<std::int64_t>(), y = b->get<std::int64_t>();
-            return x < y ? -1 : (x > y ? 1 : 0);
-        }
-        double x = a->get<double>(), y = b->get<double>();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (ta == 4) {
-        int c = a->get_ref<const std::string&>().compare(b->get_ref<const std::string&>());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    return 0;
-}
 
 Database::Database(Storage& storage, const Settings& settings, const Rankings& rankings)
     : storage_(storage),
@@ -53,53 +25,12 @@ std::vector<StoredChild> Database::QueryChildren(const DbPath& path, const Child
     std::size_t limit = query.limitToLast.value_or(kMaxQueryLimit);
     if (query.orderByKey) return storage_.LastChildrenByKey(path.region, path.node, limit);
 
-    if (path.node == kUsersNode) {
-        // Reading every profile for one answer would let any player stall the service: profiles
-        // are ordered by the ranking index, which holds the ranked members only.
-        if (!IsRankedMember(query.orderByMember))
-            throw BadRequest("bad_query", "profiles are ordered only by a ranked member (" +
-                                              RankedMemberList() + ")");
-        return storage_.GetChildren(
-            path.region, path.node,
-            rankings_.LastKeysByMember(path.region, query.orderByMember, limit));
-    }
-    // Ordering chat by a member reads the whole node and keeps the last `limit` children.
-    struct Ranked {
-        Json member;
-        bool has;
-        StoredChild child;
-    };
-    auto before = [](const Ranked& a, const Ranked& b) {
-        int c = CompareForOrder(a.has ? &a.member : nullptr, b.has ? &b.member : nullptr);
-        return c != 0 ? c < 0 : a.child.key < b.child.key;
-    };
-    std::vector<Ranked> kept;  // a heap whose top is the lowest kept child
-    auto heapOrder = [&](const Ranked& a, const Ranked& b) { return before(b, a); };
-    storage_.ScanChildren(path.region, path.node, [&](const StoredChild& child) {
-        Json value = Json::parse(child.value, nullptr, false);
-        Ranked entry{Json(), false, child};
-        if (value.is_object()) {
-            auto it = value.find(query.orderByMember);
-            if (it != value.end()) {
-                entry.member = *it;
-                entry.has = true;
-            }
-        }
-        if (kept.size() < limit) {
-            kept.push_back(std::move(entry));
-            std::push_heap(kept.begin(), kept.end(), heapOrder);
-        } else if (before(kept.front(), entry)) {
-            std::pop_heap(kept.begin(), kept.end(), heapOrder);
-            kept.back() = std::move(entry);
-            std::push_heap(kept.begin(), kept.end(), heapOrder);
-        }
-    });
-    std::sort(kept.begin(), kept.end(), before);
-    std::vector<StoredChild> out;
-    out.reserve(kept.size());
-    for (auto& entry : kept)
-        out.push_back(std::move(entry.child));
-    return out;
+    // Reading every child of a node for one answer would let any player stall the service: a
+    // member order is served only from an index (profiles by a ranked member, from the rankings).
+    CheckMemberOrder(path.node, query.orderByMember);
+    return storage_.GetChildren(
+        path.region, path.node,
+        rankings_.LastKeysByMember(path.region, query.orderByMember, limit));
 }
 
 Json Database::Get(const AccountRecord&, const DbPath& path, const ChildQuery& query) {

@@ -19,7 +19,7 @@ namespace bulwark::service {
 
 class Database {
 public:
-    // Member-ordered reads of profiles are answered from `rankings`.
+    // Member-ordered reads of profiles are answered from `rankings`; chat is read by key only.
     Database(Storage& storage, const Settings& settings, const Rankings& rankings);
 
     // {"value": ...} for a child or member, {"children": [{"key","value"}...]} for a node.
@@ -40,9 +40,5 @@ private:
     const Rankings& rankings_;
     TokenBuckets chat_;
 };
-
-// Orders two values as the database orders children by a member: absent or null first, then
-// false, true, numbers, strings, and objects or arrays last. Returns <0, 0 or >0.
-int CompareForOrder(const Json* a, const Json* b);
 
 }  // namespace bulwark::service

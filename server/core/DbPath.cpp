@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "server/core/ApiError.h"
+#include "server/core/Validation.h"
 
 namespace bulwark::service {
 namespace {
@@ -169,6 +170,16 @@ ChildQuery ParseChildQuery(std::string_view query) {
         }
     }
     return out;
+}
+
+void CheckMemberOrder(std::string_view node, std::string_view member) {
+    if (node == kUsersNode) {
+        if (!IsRankedMember(member))
+            throw BadRequest("bad_query", "profiles are ordered only by a ranked member (" +
+                                              RankedMemberList() + ")");
+        return;
+    }
+    throw BadRequest("bad_query", "the children of " + std::string(node) + " are ordered by $key");
 }
 
 Target SplitTarget(std::string_view target) {

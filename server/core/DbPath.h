@@ -45,6 +45,11 @@ struct ChildQuery {
 // Throws ApiError 400 "bad_query" naming the parameter at fault.
 ChildQuery ParseChildQuery(std::string_view query);
 
+// A node's children are ordered by a member only where an index holds that member, so that no
+// read goes through a whole node: profiles by a ranked member (the rankings), chat by none (the
+// game reads chat by key). Throws ApiError 400 "bad_query" for any other member order.
+void CheckMemberOrder(std::string_view node, std::string_view member);
+
 // Splits a request target into path and query at the first '?'.
 struct Target {
     std::string_view path;

@@ -1,11 +1,10 @@
-// Push keys, database paths and queries, value ordering, settings and the secret file.
+// Push keys, database paths and queries, settings and the secret file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 
 #include "server/core/ApiError.h"
-#include "server/core/Database.h"
 #include "server/core/DbPath.h"
 #include "server/core/PushKey.h"
 #include "server/core/SecretFile.h"
@@ -89,17 +88,35 @@ TEST(DbPathTest, QueriesAreParsedOrRefused) {
     }
 }
 
-TEST(OrderTest, ValuesOrderAsTheDatabaseOrdersChildren) {
-    const std::vector<Json> ascending = {Json(),    Json(false),   Json(true), Json(-5),
-                                         Json(0),   Json(2.5),     Json(7),    Json("a"),
-                                         Json("b"), Json::object()};
-    for (std::size_t i = 0; i < ascending.size(); ++i)
-        for (std::size_t j = 0; j < ascending.size(); ++j) {
-            int expected = i < j ? -1 : (i > j ? 1 : 0);
-            EXPECT_EQ(CompareForOrder(&ascending[i], &ascending[j]), expected) << i << " " << j;
+TEST(DbPathTest, MemberOrdersAreThoseAnIndexAnswers) {
+    struct Case {
+        std::string_view node;
+        std::string_view member;
+        bool served;
+    };
+    const Case cases[] = {
+        {"users", "goldCoin", true},
+        {"users", "farmerNumber", true},
+        {"users", "displayName", false},
+        {"users", "idCode", false},
+        {"users", "email", false},
+        {"chatMessage", "message", false},
+        {"chatMessage", "displayName", false},
+        {"chatMessage", "goldCoin", false},
+    };
+    for (const Case& c : cases) {
+        if (c.served) {
+            EXPECT_NO_THROW(CheckMemberOrder(c.node, c.member)) << c.node << " " << c.member;
+            continue;
         }
-    Json null;
-    EXPECT_EQ(CompareForOrder(nullptr, &null), 0) << "absent orders like null";
+        try {
+            CheckMemberOrder(c.node, c.member);
+            ADD_FAILURE() << c.node << " by " << c.member << " was served";
+        } catch (const ApiError& error) {
+            EXPECT_EQ(error.status, 400) << c.node << " " << c.member;
+            EXPECT_EQ(error.code, "bad_query") << c.node << " " << c.member;
+        }
+    }
 }
 
 TEST(SettingsTest, OptionsAndConfigFilesAreRead) {

@@ -388,6 +388,43 @@ TEST_P(ProbedServiceTest, StoppingAnswersTheRequestsInFlightFirst) {
     EXPECT_EQ(gold["value"], 77);
 }
 
+// A player must not be able to make the service read a whole node for one answer: children are
+// ordered by a member only from an index (profiles by a ranked member); other member orders,
+// chat's among them (the game reads chat by key), are refused.
+TEST_P(ProbedServiceTest, MemberOrderedReadsNeverGoThroughAWholeNode) {
+    Player kim = Register(Http(), "kim@bulwark.game", "Kim");
+    ASSERT_EQ(Http().Put("/v1/db/US/users/" + kim.id, ProfileOf(kim, 9), kim.token).status, 204u);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Http().Post("/v1/db/US/chatMessage", ChatMessage(kim, "hi"), kim.token).status,
+                  201u);
+    probe_.scans = 0;  // the rankings read every profile once, at start
+    struct Case {
+        std::string target;
+        unsigned status;
+        std::size_t children;  // when answered
+    };
+    const Case cases[] = {
+        {"/v1/db/US/users?orderBy=goldCoin&limitToLast=8", 200, 1},
+        {"/v1/db/US/users?orderBy=displayName", 400, 0},
+        {"/v1/db/US/users?orderBy=email&limitToLast=1", 400, 0},
+        {"/v1/db/US/chatMessage?orderBy=%24key&limitToLast=17", 200, 3},
+        {"/v1/db/US/chatMessage?orderBy=message", 400, 0},
+        {"/v1/db/US/chatMessage?orderBy=senderUserId&limitToLast=1", 400, 0},
+        {"/v1/db/KOREA/chatMessage?orderBy=displayName", 400, 0},
+        {"/v1/db/US/chatMessage?orderBy=goldCoin", 400, 0},
+    };
+    for (const Case& c : cases) {
+        auto answer = Http().Get(c.target, kim.token);
+        EXPECT_EQ(answer.status, c.status) << c.target << " " << answer.body;
+        if (c.status == 200) {
+            EXPECT_EQ(answer.Body()["children"].size(), c.children) << c.target;
+        } else {
+            EXPECT_EQ(answer.Error(), "bad_query") << c.target;
+        }
+    }
+    EXPECT_EQ(probe_.scans, 0) << "no read went through a whole node";
+}
+
 BULWARK_ALL_BACKENDS(ProbedServiceTest);
 
 // With --log-requests every answer is one line: client address, method, path, status, latency.
