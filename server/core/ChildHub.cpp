@@ -29,7 +29,7 @@ std::optional<std::string> ChildHub::SendPage(const std::shared_ptr<StreamSubscr
         if (closed_) throw std::runtime_error("the service is stopping");
         if (subscriber->Closed()) return std::nullopt;
         // Children committed while the page is read are kept for the subscriber.
-        waiting_[subscriber.get()] = Waiting{subscriber, {}};
+        waiting_[subscriber.get()] = Waiting{subscriber, cursor, {}};
     }
     std::vector<StoredChild> page;
     try {
@@ -44,7 +44,6 @@ std::optional<std::string> ChildHub::SendPage(const std::shared_ptr<StreamSubscr
     if (it == waiting_.end()) return std::nullopt;  // left while the page was read
     std::string lastKey = cursor;
     for (const auto& child : page) {
-        if (child.key > lastKey_) lastKey_ = child.key;
         if (child.key <= lastKey) continue;
         subscriber->Deliver(
             std::make_shared<const std::string>(FormatEvent(child.key, child.value)), true);
@@ -74,7 +73,6 @@ void ChildHub::Leave(const StreamSubscriber* subscriber) {
 void ChildHub::Publish(const std::string& key, const std::string& value) {
     auto event = std::make_shared<const std::string>(FormatEvent(key, value));
     std::lock_guard lock(mutex_);
-    if (key > lastKey_) lastKey_ = key;
     for (auto& [raw, live] : live_) {
         if (key <= live.lastKey) continue;
         live.lastKey = key;
@@ -91,9 +89,17 @@ void ChildHub::Close() {
     waiting_.clear();
 }
 
-std::string ChildHub::LastKey() {
+std::optional<std::string> ChildHub::CatchUpAfter() {
     std::lock_guard lock(mutex_);
-    return lastKey_;
+    std::optional<std::string> after;
+    auto keep = [&](const std::string& key) {
+        if (!after || key < *after) after = key;
+    };
+    for (const auto& [raw, live] : live_)
+        keep(live.lastKey);
+    for (const auto& [raw, waiting] : waiting_)
+        keep(waiting.cursor);
+    return after;
 }
 
 std::size_t ChildHub::SubscriberCount() {
@@ -120,7 +126,9 @@ void ChildHubs::CatchUp(Storage& storage) {
         hubs.assign(hubs_.begin(), hubs_.end());
     }
     for (auto& [name, hub] : hubs) {
-        std::string after = hub->LastKey();
+        auto position = hub->CatchUpAfter();
+        if (!position) continue;
+        std::string after = *position;
         for (;;) {
             auto page = storage.ChildrenAfterKey(name.first, name.second, after, 1000);
             for (const auto& child : page)

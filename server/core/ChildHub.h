@@ -45,8 +45,10 @@ public:
     std::size_t SubscriberCount();
     // Forgets every subscriber and takes no more (the service is stopping).
     void Close();
-    // The greatest key this hub has sent or been told of.
-    std::string LastKey();
+    // Where a catch-up after missed notifications reads from: the smallest of the streams' own
+    // positions (a live stream's last key sent, a joining one's backlog position), so that each
+    // gets what it missed and no stream's backlog read moves another's. Nullopt: no streams.
+    std::optional<std::string> CatchUpAfter();
 
     // "id: KEY\nevent: child_added\ndata: {...}\n\n"
     static std::string FormatEvent(const std::string& key, const std::string& value);
@@ -58,12 +60,12 @@ private:
     };
     struct Waiting {
         std::shared_ptr<StreamSubscriber> subscriber;
+        std::string cursor;  // the page being read comes after this key
         std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> buffered;
     };
 
     std::mutex mutex_;
     bool closed_ = false;
-    std::string lastKey_;
     std::unordered_map<const StreamSubscriber*, Live> live_;
     std::unordered_map<const StreamSubscriber*, Waiting> waiting_;
 };
@@ -75,7 +77,8 @@ public:
     void Publish(const ChildChange& change);
     std::size_t SubscriberCount();
     void Close();
-    // Publishes what was committed after each hub's last key (after missed notifications).
+    // Publishes to each hub's streams what was committed after their positions (after missed
+    // notifications).
     void CatchUp(Storage& storage);
 
 private:
