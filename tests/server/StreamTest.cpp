@@ -421,12 +421,14 @@ TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
     ASSERT_EQ(a.Post(kChat, ChatMessage(kim, "before"), kim.token).status, 201u);
     ASSERT_EQ(onSecond.Take(1).size(), 1u);
 
-    // Cut every listening connection, then post at once, while they are away.
+    // Cut the two instances' listening connections, then post at once, while they are away.
+    // Only those of this test's database: the cluster is shared by the tests running alongside.
     PGconn* admin = PQconnectdb(url.c_str());
     ASSERT_EQ(PQstatus(admin), CONNECTION_OK);
     PGresult* cut = PQexec(admin,
                            "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                           "WHERE query LIKE 'LISTEN%' AND pid <> pg_backend_pid()");
+                           "WHERE datname = current_database() AND query LIKE 'LISTEN%' "
+                           "AND pid <> pg_backend_pid()");
     EXPECT_EQ(PQresultStatus(cut), PGRES_TUPLES_OK);
     EXPECT_GE(PQntuples(cut), 2);
     PQclear(cut);
