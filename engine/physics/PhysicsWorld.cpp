@@ -273,9 +273,11 @@ void PhysicsWorld::Replace(uint32_t index) {
 }
 
 void PhysicsWorld::GrowGridIfCrowded() {
+    // Kept within what the grid sized its pool for, so that moving colliders never allocates.
+    constexpr uint64_t kPerBucket = SpatialHashGrid::kEntriesPerBucket;
     uint32_t buckets = grid_.BucketCount();
-    if (grid_.EntryCount() <= 2ull * buckets || buckets >= kMaxBucketCount) return;
-    while (grid_.EntryCount() > 2ull * buckets && buckets < kMaxBucketCount)
+    if (grid_.EntryCount() <= kPerBucket * buckets || buckets >= kMaxBucketCount) return;
+    while (grid_.EntryCount() > kPerBucket * buckets && buckets < kMaxBucketCount)
         buckets *= 2;
     grid_.Reset(buckets);
     for (uint32_t index = 0; index < slots_.size(); ++index) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -18,23 +19,86 @@ SpatialHashGrid::SpatialHashGrid(float cellSize, uint32_t bucketCount)
     Reset(bucketCount);
 }
 
+// Packing never gives a run more room than it had: runs only ever hold powers of two from here.
+static_assert(std::has_single_bit(SpatialHashGrid::kReservedPerBucket));
+
 void SpatialHashGrid::Reset(uint32_t bucketCount) {
     bucketCount = std::bit_ceil(std::max<uint32_t>(bucketCount, 1u));
-    buckets_.assign(bucketCount, {});
-    // A little room up front: items moving between cells then rarely meet a bucket that has to
-    // grow; past that a bucket keeps the largest capacity it ever needed.
-    for (auto& bucket : buckets_)
-        bucket.reserve(kReservedPerBucket);
+    // Every bucket starts with a little room of its own, side by side. Sizing: packed runs take
+    // at most four entries per item (a run is the least power of two, at least
+    // kReservedPerBucket, holding its items), and a run that grows asks for at most twice the
+    // items there are; eight entries per item leave room for both, and for many moves between
+    // two packings.
+    const size_t sizedFor = size_t{kEntriesPerBucket} * bucketCount + kEntrySlack;
+    const size_t pool = std::max(size_t{kReservedPerBucket} * bucketCount, 8 * sizedFor);
+    runs_.resize(bucketCount);
+    for (uint32_t b = 0; b < bucketCount; ++b)
+        runs_[b] = Run{b * kReservedPerBucket, 0, kReservedPerBucket};
+    entries_.assign(pool, 0u);
+    used_ = bucketCount * kReservedPerBucket;
+    order_.clear();
+    order_.reserve(bucketCount);
     bucketMask_ = bucketCount - 1;
     entryCount_ = 0;
     occupied_ = CellRange{};
 }
 
 void SpatialHashGrid::Clear() {
-    for (auto& bucket : buckets_)
-        bucket.clear();
+    for (Run& run : runs_)
+        run.size = 0;
     entryCount_ = 0;
     occupied_ = CellRange{};
+}
+
+void SpatialHashGrid::Grow(uint32_t bucketIndex) {
+    const uint32_t room = std::max(kReservedPerBucket, runs_[bucketIndex].capacity * 2);
+    {
+        Run& run = runs_[bucketIndex];
+        // The last run of the pool grows where it is.
+        if (run.capacity > 0 && run.offset + run.capacity == used_ &&
+            entries_.size() - run.offset >= room) {
+            used_ = run.offset + room;
+            run.capacity = room;
+            return;
+        }
+    }
+    if (entries_.size() - used_ < room) Pack();
+    // Still no room: the grid holds more than it was sized for (a bucket count at its bound).
+    if (entries_.size() - used_ < room)
+        entries_.resize(std::max(entries_.size() * 2, size_t{used_} + room));
+    Run& run = runs_[bucketIndex];
+    if (run.size > 0)
+        std::memcpy(entries_.data() + used_, entries_.data() + run.offset,
+                    run.size * sizeof(uint32_t));
+    run.offset = used_;
+    run.capacity = room;
+    used_ += room;
+}
+
+void SpatialHashGrid::Pack() {
+    order_.clear();
+    for (uint32_t b = 0; b < runs_.size(); ++b) {
+        if (runs_[b].size > 0) {
+            order_.push_back(b);
+        } else {
+            runs_[b] = Run{};
+        }
+    }
+    // In pool order, each run moves down (or stays): the runs before it took no more room than
+    // they had, so it never lands on one that has not moved yet.
+    std::sort(order_.begin(), order_.end(),
+              [this](uint32_t a, uint32_t b) { return runs_[a].offset < runs_[b].offset; });
+    uint32_t next = 0;
+    for (uint32_t b : order_) {
+        Run& run = runs_[b];
+        if (run.offset != next)
+            std::memmove(entries_.data() + next, entries_.data() + run.offset,
+                         run.size * sizeof(uint32_t));
+        run.offset = next;
+        run.capacity = std::bit_ceil(std::max(run.size, kReservedPerBucket));
+        next += run.capacity;
+    }
+    used_ = next;
 }
 
 Aabb SpatialHashGrid::OccupiedBounds() const {
@@ -80,7 +144,10 @@ void SpatialHashGrid::Insert(uint32_t item, const CellRange& range) {
     for (int z = range.min.z; z <= range.max.z; ++z) {
         for (int y = range.min.y; y <= range.max.y; ++y) {
             for (int x = range.min.x; x <= range.max.x; ++x) {
-                buckets_[BucketIndex({x, y, z})].push_back(item);
+                const uint32_t b = BucketIndex({x, y, z});
+                if (runs_[b].size == runs_[b].capacity) Grow(b);
+                Run& run = runs_[b];
+                entries_[run.offset + run.size++] = item;
             }
         }
     }
@@ -98,11 +165,13 @@ void SpatialHashGrid::Remove(uint32_t item, const CellRange& range) {
     for (int z = range.min.z; z <= range.max.z; ++z) {
         for (int y = range.min.y; y <= range.max.y; ++y) {
             for (int x = range.min.x; x <= range.max.x; ++x) {
-                auto& bucket = buckets_[BucketIndex({x, y, z})];
-                auto found = std::find(bucket.begin(), bucket.end(), item);
-                if (found != bucket.end()) {
-                    *found = bucket.back();
-                    bucket.pop_back();
+                Run& run = runs_[BucketIndex({x, y, z})];
+                uint32_t* first = entries_.data() + run.offset;
+                uint32_t* last = first + run.size;
+                uint32_t* found = std::find(first, last, item);
+                if (found != last) {
+                    *found = *(last - 1);
+                    --run.size;
                     --entryCount_;
                 }
             }

@@ -63,5 +63,32 @@ TEST(SteadyStateAllocationTest, QueriesAndMovesReuseCapacity) {
     delete grown;
 }
 
+// A wave's creatures start spread over the field and end packed at the wall, in a few cells whose
+// buckets never held more than a handful before. Gathering there, and spreading out again, must
+// not allocate in a world that has had that many colliders once.
+TEST(SteadyStateAllocationTest, ACrowdGatheringInOneCellAllocatesNothing) {
+    PhysicsWorld world;
+    std::mt19937 random(5u);
+    std::uniform_real_distribution<float> field(-100.0f, 100.0f);
+    std::uniform_real_distribution<float> wall(-0.5f, 0.5f);
+    std::vector<ColliderId> ids;
+    for (int i = 0; i < 1500; ++i)
+        ids.push_back(world.AddSphere({field(random), 0.0f, field(random)}, 0.3f, 0));
+    std::vector<ColliderId> overlaps;
+    overlaps.reserve(ids.size());
+    world.OverlapSphere({0.0f, 0.0f, 0.0f}, 2.0f, LayerMask::All(), overlaps);
+
+    const uint64_t before = support::AllocationCount();
+    for (int wave = 0; wave < 2; ++wave) {
+        for (ColliderId id : ids)
+            world.SetCentre(id, {1.0f + wall(random), 0.0f, 1.0f + wall(random)});
+        world.OverlapSphere({1.0f, 0.0f, 1.0f}, 2.0f, LayerMask::All(), overlaps);
+        EXPECT_EQ(overlaps.size(), ids.size());
+        for (ColliderId id : ids)
+            world.SetCentre(id, {field(random), 0.0f, field(random)});
+    }
+    EXPECT_EQ(support::AllocationCount() - before, 0u);
+}
+
 }  // namespace
 }  // namespace engine
