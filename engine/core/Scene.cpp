@@ -22,6 +22,10 @@ void Scene::HierarchyChanged() {
 
 Scene::~Scene() {
     Clear();
+    const std::vector<SceneSystem*> systems = std::move(systems_);
+    systems_.clear();
+    for (SceneSystem* system : systems)
+        system->SceneDestroyed();
     if (g_current == this) g_current = nullptr;
 }
 

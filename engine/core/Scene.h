@@ -30,6 +30,9 @@ public:
     virtual ~SceneSystem() = default;
     virtual void BeforeUpdate() {}
     virtual void AfterUpdate() {}
+    // The scene is being destroyed, its objects already gone: the system lets go of it (it may
+    // remove itself, or be deleted, from here).
+    virtual void SceneDestroyed() {}
 };
 
 class Scene {

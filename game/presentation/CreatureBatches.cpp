@@ -38,6 +38,9 @@ struct Group {
 
 using Key = std::tuple<const engine::Mesh*, const engine::Material*, int>;
 
+class Batches;
+std::map<engine::Scene*, std::unique_ptr<Batches>>& PerScene();
+
 class Batches final : public engine::SceneSystem {
 public:
     explicit Batches(engine::Scene& scene) : scene_(scene) { scene_.AddSystem(this); }
@@ -50,14 +53,12 @@ public:
         if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
             renderers_.push_back(r);
     }
-    // True when no renderer is left.
-    bool Remove(BakedAnimationRenderer* r) {
+    void Remove(BakedAnimationRenderer* r) {
         auto it = std::find(renderers_.begin(), renderers_.end(), r);
         if (it != renderers_.end()) {
             *it = renderers_.back();
             renderers_.pop_back();
         }
-        return renderers_.empty();
     }
     size_t RendererCount() const { return renderers_.size(); }
     size_t GroupCount() const { return drawn_; }
@@ -73,6 +74,10 @@ public:
             CrowdKeep(group);
         }
         groups_.clear();
+    }
+    void SceneDestroyed() override {
+        Detach();
+        PerScene().erase(&scene_);  // deletes this
     }
 
     void AfterUpdate() override {
@@ -103,10 +108,8 @@ public:
         const bool open = CrowdQueueOpen(scene_);
         for (auto it = groups_.begin(); it != groups_.end();) {
             Group& g = *it->second;
-            if (g.records.empty()) {
-                g.Release();
-                CrowdKeep(it->second);
-                it = groups_.erase(it);
+            if (g.records.empty()) {  // kept, buffer and all, for the kind's next creatures
+                ++it;
                 continue;
             }
             if (g.device != &device || g.records.size() > g.capacity) {
@@ -164,11 +167,7 @@ void CreatureBatches::Add(BakedAnimationRenderer* renderer) {
 
 void CreatureBatches::Remove(BakedAnimationRenderer* renderer) {
     auto it = PerScene().find(&renderer->GetScene());
-    if (it == PerScene().end()) return;
-    if (it->second->Remove(renderer)) {
-        it->second->Detach();
-        PerScene().erase(it);
-    }
+    if (it != PerScene().end()) it->second->Remove(renderer);
 }
 
 size_t CreatureBatches::RendererCount() {

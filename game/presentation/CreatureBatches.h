@@ -2,8 +2,10 @@
 // Draws every enabled BakedAnimationRenderer: once per frame, after the scene's updates, the
 // renderers are grouped by mesh, material and layer, and each group is drawn with one instanced
 // call whose records (object-to-world matrix and the figure's values, 96 bytes) are written into
-// one buffer per group, bound as instanced vertex attributes. Groups that empty release their
-// buffer.
+// one buffer per group, bound as instanced vertex attributes. A scene keeps its groups and their
+// buffers while it lives, empty or not: a wave's creatures are put away and the next wave's come
+// back to the same groups, and a kind that is gone for a while finds its group again, with
+// nothing made anew. They are released when the scene is destroyed, or by Clear.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,7 +43,7 @@ public:
     // group did not draw.
     static const std::vector<Record>* LastRecords(const engine::Mesh* mesh,
                                                   const engine::Material* material, int layer = 0);
-    // Releases every group's buffer and forgets the renderers (end of a run).
+    // Releases every group's buffer and forgets the renderers and groups (end of a run).
     static void Clear();
 };
 

@@ -1,8 +1,10 @@
 // Creatures drawn through BakedAnimationRenderer: one instanced call per kind and layer whatever
 // the number of creatures, each figure's values taken from its property block (the pool's way)
-// or its material, the kind's baked clips on the Creature program, and groups that empty giving
-// their buffer back.
+// or its material, the kind's baked clips on the Creature program, and groups (with their
+// buffers) kept for the kind's next creatures until the scene goes.
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "PresentationFixture.h"
 #include "TestModels.h"
@@ -72,9 +74,11 @@ TEST_F(CreatureBatchesTest, OneDrawPerKindWhateverTheNumberOfCreatures) {
         Frame();
     }
     EXPECT_EQ(Frame().drawCalls, 0u);
-    // Both groups emptied and gave their buffers back.
-    EXPECT_EQ(device.LiveBufferCount(), 0u);
     EXPECT_EQ(CreatureBatches::RendererCount(), 0u);
+    // Both groups emptied and keep their buffers for the next wave, until the end of the run.
+    EXPECT_EQ(device.LiveBufferCount(), 2u);
+    CreatureBatches::Clear();
+    EXPECT_EQ(device.LiveBufferCount(), 0u);
 }
 
 TEST_F(CreatureBatchesTest, TheRendererIsTheCreaturesMeshRendererWithTheKindsBakes) {
@@ -224,12 +228,42 @@ TEST_F(CreatureBatchesTest, DisabledCreaturesLeaveTheirGroup) {
     for (BakedAnimationRenderer* r : spawned)
         r->GetObject().Parent()->SetActive(false);
     EXPECT_EQ(Frame().drawCalls, 0u);
-    EXPECT_EQ(device.LiveBufferCount(), 0u);
-    // Back from the pool: the group is made again.
+    EXPECT_EQ(device.LiveBufferCount(), 1u) << "the empty group keeps its buffer";
+    // Back from the pool: the group is taken up again, with the buffer it had.
     spawned[3]->GetObject().Parent()->SetActive(true);
     const engine::FrameStats& stats = Frame();
     EXPECT_EQ(stats.drawCalls, 1u);
     EXPECT_EQ(stats.instances, 1u);
+    EXPECT_EQ(device.LiveBufferCount(), 1u);
+}
+
+// The groups a scene kept go with the scene: another scene made later (even at the same address)
+// starts with none, and the buffers are given back.
+TEST_F(CreatureBatchesTest, AScenesGroupsGoWithTheScene) {
+    const Kind zombie = MakeKind("Zombie", 1.2f);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto other = std::make_unique<engine::Scene>();
+        engine::GameObject* creature = other->CreateObject("Creature");
+        creature->SetActive(false);
+        auto* r = creature->AddComponent<BakedAnimationRenderer>();
+        r->model = zombie.model;
+        r->sharedMaterial = zombie.material;
+        creature->SetActive(true);
+        other->Frame(1.0f / 60.0f);
+        EXPECT_EQ(CreatureBatches::RendererCount(), 1u);
+        EXPECT_EQ(device.LiveBufferCount(), 1u) << "the kind's group was made";
+        creature->SetActive(false);
+        other->Frame(1.0f / 60.0f);
+        EXPECT_EQ(device.LiveBufferCount(), 1u) << "kept while the scene lives";
+        other.reset();
+        EXPECT_EQ(CreatureBatches::RendererCount(), 0u);
+        EXPECT_EQ(CreatureBatches::GroupCount(), 0u);
+        EXPECT_EQ(device.LiveBufferCount(), 0u);
+    }
+    // The fixture's own scene still draws as before.
+    Spawn(zombie, {0, 0, 10});
+    EXPECT_EQ(Frame().drawCalls, 1u);
 }
 
 TEST_F(CreatureBatchesTest, ValuesKeptOnACreatureLookCountWhereTheBlockSetsNone) {
