@@ -34,13 +34,15 @@ protected:
         StartWave();
         EXPECT_TRUE(battle->SpawnRoutineRunning());
         const char* traced = trace ? std::getenv("BULWARK_TRACE_ALLOCATIONS") : nullptr;
-        if (traced) support::TraceAllocations(std::atoi(traced));
+        int traces = traced ? std::atoi(traced) : 0;
         Played p;
         constexpr int kMostFrames = 60 * 180;
         for (; p.frames < kMostFrames; ++p.frames) {
             const bool spawning = battle->SpawnRoutineRunning();
             const uint64_t before = support::AllocationCount();
+            support::TraceAllocations(traces);
             Frames(1);
+            traces = support::TraceAllocations(0);
             if (State() != SceneState::StartWave) break;
             const uint64_t count = support::AllocationCount() - before;
             p.spawningFrames += spawning ? 1 : 0;
@@ -49,7 +51,6 @@ protected:
                 p.allocating.push_back(std::to_string(p.frames) + ": " + std::to_string(count) +
                                        (spawning ? " (spawning)" : ""));
         }
-        support::TraceAllocations(0);
         EXPECT_NE(State(), SceneState::StartWave) << "the wave did not end in " << kMostFrames;
         return p;
     }
@@ -63,7 +64,11 @@ protected:
 TEST_P(WaveAllocationTest, DISABLED_AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFrame) {
     ASSERT_TRUE(ToBattle());
     PlayWave(false);
-    GameSceneManager::Instance()->SceneTransition(SceneState::Frontline);
+    // The wave's end popup closes by itself after a few seconds, back to the front line, where
+    // the player starts the next wave.
+    for (int frame = 0; frame < 60 * 10 && State() != SceneState::Frontline; ++frame)
+        Frames(1);
+    ASSERT_EQ(State(), SceneState::Frontline) << "the wave's end popup did not close";
     Frames(3);
     const Played wave = PlayWave(true);
     // The wave was played out: spawned over many frames and then fought to its end.

@@ -22,8 +22,10 @@ void Trace() {
 }
 }  // namespace
 
-void support::TraceAllocations(int count) {
+int support::TraceAllocations(int count) {
+    const int left = g_trace;
     g_trace = count;
+    return left;
 }
 
 uint64_t support::AllocationCount() {

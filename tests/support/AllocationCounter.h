@@ -9,7 +9,9 @@ namespace support {
 // Calls of operator new (every form: single objects, arrays, nothrow, aligned) since the program
 // started.
 uint64_t AllocationCount();
-// Prints the call stack of the next `count` allocations to standard error (0 stops it).
-void TraceAllocations(int count);
+// Prints the call stack of the next `count` allocations to standard error (0 stops it). Gives
+// the count left from the last call, so that tracing can be paused around what is not measured
+// and picked up again with what was left.
+int TraceAllocations(int count);
 
 }  // namespace support
