@@ -6,10 +6,16 @@ namespace engine {
 
 void ShaderValues::Set(std::string_view name, ShaderValue v) {
     auto it = values_.find(name);
-    if (it == values_.end()) {
-        values_.emplace(std::string(name), std::move(v));
-    } else {
+    if (it != values_.end()) {
         it->second = std::move(v);
+    } else if (!spares_.nodes.empty()) {
+        ValueMap::node_type node = std::move(spares_.nodes.back());
+        spares_.nodes.pop_back();
+        node.key().assign(name);
+        node.mapped() = std::move(v);
+        values_.insert(std::move(node));
+    } else {
+        values_.emplace(std::string(name), std::move(v));
     }
     ++version_;
 }
@@ -79,13 +85,15 @@ BufferHandle ShaderValues::GetBuffer(std::string_view name) const {
 }
 
 void ShaderValues::Remove(std::string_view name) {
-    if (auto it = values_.find(name); it != values_.end()) values_.erase(it);
+    if (auto it = values_.find(name); it != values_.end()) spares_.Keep(values_.extract(it));
     if (auto it = textures_.find(name); it != textures_.end()) textures_.erase(it);
     if (auto it = buffers_.find(name); it != buffers_.end()) buffers_.erase(it);
     ++version_;
 }
 
 void ShaderValues::Clear() {
+    while (!values_.empty() && spares_.nodes.size() < Spares::kMost)
+        spares_.Keep(values_.extract(values_.begin()));
     values_.clear();
     textures_.clear();
     buffers_.clear();

@@ -63,10 +63,31 @@ public:
     uint64_t Version() const { return version_; }
 
 private:
-    std::map<std::string, ShaderValue, std::less<>> values_;
+    using ValueMap = std::map<std::string, ShaderValue, std::less<>>;
+    // Entries of values that Remove and Clear took out, kept to hold the next new names: a block
+    // that is cleared and set again in turn (a wall's tint, gone while the wall is whole) then
+    // allocates nothing. A copy starts with none.
+    struct Spares {
+        static constexpr size_t kMost = 8;
+        Spares() = default;
+        Spares(const Spares&) {}
+        Spares& operator=(const Spares&) { return *this; }
+        Spares(Spares&&) noexcept = default;
+        Spares& operator=(Spares&&) noexcept = default;
+        void Keep(ValueMap::node_type&& node) {
+            if (nodes.size() >= kMost) return;
+            if (nodes.capacity() == 0) nodes.reserve(kMost);
+            node.mapped() = 0.0f;  // an array it held goes now
+            nodes.push_back(std::move(node));
+        }
+        std::vector<ValueMap::node_type> nodes;
+    };
+
+    ValueMap values_;
     std::map<std::string, TextureHandle, std::less<>> textures_;
     std::map<std::string, BufferHandle, std::less<>> buffers_;
     uint64_t version_ = 0;
+    Spares spares_;
 };
 
 // Per-renderer overrides of a shared material, applied to one draw only.
