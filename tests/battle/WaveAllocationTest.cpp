@@ -28,7 +28,9 @@ protected:
         std::vector<std::string> allocating;  // "frame: count" of the first frames that did
     };
     // Starts the wave of the level under test and plays it to its end, counting allocations.
-    // With `trace`, BULWARK_TRACE_ALLOCATIONS=N prints the call stacks of the first N counted.
+    // With `trace`, BULWARK_TRACE_ALLOCATIONS=N prints the call stacks of the first N counted
+    // (and of the frame the wave ends in, which is not counted); scripts/symbolize-stacks turns
+    // them into functions and lines.
     Played PlayWave(bool trace) {
         SetSaved("NextLevel", GetParam());
         StartWave();
@@ -56,12 +58,7 @@ protected:
     }
 };
 
-// Not run yet: two causes remain in the measured wave (level 1: 23 allocations in 3 598 frames;
-// level 12: 45 in 3 326). A grid bucket of the physics world grows when a crowd at the wall fills
-// it beyond any size it had (`SpatialHashGrid::Insert`), and the creature batches of a scene are
-// dropped when its last creature goes and made again at the next wave's first spawn
-// (`CreatureBatches::Add`, about 11). Run it with --gtest_also_run_disabled_tests.
-TEST_P(WaveAllocationTest, DISABLED_AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFrame) {
+TEST_P(WaveAllocationTest, AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFrame) {
     ASSERT_TRUE(ToBattle());
     PlayWave(false);
     // The wave's end popup closes by itself after a few seconds, back to the front line, where
