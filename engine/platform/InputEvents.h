@@ -63,6 +63,7 @@ struct InputEvents {
     bool rightButton = false;     // held at the end of the frame
     bool middleButton = false;
     bool resized = false;
+    bool exposed = false;  // the window was shown, uncovered or restored: its pixels may be gone
     glm::ivec2 windowSize{0, 0};    // in screen points
     glm::ivec2 drawableSize{0, 0};  // in pixels (differs from windowSize on high-DPI screens)
     bool quit = false;
@@ -76,6 +77,7 @@ struct InputEvents {
         wheel = 0.0f;
         mouseMotion = glm::vec2(0.0f);
         resized = false;
+        exposed = false;
         quit = false;
     }
 };

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -186,6 +187,11 @@ bool SdlWindow::TextInputActive() const {
     return SDL_IsTextInputActive() == SDL_TRUE;
 }
 
+bool SdlWindow::WaitForEvent(int milliseconds) {
+    // Without an event to fill, SDL leaves the event in the queue.
+    return SDL_WaitEventTimeout(nullptr, std::max(milliseconds, 0)) == 1;
+}
+
 void SdlWindow::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
 }
@@ -209,6 +215,12 @@ void SdlWindow::PumpEvents(InputEvents& events) {
                     events.resized = true;
                     events.windowSize = WindowSize();
                     events.drawableSize = DrawableSize();
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    events.exposed = true;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:

@@ -33,6 +33,9 @@ public:
 
     // Appends this frame's events to `events` (call events.Clear() first each frame).
     void PumpEvents(InputEvents& events);
+    // Sleeps until an event is waiting (left for the next PumpEvents) or `milliseconds` have
+    // passed; true when an event came.
+    bool WaitForEvent(int milliseconds);
     void SwapBuffers();
 
     glm::ivec2 WindowSize() const;

@@ -1,5 +1,7 @@
 #include "engine/platform/WindowedPresenter.h"
 
+#include <thread>
+
 #include "engine/audio/Mixer.h"
 #include "engine/audio/SceneAudio.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -83,6 +85,7 @@ std::unique_ptr<WindowedPresenter> WindowedPresenter::Create(const WindowDesc& d
     const glm::ivec2 size = p->window_->DrawableSize();
     Input::Get().screenSize = glm::vec2(size);
     p->device_->SetBackBufferSize(size.x, size.y);
+    p->device_->SetSkipUnchangedFrames(true);
     return p;
 }
 
@@ -103,6 +106,7 @@ bool WindowedPresenter::PumpEvents() {
     window_->PumpEvents(events_);
     Input& input = Input::Get();
     if (events_.drawableSize.x > 0) input.screenSize = glm::vec2(events_.drawableSize);
+    if (events_.resized || events_.exposed) device_->RedrawNextFrame();
     for (const TouchEvent& t : events_.touches) {
         InputEvent e;
         e.pointerId = t.id;
@@ -166,7 +170,25 @@ void WindowedPresenter::Present(Scene& scene) {
     last_ = &scene;
     sceneAudio_->Sync(scene);
     Draw(scene, false);
-    window_->SwapBuffers();
+    if (device_->LastFrameDrawn()) window_->SwapBuffers();
+}
+
+bool WindowedPresenter::LastFrameDrawn() const {
+    return device_->LastFrameDrawn();
+}
+
+void WindowedPresenter::SetSkipUnchangedFrames(bool on) {
+    device_->SetSkipUnchangedFrames(on);
+}
+
+void WindowedPresenter::WaitForInput(std::chrono::nanoseconds time) {
+    using namespace std::chrono;
+    const auto end = steady_clock::now() + time;
+    const auto whole = duration_cast<milliseconds>(time);
+    if (whole.count() > 0 && window_->WaitForEvent(static_cast<int>(whole.count()))) return;
+    // The rest of the time, under a millisecond, without listening.
+    const auto rest = end - steady_clock::now();
+    if (rest > nanoseconds::zero()) std::this_thread::sleep_for(rest);
 }
 
 bool WindowedPresenter::Screenshot(const std::string& file, std::string* error) {

@@ -5,6 +5,12 @@
 // text input for focused input fields, drawing the scene and the interface, and screenshots.
 //
 // A frame: PumpEvents() (false when the window was closed), the scene's frame, Present(scene).
+//
+// A frame that would draw exactly what the window shows (a still menu) is neither drawn nor
+// presented: the device compares it with the last (RenderDevice::SetSkipUnchangedFrames). Input,
+// a resize and the window being uncovered draw the next frame whatever it holds, and so does a
+// screenshot.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -30,6 +36,12 @@ public:
 
     bool PumpEvents();
     void Present(Scene& scene);
+    // Whether the last Present drew and showed a new frame (false: it matched the one shown).
+    bool LastFrameDrawn() const;
+    // On (the default): frames that match the one shown are skipped; off: every frame is drawn.
+    void SetSkipUnchangedFrames(bool on);
+    // Sleeps for `time`, or until the player does something, whichever comes first.
+    void WaitForInput(std::chrono::nanoseconds time);
     // Draws the last presented scene again and writes it as a PNG.
     bool Screenshot(const std::string& file, std::string* error);
 

@@ -18,6 +18,9 @@ public:
     bool ReadPixels(RenderTargetHandle target, Bitmap& out, std::string* error) override;
 
     size_t LiveTextureCount() const { return textures_.size(); }
+    // Views the backend has gone through since the device was made: those actually drawn, not
+    // those held back or skipped as unchanged.
+    uint64_t ViewsExecuted() const { return viewsExecuted_; }
 
 protected:
     bool DoCreateProgram(uint32_t, const ShaderSource&, std::string*) override { return true; }
@@ -46,12 +49,13 @@ protected:
     void DoDestroyBuffer(uint32_t) override {}
     void DoDispatch(const ComputeDispatch&) override {}
     bool ShadowAllBuffers() const override { return true; }
-    void BeginView(const RenderView&, const ViewContext&) override {}
+    void BeginView(const RenderView&, const ViewContext&) override { ++viewsExecuted_; }
     void ExecuteDraw(std::span<const DrawItem>, const ViewContext&, uint32_t) override {}
     void EndView() override {}
 
 private:
     std::unordered_map<uint32_t, bool> textures_;
+    uint64_t viewsExecuted_ = 0;
 };
 
 }  // namespace engine

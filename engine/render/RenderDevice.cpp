@@ -101,12 +101,15 @@ ProgramHandle RenderDevice::CreateProgram(const ShaderSource& source, std::strin
         full.vertex = ShaderLibrary::Stage(true) + source.vertex;
         full.fragment = ShaderLibrary::Stage(false) + source.fragment;
     }
+    MarkChanged();
     const uint32_t id = NextId();
     if (!DoCreateProgram(id, full, error)) return {};
     ProgramInfo info;
     info.name = source.name;
     info.instancedModel = source.vertex.find("i_model") != std::string::npos ||
                           source.vertex.find("ModelMatrix()") != std::string::npos;
+    // The prelude only declares the clock; a program moves with it when its own stages read it.
+    info.readsTime = SourceReads(source.vertex, "_Time") || SourceReads(source.fragment, "_Time");
     programs_[id] = std::move(info);
     return ProgramHandle{id};
 }
@@ -117,6 +120,7 @@ ProgramHandle RenderDevice::CreateComputeProgram(std::string_view name, std::str
     if (src.find("#version") == std::string::npos) src = "#version 310 es\n" + src;
     const uint32_t id = NextId();
     glm::uvec3 groupSize = ParseGroupSize(src);
+    MarkChanged();
     if (!DoCreateComputeProgram(id, n, src, &groupSize, error)) return {};
     ProgramInfo info;
     info.name = n;
@@ -132,7 +136,10 @@ glm::uvec3 RenderDevice::ComputeGroupSize(ProgramHandle program) const {
 }
 
 void RenderDevice::Destroy(ProgramHandle program) {
-    if (programs_.erase(program.id)) DoDestroyProgram(program.id);
+    if (!programs_.count(program.id)) return;
+    MarkChanged();
+    programs_.erase(program.id);
+    DoDestroyProgram(program.id);
 }
 
 MeshHandle RenderDevice::CreateMesh(const RenderMesh& source, std::string* error) {
@@ -143,6 +150,7 @@ MeshHandle RenderDevice::CreateMesh(const RenderMesh& source, std::string* error
     }
     RenderMesh scratch;
     const RenderMesh& mesh = WithoutBaseVertices(source, scratch);
+    MarkChanged();
     const uint32_t id = NextId();
     if (!DoCreateMesh(id, mesh, error)) return {};
     MeshInfo info;
@@ -164,12 +172,20 @@ bool RenderDevice::UpdateMesh(MeshHandle handle, const RenderMesh& source, std::
         if (error) *error = problem;
         return false;
     }
+    if (skipUnchanged_) {
+        // A mesh rebuilt every frame (the interface's quads) is often rebuilt the same.
+        auto last = uploads_.find(handle.id);
+        if (last != uploads_.end() && SameMesh(last->second, source)) return true;
+    }
     RenderMesh scratch;
     const RenderMesh& mesh = WithoutBaseVertices(source, scratch);
+    MarkChanged();
     if (!DoUpdateMesh(handle.id, mesh, error)) {
         meshes_.erase(it);
+        uploads_.erase(handle.id);
         return false;
     }
+    if (skipUnchanged_) uploads_[handle.id] = source;
     it->second.vertexCount = static_cast<uint32_t>(mesh.VertexCount());
     it->second.subMeshes.clear();
     for (size_t i = 0; i < mesh.SubMeshCount(); ++i)
@@ -183,7 +199,11 @@ bool RenderDevice::DoUpdateMesh(uint32_t id, const RenderMesh& mesh, std::string
 }
 
 void RenderDevice::Destroy(MeshHandle mesh) {
-    if (meshes_.erase(mesh.id)) DoDestroyMesh(mesh.id);
+    if (!meshes_.count(mesh.id)) return;
+    MarkChanged();
+    meshes_.erase(mesh.id);
+    uploads_.erase(mesh.id);
+    DoDestroyMesh(mesh.id);
 }
 
 uint32_t RenderDevice::MeshVertexCount(MeshHandle mesh) const {
@@ -199,6 +219,7 @@ RenderSubMesh RenderDevice::MeshSubMesh(MeshHandle mesh, uint32_t subMesh) const
 
 TextureHandle RenderDevice::CreateTexture(const TextureDesc& desc, const void* pixels) {
     if (desc.width <= 0 || desc.height <= 0) return {};
+    MarkChanged();
     const uint32_t id = NextId();
     if (!DoCreateTexture(id, desc, pixels)) return {};
     textures_[id] = desc;
@@ -211,6 +232,7 @@ bool RenderDevice::UpdateTexture(TextureHandle texture, int x, int y, int w, int
     if (it == textures_.end() || !pixels) return false;
     const TextureDesc& d = it->second;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > d.width || y + h > d.height) return false;
+    MarkChanged();
     return DoUpdateTexture(texture.id, d, x, y, w, h, pixels);
 }
 
@@ -236,7 +258,10 @@ TextureDesc RenderDevice::GetTextureDesc(TextureHandle texture) const {
 }
 
 void RenderDevice::Destroy(TextureHandle texture) {
-    if (textures_.erase(texture.id)) DoDestroyTexture(texture.id);
+    if (!textures_.count(texture.id)) return;
+    MarkChanged();
+    textures_.erase(texture.id);
+    DoDestroyTexture(texture.id);
 }
 
 RenderTargetHandle RenderDevice::CreateRenderTarget(int width, int height, TextureFormat format,
@@ -266,6 +291,7 @@ void RenderDevice::Destroy(RenderTargetHandle target) {
     auto it = targets_.find(target.id);
     if (it == targets_.end()) return;
     const uint32_t color = it->second;
+    MarkChanged();
     targets_.erase(it);
     DoDestroyRenderTarget(target.id);
     Destroy(TextureHandle{color});
@@ -273,6 +299,7 @@ void RenderDevice::Destroy(RenderTargetHandle target) {
 
 BufferHandle RenderDevice::CreateBuffer(BufferKind kind, size_t bytes, const void* data,
                                         BufferUsage usage) {
+    MarkChanged();
     const uint32_t id = NextId();
     if (!DoCreateBuffer(id, kind, bytes, data, usage)) return {};
     BufferInfo info;
@@ -290,6 +317,7 @@ bool RenderDevice::UpdateBuffer(BufferHandle buffer, size_t offset, size_t bytes
                                 const void* data) {
     auto it = buffers_.find(buffer.id);
     if (it == buffers_.end() || !data || offset + bytes > it->second.size) return false;
+    MarkChanged();
     if (!DoUpdateBuffer(buffer.id, offset, bytes, data)) return false;
     if (!it->second.shadow.empty() && bytes) {
         std::memcpy(it->second.shadow.data() + offset, data, bytes);
@@ -310,7 +338,10 @@ size_t RenderDevice::BufferSize(BufferHandle buffer) const {
 }
 
 void RenderDevice::Destroy(BufferHandle buffer) {
-    if (buffers_.erase(buffer.id)) DoDestroyBuffer(buffer.id);
+    if (!buffers_.count(buffer.id)) return;
+    MarkChanged();
+    buffers_.erase(buffer.id);
+    DoDestroyBuffer(buffer.id);
 }
 
 void RenderDevice::Dispatch(const ComputeDispatch& dispatch) {
@@ -321,6 +352,7 @@ void RenderDevice::Dispatch(const ComputeDispatch& dispatch) {
     }
     if (dispatch.groups.x == 0 || dispatch.groups.y == 0 || dispatch.groups.z == 0) return;
     ++stats_.dispatches;
+    MarkChanged();
     DoDispatch(dispatch);
 }
 
@@ -330,6 +362,8 @@ void RenderDevice::BeginFrame() {
     pending_.clear();
     frameJoints_.clear();
     sequence_ = 0;
+    viewCount_ = 0;
+    heldFrom_ = 0;
 }
 
 void RenderDevice::Submit(const DrawItem& item, std::span<const glm::mat4> joints) {
@@ -375,19 +409,31 @@ uint64_t RenderDevice::TrianglesOf(const DrawItem& item, uint32_t instances) con
     return indexCount / 3 * instances;
 }
 
-void RenderDevice::Render(const RenderView& view) {
-    ViewContext ctx;
+namespace {
+
+struct Projections {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::mat4 overlay{1.0f};
+};
+
+Projections ProjectionsOf(const RenderView& view) {
     const glm::vec2 size = glm::vec2(std::max(view.size.x, 1), std::max(view.size.y, 1));
-    ctx.size = view.size;
-    ctx.view = view.camera.View();
-    ctx.projection = view.camera.Projection(size.x / size.y);
-    ctx.viewProjection = ctx.projection * ctx.view;
-    ctx.overlayProjection = glm::ortho(0.0f, size.x, size.y, 0.0f, -1.0f, 1.0f);
-    ctx.cameraPosition = view.camera.position;
+    Projections p;
+    p.view = view.camera.View();
+    p.projection = view.camera.Projection(size.x / size.y);
+    p.overlay = glm::ortho(0.0f, size.x, size.y, 0.0f, -1.0f, 1.0f);
+    return p;
+}
+
+}  // namespace
+
+void RenderDevice::Render(const RenderView& view) {
+    const glm::vec3 cameraPosition = view.camera.position;
     ++stats_.views;
 
     for (DrawItem& d : pending_) {
-        d.viewDistance = glm::length(glm::vec3(d.model[3]) - ctx.cameraPosition);
+        d.viewDistance = glm::length(glm::vec3(d.model[3]) - cameraPosition);
         if (std::isnan(d.viewDistance)) d.viewDistance = 0.0f;  // keeps the order strict
     }
     auto passOf = [](const DrawItem& d) { return static_cast<int>(d.material->pass); };
@@ -429,7 +475,9 @@ void RenderDevice::Render(const RenderView& view) {
         return false;
     });
 
-    BeginView(view, ctx);
+    // Which sorted draws go together into one call, and the counters, whether the view is
+    // drawn now, later or not at all.
+    calls_.clear();
     uint32_t lastProgram = 0, lastMaterial = 0;
     for (size_t i = 0; i < pending_.size();) {
         const DrawItem& first = pending_[i];
@@ -453,7 +501,8 @@ void RenderDevice::Render(const RenderView& view) {
         lastProgram = first.material->program.id;
         lastMaterial = first.material->Id();
 
-        ExecuteDraw(std::span<const DrawItem>(&pending_[i], n), ctx, instances);
+        calls_.push_back(
+            RecordedCall{static_cast<uint32_t>(i), static_cast<uint32_t>(n), instances});
 
         DrawRecord rec;
         rec.mesh = first.mesh;
@@ -473,9 +522,78 @@ void RenderDevice::Render(const RenderView& view) {
         draws_.push_back(rec);
         i += n;
     }
-    EndView();
+
+    if (!skipUnchanged_) {
+        Execute(view, pending_, calls_, frameJoints_);
+    } else {
+        const RecordedView& recorded = RecordView(view);
+        if (viewCount_ >= lastViewCount_ || !SameView(recorded, lastViews_[viewCount_])) {
+            changed_ = true;
+        }
+        ++viewCount_;
+        if (changed_) DrawHeldViews();
+    }
     pending_.clear();
     frameJoints_.clear();
+}
+
+void RenderDevice::Execute(const RenderView& view, std::span<const DrawItem> items,
+                           std::span<const RecordedCall> calls, std::span<const glm::mat4> joints) {
+    const Projections p = ProjectionsOf(view);
+    ViewContext ctx;
+    ctx.size = view.size;
+    ctx.view = p.view;
+    ctx.projection = p.projection;
+    ctx.viewProjection = p.projection * p.view;
+    ctx.overlayProjection = p.overlay;
+    ctx.cameraPosition = view.camera.position;
+    executingJoints_ = joints;
+    BeginView(view, ctx);
+    for (const RecordedCall& call : calls) {
+        ExecuteDraw(items.subspan(call.first, call.count), ctx, call.instances);
+    }
+    EndView();
+    executingJoints_ = {};
+}
+
+const RecordedView& RenderDevice::RecordView(const RenderView& view) {
+    if (views_.size() <= viewCount_) views_.resize(viewCount_ + 1);
+    RecordedView& r = views_[viewCount_];
+    r.view = view;
+    r.items.assign(pending_.begin(), pending_.end());
+    r.stamps.clear();
+    bool readsTime = false;
+    for (const DrawItem& d : pending_) {
+        r.stamps.push_back(StampOf(d));
+        const ProgramInfo* program = FindProgram(d.material->program.id);
+        readsTime = readsTime || (program && program->readsTime);
+    }
+    r.joints.assign(frameJoints_.begin(), frameJoints_.end());
+    r.calls.assign(calls_.begin(), calls_.end());
+    r.sceneValues = HashValues(globals_, readsTime ? std::string_view() : "_Time",
+                               HashLightAndFog(light_, fog_));
+    return r;
+}
+
+void RenderDevice::DrawHeldViews() {
+    for (; heldFrom_ < viewCount_; ++heldFrom_) {
+        const RecordedView& r = views_[heldFrom_];
+        Execute(r.view, r.items, r.calls, r.joints);
+    }
+}
+
+void RenderDevice::MarkChanged() {
+    changed_ = true;
+    DrawHeldViews();
+}
+
+void RenderDevice::SetSkipUnchangedFrames(bool on) {
+    if (on == skipUnchanged_) return;
+    DrawHeldViews();
+    skipUnchanged_ = on;
+    changed_ = true;
+    lastViewCount_ = 0;
+    uploads_.clear();
 }
 
 void RenderDevice::EndFrame() {
@@ -486,6 +604,19 @@ void RenderDevice::EndFrame() {
     }
     lastStats_ = stats_;
     lastDraws_ = draws_;
+    if (!skipUnchanged_) {
+        lastFrameDrawn_ = true;
+        return;
+    }
+    // Every view matched the last frame's, and there were as many: the window shows this frame.
+    if (viewCount_ != lastViewCount_) changed_ = true;
+    if (changed_) DrawHeldViews();
+    lastFrameDrawn_ = changed_;
+    std::swap(views_, lastViews_);
+    lastViewCount_ = viewCount_;
+    viewCount_ = 0;
+    heldFrom_ = 0;
+    changed_ = false;
 }
 
 bool RenderDevice::SaveScreenshot(const std::string& path, std::string* error) {
@@ -495,8 +626,10 @@ bool RenderDevice::SaveScreenshot(const std::string& path, std::string* error) {
 }
 
 std::span<const glm::mat4> RenderDevice::JointMatrices(const DrawItem& item) const {
-    if (item.jointCount == 0 || item.jointOffset + item.jointCount > frameJoints_.size()) return {};
-    return std::span<const glm::mat4>(frameJoints_.data() + item.jointOffset, item.jointCount);
+    if (item.jointCount == 0 || item.jointOffset + item.jointCount > executingJoints_.size()) {
+        return {};
+    }
+    return executingJoints_.subspan(item.jointOffset, item.jointCount);
 }
 
 const RenderDevice::ProgramInfo* RenderDevice::FindProgram(uint32_t id) const {

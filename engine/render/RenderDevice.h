@@ -13,6 +13,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawItem.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/RenderMesh.h"
 #include "engine/render/RenderTypes.h"
@@ -96,6 +97,20 @@ public:
     void EndFrame();
     size_t PendingDraws() const { return pending_.size(); }
 
+    // A still screen is not drawn again: with this on, each view's draws are compared with the
+    // same view of the frame before and held back while they match; a frame whose views all
+    // match, with no resource made, changed or freed since the last frame, is not drawn at all
+    // (LastFrameDrawn() is false, and the window must keep showing the frame it shows: it is
+    // not presented). Held views are drawn, in order, as soon as a view differs or a resource
+    // changes, so what is drawn is always what would have been. Off by default.
+    void SetSkipUnchangedFrames(bool on);
+    bool SkipsUnchangedFrames() const { return skipUnchanged_; }
+    // Draws the frame in progress, or else the next one, whatever it holds: a screenshot, or a
+    // window uncovered or resized, whose pixels are not the last frame's any more.
+    void RedrawNextFrame() { MarkChanged(); }
+    // Whether the last finished frame was drawn (always, unless unchanged frames are skipped).
+    bool LastFrameDrawn() const { return lastFrameDrawn_; }
+
     const FrameStats& Stats() const { return lastStats_; }     // last finished frame
     const FrameStats& CurrentStats() const { return stats_; }  // frame in progress
     const std::vector<DrawRecord>& LastDrawList() const { return lastDraws_; }
@@ -114,6 +129,7 @@ protected:
         std::string name;
         bool compute = false;
         bool instancedModel = false;  // the vertex shader reads i_model, so draws can merge
+        bool readsTime = false;       // its own stages read _Time, so it moves with the clock
         glm::uvec3 groupSize{1, 1, 1};
     };
     struct MeshInfo {
@@ -179,6 +195,14 @@ protected:
 
 private:
     uint32_t NextId() { return nextId_++; }
+    // A resource was made, changed or freed: the frame is drawn, and views held back so far are
+    // drawn first, before the change reaches them.
+    void MarkChanged();
+    void DrawHeldViews();
+    void Execute(const RenderView& view, std::span<const DrawItem> items,
+                 std::span<const RecordedCall> calls, std::span<const glm::mat4> joints);
+    // Keeps this view's sorted draws (pending_, calls_, frameJoints_) as views_[viewCount_].
+    const RecordedView& RecordView(const RenderView& view);
     uint32_t InstanceCountOf(const DrawItem& item) const;
     uint64_t TrianglesOf(const DrawItem& item, uint32_t instances) const;
     static bool CanMerge(const DrawItem& a, const DrawItem& b);
@@ -196,6 +220,23 @@ private:
 
     std::vector<DrawItem> pending_;
     std::vector<glm::mat4> frameJoints_;
+    std::vector<RecordedCall> calls_;
+    // The joints ExecuteDraw reads: this view's, or a held view's when it is drawn late.
+    std::span<const glm::mat4> executingJoints_;
+
+    // Skipping unchanged frames: this frame's views so far and the last frame's, the first of
+    // this frame's views not drawn yet, and whether the frame has to be drawn.
+    bool skipUnchanged_ = false;
+    bool changed_ = true;
+    bool lastFrameDrawn_ = true;
+    std::vector<RecordedView> views_;
+    std::vector<RecordedView> lastViews_;
+    size_t viewCount_ = 0;
+    size_t lastViewCount_ = 0;
+    size_t heldFrom_ = 0;
+    // The contents last given to each mesh updated while skipping, to tell a mesh rebuilt with
+    // the same contents (the interface's quads of a still screen) from a changed one.
+    std::unordered_map<uint32_t, RenderMesh> uploads_;
     uint32_t sequence_ = 0;
     FrameStats stats_;
     FrameStats lastStats_;

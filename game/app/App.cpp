@@ -43,6 +43,9 @@ namespace {
 
 PresenterFactory g_presenterFactory = nullptr;
 
+// Frames a second of a window that skips its undrawn frames with no cap set: a display's refresh.
+constexpr double kUndrawnFrameRate = 60.0;
+
 std::string DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
         return std::string(xdg) + "/bulwark";
@@ -337,11 +340,19 @@ int App::Loop() {
         }
         if (presenter_ && !fixed) {
             // A quick frame (a still menu) waits out the rest of its period instead of drawing
-            // again at once; vsync, where the display has it, paces on top of this.
-            pacer_.SetRate(FrameRateCap());
+            // again at once; vsync, where the display has it, paces on top of this. A frame that
+            // was not drawn (nothing on screen changed) waited for no vsync, so it keeps to a
+            // display's rate even uncapped, and the player's input ends its wait at once.
+            const bool drawn = presenter_->LastFrameDrawn();
+            const double cap = FrameRateCap();
+            pacer_.SetRate(cap > 0.0 || drawn ? cap : kUndrawnFrameRate);
             const auto wait = pacer_.WaitAfterFrame(engine::FramePacer::Clock::now());
             if (wait > engine::FramePacer::Clock::duration::zero()) {
-                std::this_thread::sleep_for(wait);
+                if (drawn) {
+                    std::this_thread::sleep_for(wait);
+                } else {
+                    presenter_->WaitForInput(wait);
+                }
             }
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 // The program: wires the platform services, builds the manager scene, runs the main loop and,
 // with --script, the automation driver.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/FramePacer.h"
 #include "game/driver/Driver.h"
@@ -49,6 +51,8 @@ struct Options {
     // Frames per second a windowed run draws at most (0: no cap, vsync alone); unset: the
     // player's setting. Headless runs are never capped.
     std::optional<double> maxFps;
+    // Draws every frame of a windowed run, even one that matches the frame shown (measuring).
+    bool drawEveryFrame = false;
     // The house ad network's settings over those of data/ads/HouseAds.json: seconds a load
     // takes, the chance a load fills, the chance showing an ad fails.
     std::optional<double> adLoadSeconds;
@@ -66,6 +70,10 @@ public:
     virtual bool Screenshot(const std::string& file, std::string& error) = 0;
     // The mixer the window's sound device plays, if it has one.
     virtual engine::Mixer* GetMixer() { return nullptr; }
+    // Whether the last Present drew a new frame (false: nothing changed, the window shows it).
+    virtual bool LastFrameDrawn() const { return true; }
+    // Sleeps for `time`, or until the player does something.
+    virtual void WaitForInput(std::chrono::nanoseconds time) { std::this_thread::sleep_for(time); }
 };
 // Makes the window for a run; `ui` is the interface system the presenter draws.
 using PresenterFactory = std::unique_ptr<Presenter> (*)(const Options&, engine::UiSystem* ui,

@@ -21,15 +21,18 @@ public:
         return p_->Screenshot(file, &error);
     }
     engine::Mixer* GetMixer() override { return &p_->GetMixer(); }
+    bool LastFrameDrawn() const override { return p_->LastFrameDrawn(); }
+    void WaitForInput(std::chrono::nanoseconds time) override { p_->WaitForInput(time); }
 
 private:
     std::unique_ptr<engine::WindowedPresenter> p_;
 };
 
-std::unique_ptr<game::Presenter> MakeWindow(const game::Options&, engine::UiSystem* ui,
+std::unique_ptr<game::Presenter> MakeWindow(const game::Options& options, engine::UiSystem* ui,
                                             std::string& error) {
     auto p = engine::WindowedPresenter::Create(engine::WindowDesc{}, ui, &error);
     if (!p) return nullptr;
+    p->SetSkipUnchangedFrames(!options.drawEveryFrame);
     // Sharing on the desktop puts the subject and the link on the window's clipboard.
     game::DesktopShareSheet::Fallback().SetClipboard(
         [](const std::string& text) { return engine::SetClipboardText(text); });
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
     cli.add_option("--max-fps", options.maxFps,
                    "Frames per second a window draws at most (0: no cap); default: the setting")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--draw-every-frame", options.drawEveryFrame,
+                 "Draw every frame in a window, even one that shows nothing new");
     cli.add_option("--ad-load-seconds", options.adLoadSeconds,
                    "Seconds the house ad network takes to load an ad");
     cli.add_option("--ad-fill-rate", options.adFillRate,

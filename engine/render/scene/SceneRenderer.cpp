@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/render/scene/Graphics.h"
@@ -136,6 +137,9 @@ void Render(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
     if (!L().lights.empty())
         light = L().lights.front()->ToDirectional(glm::vec3(settings.ambientLight));
     d.SetLight(light);
+    // A frame with input is drawn even if it looks the same as the last (a device that skips
+    // unchanged frames compares the draws; input is where a player expects an answer at once).
+    if (again || !Input::Get().Events().empty()) d.RedrawNextFrame();
 
     d.BeginFrame();
     // Cameras with a render target first, so that the window's views (and the interface) can

@@ -25,7 +25,8 @@ public:
                             const std::function<void()>& overlay = {});
     // Draws the frame last rendered again, its queued draws included (they were dropped from the
     // queue when it was rendered): what a screenshot of the presented frame must show. When the
-    // scene has run a frame since, only what is queued now is drawn.
+    // scene has run a frame since, only what is queued now is drawn. It is drawn even when the
+    // device skips unchanged frames.
     static void RedrawFrame(RenderContext& context, const Scene& scene, glm::ivec2 screenSize,
                             const std::function<void()>& overlay = {});
 
