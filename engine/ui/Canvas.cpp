@@ -14,6 +14,7 @@ void Canvas::Bind(Binder& b) {
     b.Field("referenceResolution", referenceResolution);
     b.Field("matchWidthOrHeight", matchWidthOrHeight);
     b.Field("keepApart", keepApart);
+    b.Field("keepApartOrder", keepApartOrder);
 }
 
 void Canvas::OnEnable() {

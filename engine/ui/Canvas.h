@@ -13,10 +13,12 @@
 // every screen-space canvas, farthest first; one behind the camera or wholly off screen is not
 // laid out at all.
 //
-// World canvases that `keepApart` (the labels over figures) do not pile up on screen: nearest
-// first, each one that would overlap a label already placed is lifted above it, by its own
-// height at a time up to `keepApartLifts` times; one that still overlaps stays where it is and is
-// drawn faded (`keepApartFade` of its opacity).
+// World canvases that `keepApart` (the labels over figures) do not pile up on screen: in order of
+// `keepApartOrder`, then nearest first, each one that would overlap a label already placed is
+// lifted until its lower edge meets the upper edge of the label in the way, up to
+// `keepApartLifts` times; one that still overlaps stays where it is and is drawn faded
+// (`keepApartFade` of its opacity). A label of a higher order (a floating text) so moves aside
+// for every label of a lower one (a name tag).
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -39,6 +41,7 @@ public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;
     bool keepApart = false;
+    int keepApartOrder = 0;
 
     static constexpr int keepApartLifts = 2;
     static constexpr float keepApartFade = 0.3f;

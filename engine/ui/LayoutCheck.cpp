@@ -31,8 +31,7 @@ std::string Shortened(const std::string& text) {
 
 std::vector<LayoutProblem> CheckLayout(UiSystem& ui, const LayoutCheckOptions& options) {
     std::vector<LayoutProblem> problems;
-    // A private atlas: measuring must not fill the one the screen draws from.
-    static GlyphAtlas atlas(1024);
+    GlyphAtlas& atlas = Text::MeasuringAtlas();
     const float pixelsPerReference = Input::Get().screenSize.x / options.referenceWidth;
     const float minTouch = options.minTouch * pixelsPerReference;
     for (const UiSystem::Entry& e : ui.Collect()) {

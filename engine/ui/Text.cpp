@@ -2,9 +2,11 @@
 
 #include "engine/text/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Binder.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 
@@ -135,6 +137,22 @@ void Text::Draw(UiPainter& painter, const UiRect& r, float alpha, float scale) {
         }
         painter.Glyph(q.page, r.min + q.p0, r.min + q.p1, q.uv0, q.uv1, c);
     }
+}
+
+glm::vec2 Text::NaturalSize(float width) const {
+    std::shared_ptr<Font> font = GetFont();
+    if (!font || text.empty()) return glm::vec2(0.0f);
+    TextSettings settings;
+    settings.pixelSize = fontSize;
+    settings.wrap = width > 0.0f;
+    settings.box = {std::max(width, 0.0f), 0.0f};
+    settings.lineSpacing = lineSpacing;
+    return LayoutText(*font, MeasuringAtlas(), text, settings).size;
+}
+
+GlyphAtlas& Text::MeasuringAtlas() {
+    static GlyphAtlas atlas(1024);
+    return atlas;
 }
 
 }  // namespace engine

@@ -67,6 +67,13 @@ public:
     void SetFont(std::shared_ptr<Font> font);
     // The font in use: the one set from code, else `fontName` from the library (may be null).
     std::shared_ptr<Font> GetFont() const;
+    // The size of the text set at `fontSize` on one line, or wrapped at `width` when it is given,
+    // in canvas units (0 without a font): for a screen that places a widget after a text of its
+    // own length or makes room for its lines.
+    glm::vec2 NaturalSize(float width = 0.0f) const;
+    // The atlas texts are measured with (the width above, the layout check): its own, so that
+    // measuring does not fill the one the screen draws from.
+    static GlyphAtlas& MeasuringAtlas();
     // The layout of the last draw (for tests and input fields' carets).
     const TextLayoutResult& LastLayout() const { return layout_; }
 

@@ -84,8 +84,12 @@ bool PlaceRoot(const Canvas& canvas, glm::vec2 screen, const WorldView& world, U
     return TouchesScreen(onScreen, screen);
 }
 
+// Whether two labels overlap by more than half a pixel: labels stacked edge to edge touch, and the
+// rounding of their projections must not count that as overlapping.
 bool Overlap(const UiRect& a, const UiRect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    constexpr float kTouch = 0.5f;
+    return a.min.x + kTouch < b.max.x && b.min.x + kTouch < a.max.x && a.min.y + kTouch < b.max.y &&
+           b.min.y + kTouch < a.max.y;
 }
 
 }  // namespace
@@ -164,6 +168,11 @@ bool UiSystem::ScreenRectOf(const GameObject& object, UiRect& out) {
     float scale = 1.0f, depth = 0.0f;
     const WorldView world = canvas->IsWorldSpace() ? MainCameraView(screen) : WorldView{};
     if (!PlaceRoot(*canvas, screen, world, rect, xf, scale, depth)) return false;
+    if (g_current && canvas->IsWorldSpace() && canvas->keepApart) {
+        // Where the labels stand now: headless, nothing may have laid them out this frame.
+        g_current->Collect();
+        xf.offset.y -= g_current->LiftOf(*canvas);
+    }
     for (size_t i = path.size(); i-- > 0;) {
         UiRect r;
         UiXform x;
@@ -219,7 +228,7 @@ const std::vector<UiSystem::Entry>& UiSystem::Collect() {
             world = MainCameraView(screen);
             worldKnown = true;
         }
-        Root r{c, {}, {}, 1.0f, 0.0f, sequence++, {}, 1.0f};
+        Root r{c, {}, {}, 1.0f, 0.0f, sequence++, {}, 1.0f, 0.0f};
         if (!PlaceRoot(*c, screen, world, r.rect, r.xf, r.scale, r.depth, &r.box)) {
             ++worldCulled_;
             continue;
@@ -256,27 +265,45 @@ void UiSystem::KeepLabelsApart() {
         if (roots_[i].canvas->IsWorldSpace() && roots_[i].canvas->keepApart) apart_.push_back(i);
     }
     if (apart_.size() < 2) return;
-    // Nearest first: the label of the figure in front keeps its place.
+    // Lower orders first, then nearest first: the label of the figure in front keeps its place.
     std::sort(apart_.begin(), apart_.end(), [this](size_t a, size_t b) {
+        const int orderA = roots_[a].canvas->keepApartOrder;
+        const int orderB = roots_[b].canvas->keepApartOrder;
+        if (orderA != orderB) return orderA < orderB;
         if (roots_[a].depth != roots_[b].depth) return roots_[a].depth < roots_[b].depth;
         return roots_[a].sequence < roots_[b].sequence;
     });
     for (size_t i : apart_) {
         Root& r = roots_[i];
-        const float height = r.box.Size().y;
+        UiRect moved = r.box;
+        float lifted = 0.0f;
         bool free = false;
-        for (int lift = 0; lift <= Canvas::keepApartLifts && !free; ++lift) {
-            UiRect moved = r.box;
-            moved.min.y -= height * static_cast<float>(lift);
-            moved.max.y -= height * static_cast<float>(lift);
-            free = std::none_of(placed_.begin(), placed_.end(),
-                                [&moved](const UiRect& p) { return Overlap(moved, p); });
-            if (!free) continue;
-            r.xf.offset.y -= height * static_cast<float>(lift);
-            placed_.push_back(moved);
+        for (int lift = 0;; ++lift) {
+            auto taken = std::find_if(placed_.begin(), placed_.end(),
+                                      [&moved](const UiRect& p) { return Overlap(moved, p); });
+            free = taken == placed_.end();
+            if (free || lift == Canvas::keepApartLifts) break;
+            // Up until its lower edge meets the upper edge of the label in the way (y is down).
+            const float up = moved.max.y - taken->min.y;
+            moved.min.y -= up;
+            moved.max.y -= up;
+            lifted += up;
         }
-        if (!free) r.alpha = Canvas::keepApartFade;
+        if (!free) {
+            r.alpha = Canvas::keepApartFade;
+            continue;
+        }
+        r.lift = lifted;
+        r.xf.offset.y -= lifted;
+        placed_.push_back(moved);
     }
+}
+
+float UiSystem::LiftOf(const Canvas& canvas) const {
+    for (const Root& r : roots_) {
+        if (r.canvas == &canvas) return r.lift;
+    }
+    return 0.0f;
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 p) {

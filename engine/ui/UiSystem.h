@@ -75,7 +75,8 @@ public:
     static void Register(Canvas* canvas);
     static void Unregister(Canvas* canvas);
     static void MarkDirty();
-    // The object's rectangle in screen pixels (y down) when it is on an active canvas.
+    // The object's rectangle in screen pixels (y down) when it is on an active canvas; on a
+    // world canvas that keeps apart, where it is shown (lifted; the labels are laid out for it).
     static bool ScreenRectOf(const GameObject& object, UiRect& out);
     static void SetFocus(InputField* field);
     static void ClearFocus(InputField* field);
@@ -106,7 +107,10 @@ private:
         uint32_t sequence;
         UiRect box;          // world-space canvases: the canvas's own rectangle on screen
         float alpha = 1.0f;  // faded where it keeps apart and could not
+        float lift = 0.0f;   // pixels it was lifted by to keep apart
     };
+    // How far the last collection lifted a world canvas to keep it apart (0: not at all).
+    float LiftOf(const Canvas& canvas) const;
     // Lifts or fades the world canvases that keep apart so that none covers another.
     void KeepLabelsApart();
     void Walk(GameObject& object, const UiRect& parentRect, const UiXform& parentXf,

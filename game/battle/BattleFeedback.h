@@ -1,9 +1,9 @@
 #pragma once
 // What the player sees and hears of the battle's events, apart from the battle itself: the
 // stone impact and the flash of every blow on the wall, splinters where a creature's blow lands,
-// the wall darkening as its hit points fall and shedding splinters the more often the more it is
-// broken and burning when nearly broken, the burst and crack of a killing blow, and the "+N G"
-// floating over a death that paid gold. It sits with the battle manager on the battle scene and
+// the wall smouldering redder as its hit points fall and shedding splinters the more often the more
+// it is broken and burning when nearly broken, the burst and crack of a killing blow, and the "+N
+// G" floating over a death that paid gold. It sits with the battle manager on the battle scene and
 // listens to its events while active.
 #include <cstdint>
 

@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/Collider.h"
+#include "game/battle/CreatureNameKeys.h"
+#include "game/core/LanguageManager.h"
 
 namespace game {
 
@@ -123,13 +125,22 @@ void UICreatureDisplay::Initialize(std::string_view difficultyText, std::string_
     difficulty.assign(difficultyText);
     displayName.assign(name);
     const glm::vec4 shade = DifficultyColor(difficultyText);
-    if (difficultyWidget_) {
-        difficultyWidget_->text.assign(difficultyText);
-        difficultyWidget_->color = shade;
-    }
+    if (difficultyWidget_) difficultyWidget_->color = shade;
     if (iconWidget_) iconWidget_->color = shade;
-    if (nameWidget_) nameWidget_->text.assign(name);
     if (barWidget_) barWidget_->fillAmount = fill;
+    ShowWords();
+    if (!language_.Following()) language_.Follow([this] { ShowWords(); });
+}
+
+void UICreatureDisplay::ShowWords() {
+    // Without a language table (or a key) the table's own English words are shown.
+    const LanguageManager* language = LanguageManager::Instance();
+    auto shown = [language](const std::string& key, const std::string& english) {
+        std::optional<std::string> text = language ? language->FindName(key) : std::nullopt;
+        return text && !text->empty() ? *text : english;
+    };
+    if (difficultyWidget_) difficultyWidget_->text = shown(DifficultyKey(difficulty), difficulty);
+    if (nameWidget_) nameWidget_->text = shown(CreatureNameKey(displayName), displayName);
 }
 
 void UICreatureDisplay::UpdateHPBar(int32_t max, int32_t current) {

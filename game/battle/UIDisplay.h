@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Input.h"
 #include "game/battle/ShortText.h"
+#include "game/core/LanguageFollow.h"
 #include "game/core/ObjectPooler.h"
 #include "game/presentation/Curve.h"
 
@@ -51,7 +52,8 @@ private:
 // A creature's health bar with its name and difficulty; it follows its creature and, once told
 // to go, hides itself when it has been shown for at least its minimum lifetime. The bar's fill,
 // the name and the difficulty (with the icon in the difficulty's colour) go to the widgets of
-// its template when they change.
+// its template when they change; the name and the difficulty are shown in the player's language
+// (the language table's creature and difficulty keys), again at each change of language.
 class UICreatureDisplay : public engine::Component {
 public:
     engine::GameObject* difficultyLevelText = nullptr;
@@ -83,7 +85,11 @@ public:
     engine::GameObject* Target() const { return target_.Get(); }
 
 private:
+    // The name and the difficulty in the current language, into their widgets.
+    void ShowWords();
+
     engine::Ref<engine::GameObject> target_;
+    LanguageFollow language_;
     engine::Text* difficultyWidget_ = nullptr;
     engine::Text* nameWidget_ = nullptr;
     engine::Image* iconWidget_ = nullptr;

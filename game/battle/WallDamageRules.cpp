@@ -1,14 +1,27 @@
 #include "game/battle/WallDamageRules.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <glm/common.hpp>
 
 namespace game {
 namespace {
 
-// What the wall's colour goes toward when nothing is left of it, and what a blow lifts it to.
-constexpr glm::vec4 kCharred{0.22f, 0.16f, 0.15f, 1.0f};
+// The wall's colour by what is left of its hit points. Its wood is dark already, so darkening it
+// more does not show: a struck wall smoulders instead, its wood turning ember red (the red lifted
+// above white, the green and blue drained) step by step as it breaks. Between two rows the
+// colour runs evenly.
+struct TintRow {
+    float health;  // fraction of the hit points left
+    glm::vec4 color;
+};
+constexpr TintRow kTints[] = {
+    {1.0f, {1.0f, 1.0f, 1.0f, 1.0f}},   {0.75f, {1.9f, 0.95f, 0.8f, 1.0f}},
+    {0.5f, {2.5f, 0.88f, 0.65f, 1.0f}}, {0.25f, {3.0f, 0.8f, 0.5f, 1.0f}},
+    {0.0f, {3.3f, 0.7f, 0.4f, 1.0f}},
+};
+// What a blow lifts it to.
 constexpr glm::vec4 kFlash{1.9f, 1.6f, 1.35f, 1.0f};
 
 float HealthFraction(int32_t current, int32_t max) {
@@ -35,7 +48,16 @@ float WallFlashLeft(float sinceBlow) {
 }
 
 glm::vec4 WallTint(int32_t current, int32_t max, float flash) {
-    const glm::vec4 worn = glm::mix(kCharred, glm::vec4(1.0f), HealthFraction(current, max));
+    const float health = HealthFraction(current, max);
+    glm::vec4 worn = kTints[std::size(kTints) - 1].color;
+    for (size_t i = 1; i < std::size(kTints); ++i) {
+        const TintRow& above = kTints[i - 1];
+        const TintRow& below = kTints[i];
+        if (health < below.health) continue;
+        const float t = (health - below.health) / (above.health - below.health);
+        worn = glm::mix(below.color, above.color, t);
+        break;
+    }
     return glm::mix(worn, kFlash, std::clamp(flash, 0.0f, 1.0f));
 }
 

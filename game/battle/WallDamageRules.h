@@ -1,5 +1,5 @@
 #pragma once
-// How the wall shows what it has taken: its wood or stone darkens and chars as its hit points
+// How the wall shows what it has taken: its dark wood smoulders ember red as its hit points
 // fall, it flashes bright for a moment when a blow lands, the more it is broken the more often
 // splinters and sparks fly from it while the wave runs, and nearly broken it burns.
 #include <cstdint>
@@ -18,8 +18,9 @@ inline constexpr float wallFlashSeconds = 0.15f;
 // wallFlashSeconds (and before any blow, when `sinceBlow` is negative).
 float WallFlashLeft(float sinceBlow);
 
-// The colour the wall's material is multiplied with: white on a whole wall, toward charred as the
-// hit points run out, lifted above white by what is left of a blow's flash.
+// The colour the wall's material is multiplied with: white on a whole wall, redder (the red lifted,
+// the green and blue drained) as the hit points run out, lifted above white by what is left of a
+// blow's flash.
 glm::vec4 WallTint(int32_t current, int32_t max, float flash);
 
 // Seconds between two bursts of splinters from the broken wall at a damage stage; 0 at stage 0

@@ -355,19 +355,27 @@ TEST(WallDamageRulesTest, TheWallDarkensFlashesAndShedsMoreTheMoreItIsBroken) {
     EXPECT_NEAR(WallFlashLeft(wallFlashSeconds / 2), 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(WallFlashLeft(wallFlashSeconds), 0.0f);
     EXPECT_FLOAT_EQ(WallFlashLeft(-1.0f), 0.0f);
-    // The colour: white when whole and still, darker with every hit point lost, above white in a
-    // flash, and never darker than charred however far below 0 the wall went.
+    // The colour: white when whole and still; every hit point lost makes it redder (the red up,
+    // the green and blue down), so the damage reads on the wall's dark wood; above white in a
+    // flash; no redder than at 0 however far below the wall went.
     EXPECT_EQ(WallTint(1000, 1000, 0.0f), glm::vec4(1.0f));
-    float previous = 2.0f;
-    for (int32_t current : {1000, 750, 500, 250, 0}) {
-        const float red = WallTint(current, 1000, 0.0f).r;
-        EXPECT_LT(red, previous) << current;
-        previous = red;
+    glm::vec4 previous = WallTint(1000, 1000, 0.0f);
+    for (int32_t current : {900, 750, 600, 500, 250, 100, 0}) {
+        SCOPED_TRACE(current);
+        const glm::vec4 tint = WallTint(current, 1000, 0.0f);
+        EXPECT_GT(tint.r, previous.r);
+        EXPECT_LT(tint.g, previous.g);
+        EXPECT_LT(tint.b, previous.b);
+        EXPECT_FLOAT_EQ(tint.a, 1.0f);
+        previous = tint;
     }
+    // A quarter of the hit points lost already shows: red at least half again over green.
+    const glm::vec4 quarter = WallTint(750, 1000, 0.0f);
+    EXPECT_GT(quarter.r, 1.5f * quarter.g);
     EXPECT_EQ(WallTint(-500, 1000, 0.0f), WallTint(0, 1000, 0.0f));
+    EXPECT_EQ(WallTint(1500, 1000, 0.0f), glm::vec4(1.0f));
     EXPECT_GT(WallTint(1000, 1000, 1.0f).r, 1.0f);
     EXPECT_GT(WallTint(100, 1000, 0.5f).g, WallTint(100, 1000, 0.0f).g);
-    EXPECT_FLOAT_EQ(WallTint(100, 1000, 0.0f).a, 1.0f);
 }
 
 TEST(DetectionRulesTest, LanesRunEvenlyAcrossTheField) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../data/DataFixture.h"
+#include "game/battle/CreatureNameKeys.h"
 #include "game/core/Enums.h"
 #include "game/data/DataManager.h"
 #include "game/data/TableValues.h"
@@ -593,6 +594,29 @@ TEST_F(ContentCheck, EveryTextKeyUsedExistsInAllThreeLanguages) {
     }
 }
 
+// Every creature's health bar shows its name and difficulty in the player's language: each kind
+// of the creature table has both keys, the English being the table's own words and the Korean
+// and Russian translated (not the English left in).
+TEST_F(ContentCheck, EveryCreatureKindIsNamedInAllThreeLanguages) {
+    ASSERT_GT(data.creaturenDataMapping.Count(), 0u);
+    for (const auto& [kind, c] : data.creaturenDataMapping) {
+        SCOPED_TRACE(kind);
+        const struct {
+            std::string key, english;
+        } words[] = {{game::CreatureNameKey(c.displayName), c.displayName},
+                     {game::DifficultyKey(c.difficulty), c.difficulty}};
+        for (const auto& w : words) {
+            const game::LanguageData* row = data.languageDataMapping.Find(w.key);
+            ASSERT_TRUE(row) << "no text for the key " << w.key;
+            EXPECT_EQ(row->english, w.english) << w.key;
+            EXPECT_FALSE(row->korean.empty()) << w.key;
+            EXPECT_FALSE(row->russian.empty()) << w.key;
+            EXPECT_NE(row->korean, row->english) << w.key << " is not translated";
+            EXPECT_NE(row->russian, row->english) << w.key << " is not translated";
+        }
+    }
+}
+
 TEST_F(ContentCheck, TextsUseFontsThatExistAndDialogueLinesAreNumberedFromOne) {
     for (const char* language : {"English", "Korean", "Russian"}) {
         const auto* fonts = data.languageFontAssetDataMapping.Find(language);
@@ -754,7 +778,8 @@ nlohmann::json RootRectTransformOf(const fs::path& file) {
 
 // Dialogues that open while the horde comes on (the wave announcements, the tutorial's call to
 // use the lent skills) lie over the soldiers below the wall, where no creature walks, and above
-// the skill bar, whose buttons the player needs most then: never over the field itself.
+// the skill bar, whose buttons the player needs most then: never over the field itself, nor over
+// the soldiers' name tags and the damage figures that rise from them.
 TEST_F(ContentCheck, DialoguesOpenedMidWaveLeaveTheFieldAndTheSkillsFree) {
     const auto bar = nlohmann::json::parse(
         datatest::ReadFile(contentRoot / "templates/battle/ui/InBattleMenuCanvas.json"), nullptr,
@@ -769,6 +794,10 @@ TEST_F(ContentCheck, DialoguesOpenedMidWaveLeaveTheFieldAndTheSkillsFree) {
     // The field seen over the wall: from the top of the wall (about 780 units up on the
     // reference screen in every camera view) to under the top bar.
     const float fieldBottom = 780.0f;
+    // The soldiers' name tags hang over them from about 690 units up on the reference screen
+    // (measured on the battle's screenshots at 540 x 960: their lower edge at 615-620 px), and the
+    // damage figures rise from there.
+    const float nameTagsBottom = 680.0f;
     for (const char* name : {"Dialogue_Wave_ZombieHorde", "Dialogue_Wave_ZombieGiant",
                              "Dialogue_Wave_ZombieBoomer", "Tutorial_DefensiveWall_InBattle_2"}) {
         SCOPED_TRACE(name);
@@ -784,6 +813,7 @@ TEST_F(ContentCheck, DialoguesOpenedMidWaveLeaveTheFieldAndTheSkillsFree) {
             VerticalSpanOnReferenceScreen(RootRectTransformOf(contentRoot / bubble));
         EXPECT_GE(bottom, skillBarTop) << bubble << " covers the skill bar";
         EXPECT_LE(top, fieldBottom) << bubble << " covers the field";
+        EXPECT_LE(top, nameTagsBottom) << bubble << " covers the soldiers' name tags";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
+#include "engine/render/scene/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -34,6 +35,7 @@ public:
     engine::Button* late = nullptr;  // shown a few frames after the start
     engine::InputField* field = nullptr;
     engine::GameObject* banner = nullptr;  // lies over `covered`
+    engine::Button* behind = nullptr;      // a tag over a figure, lifted over a nearer one's
     void Bind(engine::Binder& b) override {
         b.Field("button", button);
         b.Field("locked", locked);
@@ -43,6 +45,7 @@ public:
         b.Field("late", late);
         b.Field("field", field);
         b.Field("banner", banner);
+        b.Field("behind", behind);
     }
 };
 
@@ -229,6 +232,38 @@ TEST_F(ActionabilityTest, TapAnywayPressesALockedOrCoveredTargetAndNothingHappen
     // It still needs the target to be there.
     EXPECT_EQ(Play("tap Panel.hidden anyway\n"), Driver::Status::Failed);
     EXPECT_NE(report.find("Panel.hidden is not on screen"), std::string::npos) << report;
+}
+
+// Two tags over figures that stand one behind the other keep apart: the farther one is lifted
+// over the nearer. A tap on it goes where it is shown, not to its unlifted place under the
+// nearer tag.
+TEST_F(ActionabilityTest, ALabelLiftedToKeepApartIsTouchedWhereItIsShown) {
+    engine::GameObject* eye = scene.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    eye->GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+    eye->AddComponent<engine::Camera>();
+    auto tag = [this](const std::string& name, float z) {
+        engine::GameObject* o = scene.CreateObject(name + " tag");
+        o->GetTransform().SetPosition({0.0f, 0.0f, z});
+        auto* canvas = o->AddComponent<engine::Canvas>();
+        canvas->renderMode = engine::CanvasRenderMode::WorldSpace;
+        canvas->keepApart = true;
+        o->AddComponent<engine::RectTransform>()->sizeDelta = {200.0f, 100.0f};
+        engine::GameObject* b = Widget(name, o, {0.5f, 0.5f}, {0.0f, 0.0f}, {200.0f, 100.0f});
+        b->AddComponent<engine::Image>();
+        auto* button = b->AddComponent<engine::Button>();
+        button->onClick.Subscribe(this, [this, name] { clicked.push_back(name); });
+        return button;
+    };
+    tag("Front", 0.0f);
+    panel->behind = tag("Behind", 2.0f);
+    scene.Frame(1.0f / 60.0f);
+    engine::UiRect shown;
+    ASSERT_TRUE(engine::UiSystem::ScreenRectOf(panel->behind->GetObject(), shown));
+    EXPECT_NEAR(shown.Center().y, 480.0f - 50.0f, 0.5f) << "lifted by its height over the front";
+    EXPECT_EQ(Play("tap Panel.behind\n"), Driver::Status::Passed) << report;
+    EXPECT_EQ(clicked, std::vector<std::string>{"Behind"});
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The labels over the soldiers at the wall, with the interface system running as in the game: the
 // rank label and the equip button hang on world-space canvases over their soldier, are skipped
 // while the soldier is out of the camera's sight, and a touch on the equip button where it is
-// drawn opens that soldier's equipment window.
+// drawn opens that soldier's equipment window. Floating texts ("Damage 8") keep apart from each
+// other and from the name tags.
+#include <algorithm>
+
 #include "engine/core/Input.h"
 #include "engine/render/scene/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/PlayerUnitController.h"
+#include "game/battle/UIDisplay.h"
 #include "game/preparation/EquipmentUICanvas.h"
 #include "game/preparation/UIEquipDisplay.h"
 #include "game/preparation/UIRankDisplay.h"
@@ -112,6 +117,56 @@ TEST_F(SoldierLabelsTest, LabelsOutOfTheCamerasSightAreNotLaidOut) {
     auto* equip = Find<UIEquipDisplay>();
     glm::vec2 at;
     EXPECT_FALSE(equip->equipButton->DriverScreenPoint(at)) << "a button behind the camera";
+}
+
+// A soldier hit three times in a moment: the three texts over him stand one over the other
+// instead of on each other, and none lies on a soldier's name tag (a text without room is drawn
+// faded rather than over a tag).
+TEST_F(SoldierLabelsTest, FloatingTextsKeepOffEachOtherAndOffTheNameTags) {
+    SetSaved("Registered", "1");
+    ASSERT_TRUE(ToBattle());
+    Frame();
+    auto* soldier = battle->playerUnits.front()->GetComponent<PlayerUnitController>();
+    ASSERT_TRUE(soldier);
+    for (int i = 0; i < 3; ++i)
+        soldier->UIDisplay(UI_Display::Hit, 0, 8);
+    Frame();
+    std::vector<UIRankDisplay*> ranks;
+    scene->FindObjectsOfType(ranks);
+    std::vector<engine::UiRect> tags;
+    for (UIRankDisplay* rank : ranks) {
+        engine::UiRect r;
+        if (engine::UiSystem::ScreenRectOf(*rank->levelText->GetObject().Parent(), r))
+            tags.push_back(r);
+    }
+    ASSERT_FALSE(tags.empty());
+    std::vector<UIDisplay*> texts;
+    scene->FindObjectsOfType(texts);
+    std::vector<engine::UiRect> shown;
+    const auto& entries = ui.Collect();
+    for (UIDisplay* text : texts) {
+        if (!text->animating || !text->text) continue;
+        const auto* widget = text->text->GetComponent<engine::Text>();
+        auto e = std::find_if(entries.begin(), entries.end(),
+                              [&](const auto& entry) { return entry.graphic == widget; });
+        ASSERT_NE(e, entries.end()) << "a floating text not drawn";
+        if (e->alpha < 1.0f) continue;  // faded: no room
+        engine::UiRect found;
+        ASSERT_TRUE(engine::UiSystem::ScreenRectOf(*text->text, found));
+        EXPECT_NEAR(found.Center().y, e->rect.Center().y, 0.5f) << "found where not shown";
+        shown.push_back(e->rect);
+    }
+    EXPECT_GE(shown.size(), 2u) << "the texts of one soldier have room over his tag";
+    auto overlap = [](const engine::UiRect& a, const engine::UiRect& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const engine::UiRect& tag : tags)
+            EXPECT_FALSE(overlap(shown[i], tag)) << "a floating text on a name tag";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(overlap(shown[i], shown[j])) << "two floating texts on each other";
+    }
 }
 
 }  // namespace

@@ -251,27 +251,34 @@ TEST(WorldCanvasBatchTest, HundredsOfBarsWithLabelsDrawInOneCall) {
     scene.RemoveSystem(&ui);
 }
 
-// Labels over figures that stand together: nearest first, each is lifted by its own height above
-// the ones already placed, at most twice; one that still has no room stays and fades. Labels that
-// do not keep apart overlap as they are.
+// Labels over figures that stand together: name tags first (order 0), then floating texts
+// (order 1), nearest first within an order; each is lifted over the ones already placed (here
+// by its own height, as they are all of one size), at most twice; one that still has no room stays
+// and fades. Labels that do not keep apart overlap as they are. Where a label is found (the
+// driver's touches, the layout check) is where it is shown, lifted.
 TEST_F(WorldCanvasTest, LabelsThatKeepApartStackOverEachOtherOrFade) {
     struct Label {
         float z;  // all at the same screen point, nearest first
         bool keepApart;
+        int order;
         float lifted;  // pixels above its own point
         float alpha;
     };
     const Label labels[] = {
-        {0.0f, true, 0.0f, 1.0f},   {0.5f, true, 20.0f, 1.0f},
-        {1.0f, true, 40.0f, 1.0f},  {1.5f, true, 0.0f, Canvas::keepApartFade},
-        {2.0f, false, 0.0f, 1.0f},
+        {0.0f, true, 1, 40.0f, 1.0f},  // the nearest, but a floating text: after the tags
+        {0.5f, true, 0, 0.0f, 1.0f},
+        {1.0f, true, 0, 20.0f, 1.0f},
+        {1.5f, true, 1, 0.0f, Canvas::keepApartFade},
+        {2.0f, false, 0, 0.0f, 1.0f},
     };
     std::vector<Image*> images;
     for (const Label& l : labels) {
         // Farther points are scaled out from the eye, so they land on the same screen point.
         const float k = (10.0f + l.z) / 10.0f;
         images.push_back(Bar(glm::vec3(1.0f * k, 0.5f * k, -10.0f + 10.0f * k)));
-        images.back()->GetObject().Parent()->GetComponent<Canvas>()->keepApart = l.keepApart;
+        Canvas* canvas = images.back()->GetObject().Parent()->GetComponent<Canvas>();
+        canvas->keepApart = l.keepApart;
+        canvas->keepApartOrder = l.order;
     }
     Frame();
     const auto& entries = ui.Collect();
@@ -284,13 +291,21 @@ TEST_F(WorldCanvasTest, LabelsThatKeepApartStackOverEachOtherOrFade) {
         EXPECT_NEAR(e->rect.Center().x, p.x, 0.05f);
         EXPECT_NEAR(e->rect.Center().y, kScreen.y - p.y - labels[i].lifted, 0.05f);
         EXPECT_FLOAT_EQ(e->alpha, labels[i].alpha);
+        UiRect r;
+        ASSERT_TRUE(UiSystem::ScreenRectOf(images[i]->GetObject(), r));
+        EXPECT_NEAR(r.Center().y, e->rect.Center().y, 0.05f) << "found where it is not shown";
     }
-    // Apart on screen, nothing moves.
+    // The nearer tag goes aside: the other tag takes its place and the texts come down a step.
     images[1]->GetObject().Parent()->GetTransform().SetPosition({-2.0f, -1.0f, 0.5f});
     Frame();
-    for (const auto& e : ui.Collect()) {
-        if (e.graphic != images[2]) continue;
-        EXPECT_NEAR(e.rect.Center().y, kScreen.y - p.y - 20.0f, 0.05f) << "one lift left";
+    const float nowLifted[] = {20.0f, 0.0f, 0.0f, 40.0f};
+    for (size_t i : {0u, 2u, 3u}) {
+        SCOPED_TRACE(i);
+        for (const auto& e : ui.Collect()) {
+            if (e.graphic != images[i]) continue;
+            EXPECT_NEAR(e.rect.Center().y, kScreen.y - p.y - nowLifted[i], 0.05f);
+            EXPECT_FLOAT_EQ(e.alpha, 1.0f);
+        }
     }
 }
 
