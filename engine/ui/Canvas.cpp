@@ -15,6 +15,7 @@ void Canvas::Bind(Binder& b) {
     b.Field("matchWidthOrHeight", matchWidthOrHeight);
     b.Field("keepApart", keepApart);
     b.Field("keepApartOrder", keepApartOrder);
+    b.Field("fadeWithoutRoom", fadeWithoutRoom);
 }
 
 void Canvas::OnEnable() {

@@ -17,8 +17,9 @@
 // `keepApartOrder`, then nearest first, each one that would overlap a label already placed is
 // lifted until its lower edge meets the upper edge of the label in the way, up to
 // `keepApartLifts` times; one that still overlaps stays where it is and is drawn faded
-// (`keepApartFade` of its opacity). A label of a higher order (a floating text) so moves aside
-// for every label of a lower one (a name tag).
+// (`fadeWithoutRoom` of its opacity, `keepApartFade` unless the canvas says otherwise: a floating
+// text without room is not drawn at all). A label of a higher order (a floating text) so moves
+// aside for every label of a lower one (a name tag).
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,7 @@ public:
 
     static constexpr int keepApartLifts = 2;
     static constexpr float keepApartFade = 0.3f;
+    float fadeWithoutRoom = keepApartFade;
 
     void Bind(Binder& b) override;
     void OnEnable() override;

@@ -290,7 +290,7 @@ void UiSystem::KeepLabelsApart() {
             lifted += up;
         }
         if (!free) {
-            r.alpha = Canvas::keepApartFade;
+            r.alpha = r.canvas->fadeWithoutRoom;
             continue;
         }
         r.lift = lifted;

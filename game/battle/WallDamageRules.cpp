@@ -17,9 +17,9 @@ struct TintRow {
     glm::vec4 color;
 };
 constexpr TintRow kTints[] = {
-    {1.0f, {1.0f, 1.0f, 1.0f, 1.0f}},   {0.75f, {1.9f, 0.95f, 0.8f, 1.0f}},
-    {0.5f, {2.5f, 0.88f, 0.65f, 1.0f}}, {0.25f, {3.0f, 0.8f, 0.5f, 1.0f}},
-    {0.0f, {3.3f, 0.7f, 0.4f, 1.0f}},
+    {1.0f, {1.0f, 1.0f, 1.0f, 1.0f}},  {0.75f, {1.6f, 0.9f, 0.8f, 1.0f}},
+    {0.5f, {2.1f, 0.8f, 0.65f, 1.0f}}, {0.25f, {2.6f, 0.7f, 0.5f, 1.0f}},
+    {0.0f, {3.0f, 0.6f, 0.4f, 1.0f}},
 };
 // What a blow lifts it to.
 constexpr glm::vec4 kFlash{1.9f, 1.6f, 1.35f, 1.0f};

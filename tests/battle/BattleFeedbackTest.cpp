@@ -1,4 +1,4 @@
-// What the player sees of blows and kills: the wall flashes when struck and stays darker the
+// What the player sees of blows and kills: the wall flashes when struck and smoulders redder the
 // lower its hit points, splinters fly where a creature's blow lands and, from a broken wall,
 // more often the more it is broken, and a wall nearly broken burns; a killing blow bursts and
 // cracks where the creature fell.
@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(BattleFeedbackTest, TheWallFlashesWhenStruckAndStaysDarkerAsItsHitPointsFall) {
+TEST_F(BattleFeedbackTest, TheWallFlashesWhenStruckAndSmouldersRedderAsItsHitPointsFall) {
     ASSERT_TRUE(ToBattle());
     ASSERT_TRUE(WallRenderer());
     Frames(1);
@@ -76,15 +76,17 @@ TEST_F(BattleFeedbackTest, TheWallFlashesWhenStruckAndStaysDarkerAsItsHitPointsF
     battle->GiveDamageToBarrier(1);
     Frames(1);
     const glm::vec4 struck = WallColour();
-    EXPECT_GT(struck.r, 1.0f) << "a blow lifts the wall above white for a moment";
+    EXPECT_GT(struck.g, 1.0f) << "a blow lifts the wall above white for a moment";
     Seconds(wallFlashSeconds + 0.05f);
     const glm::vec4 after = WallColour();
-    EXPECT_LT(after.r, 1.0f) << "a wall at under a third of its hit points looks worn";
-    EXPECT_LT(after.r, struck.r);
-    // Lower still: darker.
+    EXPECT_GT(after.r, 1.0f) << "a wall at under a third of its hit points smoulders";
+    EXPECT_LT(after.g, 1.0f);
+    EXPECT_LT(after.g, struck.g);
+    // Lower still: redder.
     battle->Wall().Set(max / 10, max);
     Frames(1);
-    EXPECT_LT(WallColour().r, after.r);
+    EXPECT_GT(WallColour().r, after.r);
+    EXPECT_LT(WallColour().g, after.g);
     // Fallen, then rebuilt for the next wave: whole again and drawn plainly.
     battle->GiveDamageToBarrier(max);
     ASSERT_EQ(GameSceneManager::Instance()->currentSceneState, SceneState::BattleEnd_Defeat);

@@ -254,8 +254,9 @@ TEST(WorldCanvasBatchTest, HundredsOfBarsWithLabelsDrawInOneCall) {
 // Labels over figures that stand together: name tags first (order 0), then floating texts
 // (order 1), nearest first within an order; each is lifted over the ones already placed (here
 // by its own height, as they are all of one size), at most twice; one that still has no room stays
-// and fades. Labels that do not keep apart overlap as they are. Where a label is found (the
-// driver's touches, the layout check) is where it is shown, lifted.
+// and fades (or is hidden, where its canvas asks). Labels that do not keep apart overlap as they
+// are. Where a label is found (the driver's touches, the layout check) is where it is shown,
+// lifted.
 TEST_F(WorldCanvasTest, LabelsThatKeepApartStackOverEachOtherOrFade) {
     struct Label {
         float z;  // all at the same screen point, nearest first
@@ -263,6 +264,7 @@ TEST_F(WorldCanvasTest, LabelsThatKeepApartStackOverEachOtherOrFade) {
         int order;
         float lifted;  // pixels above its own point
         float alpha;
+        bool hiddenWithoutRoom = false;
     };
     const Label labels[] = {
         {0.0f, true, 1, 40.0f, 1.0f},  // the nearest, but a floating text: after the tags
@@ -270,6 +272,7 @@ TEST_F(WorldCanvasTest, LabelsThatKeepApartStackOverEachOtherOrFade) {
         {1.0f, true, 0, 20.0f, 1.0f},
         {1.5f, true, 1, 0.0f, Canvas::keepApartFade},
         {2.0f, false, 0, 0.0f, 1.0f},
+        {2.5f, true, 1, 0.0f, 0.0f, true},
     };
     std::vector<Image*> images;
     for (const Label& l : labels) {
@@ -279,6 +282,7 @@ TEST_F(WorldCanvasTest, LabelsThatKeepApartStackOverEachOtherOrFade) {
         Canvas* canvas = images.back()->GetObject().Parent()->GetComponent<Canvas>();
         canvas->keepApart = l.keepApart;
         canvas->keepApartOrder = l.order;
+        if (l.hiddenWithoutRoom) canvas->fadeWithoutRoom = 0.0f;
     }
     Frame();
     const auto& entries = ui.Collect();
