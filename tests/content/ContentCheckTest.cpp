@@ -794,10 +794,10 @@ TEST_F(ContentCheck, DialoguesOpenedMidWaveLeaveTheFieldAndTheSkillsFree) {
     // The field seen over the wall: from the top of the wall (about 780 units up on the
     // reference screen in every camera view) to under the top bar.
     const float fieldBottom = 780.0f;
-    // The soldiers' name tags hang over them from about 690 units up on the reference screen
-    // (measured on the battle's screenshots at 540 x 960: their lower edge at 615-620 px), and the
-    // damage figures rise from there.
-    const float nameTagsBottom = 680.0f;
+    // The soldiers' name tags hang over them from about 660 units up on the reference screen
+    // (measured on the battle's screenshots at 540 x 960: their lower edge at 615-630 px, the
+    // lowest in the tutorial's first wave), and the damage figures rise from there.
+    const float nameTagsBottom = 660.0f;
     for (const char* name : {"Dialogue_Wave_ZombieHorde", "Dialogue_Wave_ZombieGiant",
                              "Dialogue_Wave_ZombieBoomer", "Tutorial_DefensiveWall_InBattle_2"}) {
         SCOPED_TRACE(name);
