@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "game/battle/Collider.h"
 #include "game/battle/CreatureNameKeys.h"
-#include "game/core/LanguageManager.h"
 
 namespace game {
 
@@ -133,16 +132,15 @@ void UICreatureDisplay::Initialize(std::string_view difficultyText, std::string_
 }
 
 void UICreatureDisplay::ShowWords() {
-    // Without a language table (or a key) the table's own English words are shown.
-    const LanguageManager* language = LanguageManager::Instance();
-    auto shown = [language](const std::string& key, const std::string& english) {
-        std::optional<std::string> text = language ? language->FindName(key) : std::nullopt;
-        return text && !text->empty() ? *text : english;
-    };
-    if (difficultyWidget_) difficultyWidget_->text = shown(DifficultyKey(difficulty), difficulty);
-    if (nameWidget_) nameWidget_->text = shown(CreatureNameKey(displayName), displayName);
+    if (difficultyWidget_) difficultyWidget_->text.assign(CreatureWords::Difficulty(difficulty));
+    if (nameWidget_) nameWidget_->text.assign(CreatureWords::Name(displayName));
 }
 
+void UICreatureDisplay::PrepareInPool() {
+    // Here, before any wave: following the language and looking the words up both allocate.
+    CreatureWords::Prepare();
+    if (!language_.Following()) language_.Follow([this] { ShowWords(); });
+}
 void UICreatureDisplay::UpdateHPBar(int32_t max, int32_t current) {
     fill = max != 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f;
     // The widget shows what is left, never less than nothing or more than the whole bar.

@@ -54,7 +54,7 @@ private:
 // the name and the difficulty (with the icon in the difficulty's colour) go to the widgets of
 // its template when they change; the name and the difficulty are shown in the player's language
 // (the language table's creature and difficulty keys), again at each change of language.
-class UICreatureDisplay : public engine::Component {
+class UICreatureDisplay : public engine::Component, public IPreparedInPool {
 public:
     engine::GameObject* difficultyLevelText = nullptr;
     engine::GameObject* iconImage = nullptr;
@@ -76,6 +76,8 @@ public:
     void Awake() override;
     void Update() override;
 
+    // Follows the language and has the creature table's words looked up before any wave.
+    void PrepareInPool() override;
     void Initialize(std::string_view difficultyText, std::string_view name);
     // The colour a difficulty is shown in (white for one the game does not know).
     static glm::vec4 DifficultyColor(std::string_view difficultyText);
