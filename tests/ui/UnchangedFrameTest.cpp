@@ -57,6 +57,9 @@ protected:
     }
     void TearDown() override {
         scene.Clear();
+        // The interface goes before the scene (members end in reverse order): the scene must not
+        // tell it of its end once it is gone.
+        scene.RemoveSystem(&ui);
         RenderContext::SetCurrent(nullptr);
     }
 
