@@ -140,5 +140,73 @@ TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
     }
 }
 
+// A still scene in the window: after its first frames nothing is drawn or presented, a moved
+// figure is drawn at once, and a screenshot taken after many undrawn frames is, pixel for pixel,
+// the one taken when every frame is drawn.
+TEST(WindowedPresenterTest, AStillSceneIsNotDrawnAgainAndLooksTheSame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
+    UiSystem ui;
+    std::string error;
+    WindowDesc desc;
+    desc.vsync = false;
+    desc.title = "Bulwark still screen test";
+    auto presenter = WindowedPresenter::Create(desc, &ui, &error);
+    ASSERT_TRUE(presenter) << error;
+    Scene scene;
+    scene.AddSystem(&ui);
+    GameObject* camObject = scene.CreateObject("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->GetTransform().SetPosition({0, 4, -10});
+    camObject->GetTransform().LookAt({0, 0, 0});
+    camObject->AddComponent<Camera>()->backgroundColor = {0.05f, 0.05f, 0.08f, 1.0f};
+    GameObject* cube = scene.CreateObject("Cube");
+    auto* r = cube->AddComponent<MeshRenderer>();
+    r->mesh = std::make_shared<Mesh>(MakeCube(3.0f));
+    r->GetMaterial().SetColor("_Color", {0.9f, 0.15f, 0.1f, 1.0f});
+    GameObject* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* label = scene.CreateObject("Label", canvasObject);
+    label->AddComponent<RectTransform>()->SetFixed({0.5f, 0.8f}, {800, 160});
+    Text* text = label->AddComponent<Text>();
+    text->text = "Hold the last camp";
+    text->fontSize = 70;
+
+    auto frame = [&] {
+        presenter->PumpEvents();
+        Input::Get().BeginFrame();
+        scene.Frame(1.0f / 60.0f);
+        presenter->Present(scene);
+        return presenter->LastFrameDrawn();
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // The window may still be mapped, shown and exposed during the first frames.
+    int undrawn = 0;
+    for (int i = 0; i < 60; ++i)
+        undrawn += frame() ? 0 : 1;
+    EXPECT_GT(undrawn, 50) << "a still scene is not drawn again";
+    ASSERT_TRUE(presenter->Screenshot("still_skipped.png", &error)) << error;
+
+    presenter->SetSkipUnchangedFrames(false);
+    EXPECT_TRUE(frame()) << "every frame drawn";
+    ASSERT_TRUE(presenter->Screenshot("still_drawn.png", &error)) << error;
+    const Bitmap skipped = Bitmap::Load("still_skipped.png", &error);
+    const Bitmap drawn = Bitmap::Load("still_drawn.png", &error);
+    ASSERT_FALSE(skipped.Empty()) << error;
+    EXPECT_EQ(skipped.width, drawn.width);
+    EXPECT_TRUE(skipped.pixels == drawn.pixels) << "the same picture";
+
+    presenter->SetSkipUnchangedFrames(true);
+    frame();
+    ASSERT_FALSE(frame());
+    cube->GetTransform().SetPosition({1, 0, 0});
+    EXPECT_TRUE(frame()) << "a moved figure is drawn at once";
+    text->text = "Hold the camp";
+    EXPECT_TRUE(frame()) << "so is a changed text";
+    EXPECT_FALSE(frame());
+    scene.Clear();
+    scene.RemoveSystem(&ui);
+}
+
 }  // namespace
 }  // namespace engine
