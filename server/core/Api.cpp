@@ -105,6 +105,14 @@ HttpResponse Api::ErrorResponse(const ApiError& error) {
 HttpResponse Api::Handle(const HttpRequest& request) {
     try {
         return Route(request);
+    } catch (...) {
+        return FailureResponse(std::current_exception());
+    }
+}
+
+HttpResponse Api::FailureResponse(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const ApiError& error) {
         HttpResponse response = ErrorResponse(error);
         if (error.status == 405) response.allow = error.detail.substr(error.detail.rfind(' ') + 1);
@@ -114,8 +122,10 @@ HttpResponse Api::Handle(const HttpRequest& request) {
         return ErrorResponse(StorageUnavailableError());
     } catch (const std::exception& error) {
         Log(LogLevel::Error, std::string("request failed: ") + error.what());
-        return ErrorResponse(ApiError(500, "internal", "the service could not answer; try again"));
+    } catch (...) {
+        Log(LogLevel::Error, "request failed");
     }
+    return ErrorResponse(ApiError(500, "internal", "the service could not answer; try again"));
 }
 
 HttpResponse Api::Route(const HttpRequest& request) {

@@ -1,6 +1,7 @@
 #pragma once
 // The service's HTTP API as plain request -> response functions (no sockets): routing, JSON
 // bodies, authentication and error answers. See docs/server.md for every endpoint.
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,11 @@ public:
 
     static bool IsStreamTarget(std::string_view target);
     static HttpResponse ErrorResponse(const ApiError& error);
+    // The answer to a request that failed with this exception (logged unless it is the
+    // client's error).
+    static HttpResponse FailureResponse(const std::exception_ptr& failure);
+
+    Storage& GetStorage() { return storage_; }
 
 private:
     HttpResponse Route(const HttpRequest& request);

@@ -282,6 +282,54 @@ http::response<http::string_body> ToBeast(const HttpResponse& response, bool kee
     return res;
 }
 
+// An answer as it went out: what the socket took at once with a non-blocking write (nearly
+// always all of it); the rest is sent by the connection.
+struct Answer {
+    unsigned status = 0;
+    std::string text;
+    std::size_t written = 0;
+    bool failed = false;
+};
+
+Answer WriteAnswer(const HttpResponse& response, bool keepAlive, tcp::socket& socket) {
+    Answer answer;
+    answer.status = response.status;
+    answer.text = WireText(response, keepAlive);
+    beast::error_code error;
+    answer.written = socket.write_some(net::buffer(answer.text), error);
+    if (error == net::error::would_block) {
+        answer.written = 0;
+    } else if (error) {
+        answer.failed = true;
+    }
+    return answer;
+}
+
+// Closes a request's commit wait and, once what it wrote is durable, writes its answer (or the
+// failure of its commit) from whichever thread learns of it: at once here when nothing waits,
+// otherwise on the storage's commit thread, which answers its whole group that way. The
+// connection then resumes on its own executor.
+template <class Token>
+auto AnswerWhenDurable(std::unique_ptr<CommitWait> wait, HttpResponse response, bool keepAlive,
+                       tcp::socket& socket, Token&& token) {
+    return net::async_initiate<Token, void(Answer)>(
+        [](auto handler, std::unique_ptr<CommitWait> wait, HttpResponse response, bool keepAlive,
+           tcp::socket* socket) {
+            using Handler = decltype(handler);
+            auto resume = std::make_shared<Handler>(std::move(handler));
+            wait->Close([resume, response = std::move(response), keepAlive,
+                         socket](std::exception_ptr error) {
+                Answer answer =
+                    WriteAnswer(error ? Api::FailureResponse(error) : response, keepAlive, *socket);
+                auto executor = net::get_associated_executor(*resume);
+                net::post(executor, [resume, answer = std::move(answer)]() mutable {
+                    (*resume)(std::move(answer));
+                });
+            });
+        },
+        token, std::move(wait), std::move(response), keepAlive, &socket);
+}
+
 // Writes a short refusal on a socket just accepted, without waiting, and closes it.
 void Refuse(tcp::socket& socket, const HttpResponse& refusal) {
     std::string text = WireText(refusal, false);
@@ -510,31 +558,26 @@ net::awaitable<void> HttpServer::Impl::Serve(tcp::socket socket, std::string cli
             continue;
         }
 
-        // The thread that makes the answer writes it at once with a non-blocking write (nearly
-        // always all of it), without waiting for a network thread to take it over; this one only
-        // sends what the socket did not take. Nothing else uses the socket meanwhile.
-        struct Answer {
-            unsigned status = 0;
-            std::string text;
-            std::size_t written = 0;
-            bool failed = false;
-        };
         stream.expires_never();
-        auto handle = [this, request = std::move(request), keepAlive, socket = &stream.socket()] {
-            Answer answer;
+        Answer answer;
+        if (auto wait = api.GetStorage().OpenCommitWait()) {
+            // A storage that commits in groups: the request runs here, on the network thread,
+            // its writes done at once in the open transaction, and is answered once that is
+            // durable, without a hand-off to another thread and back.
             HttpResponse response = api.Handle(request);
-            answer.status = response.status;
-            answer.text = WireText(response, keepAlive);
-            beast::error_code error;
-            answer.written = socket->write_some(net::buffer(answer.text), error);
-            if (error == net::error::would_block) {
-                answer.written = 0;
-            } else if (error) {
-                answer.failed = true;
-            }
-            return answer;
-        };
-        Answer answer = co_await OnPool(*pool, std::move(handle));
+            auto answering = AnswerWhenDurable(std::move(wait), std::move(response), keepAlive,
+                                               stream.socket(), use_awaitable);
+            answer = co_await std::move(answering);
+        } else {
+            // The request waits for its commit on the request pool; the thread that makes the
+            // answer writes it at once, without waiting for a network thread to take it over.
+            // Nothing else uses the socket meanwhile.
+            auto handle = [this, request = std::move(request), keepAlive,
+                           socket = &stream.socket()] {
+                return WriteAnswer(api.Handle(request), keepAlive, *socket);
+            };
+            answer = co_await OnPool(*pool, std::move(handle));
+        }
         if (!answer.failed && answer.written < answer.text.size()) {
             stream.expires_after(headerTime);
             co_await net::async_write(stream,
@@ -697,6 +740,8 @@ void HttpServer::Stop() {
     beast::error_code ignored;
     i.acceptor->close(ignored);
     i.pool->join();
+    // Answers still waiting for their commit are written before the connections go.
+    i.api.GetStorage().Settle();
 }
 
 unsigned short HttpServer::Port() const {

@@ -3,19 +3,20 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "server/core/Json.h"
+#include "server/core/Log.h"
 #include "server/core/PushKey.h"
 
 namespace bulwark::service {
@@ -114,7 +115,11 @@ public:
         return Statement(*this, it->second);
     }
 
+    // Runs a statement without parameters or rows through the statement cache.
+    void Run(const char* sql) { Prepare(sql).Step(); }
+
     int Changes() const { return sqlite3_changes(db_); }
+    sqlite3* Handle() const { return db_; }
 
 private:
     sqlite3* db_ = nullptr;
@@ -207,30 +212,45 @@ SqliteStorage::SqliteStorage(const std::string& path, int readers) {
     if (created < 0)
         throw StorageError("cannot create the database " + path + ": " + std::strerror(errno));
     ::close(created);
+    path_ = path;
     writer_ = std::make_unique<SqliteConnection>(path, true);
     writer_->Execute("PRAGMA journal_mode=WAL");
-    writer_->Execute("PRAGMA synchronous=FULL");
+    // A commit only writes the log; the commit thread flushes it (FlushLog) before anyone hears
+    // of the commit. Checkpoints are the commit thread's too, between groups (CommitLoop).
+    writer_->Execute("PRAGMA synchronous=NORMAL");
     writer_->Execute(kSchema);
     {
         auto s = writer_->Prepare("SELECT COALESCE(MAX(version), 0) FROM children");
         if (s.Step()) lastVersion_ = s.Int(0);
     }
+    sqlite3_wal_hook(
+        writer_->Handle(),
+        [](void* self, sqlite3*, const char*, int frames) {
+            static_cast<SqliteStorage*>(self)->logFrames_ = frames;
+            return SQLITE_OK;
+        },
+        this);
+    checkpointer_ = std::make_unique<SqliteConnection>(path, false);
+    checkpointer_->Execute("PRAGMA synchronous=FULL");
     for (int i = 0; i < std::max(1, readers); ++i) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, false));
         freeReaders_.push_back(readers_.back().get());
     }
-    writerThread_ = std::thread([this] { WriterLoop(); });
+    FlushLog();  // opens the log, and makes its directory entry durable
+    commitThread_ = std::thread([this] { CommitLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() {
     {
-        std::lock_guard lock(queueMutex_);
+        std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    queueReady_.notify_all();
-    if (writerThread_.joinable()) writerThread_.join();
+    commitWanted_.notify_all();
+    if (commitThread_.joinable()) commitThread_.join();
     readers_.clear();
     writer_.reset();
+    checkpointer_.reset();  // the last to close checkpoints the log into the file
+    if (walFd_ >= 0) ::close(walFd_);
 }
 
 SqliteStorage::ReaderLease SqliteStorage::AcquireReader() {
@@ -249,85 +269,262 @@ void SqliteStorage::ReleaseReader(SqliteConnection* connection) {
     readerFree_.notify_one();
 }
 
-struct SqliteStorage::WriteJob {
-    std::function<void(SqliteConnection&, std::vector<ChildChange>&)> work;
-    std::vector<ChildChange> changes;
-    std::promise<void> done;
+// One group of writes: the transaction they share and who waits for its commit.
+struct SqliteStorage::Batch {
+    std::uint64_t number = 0;
+    std::vector<ChildChange> changes;  // of the writes that succeeded, in their order
+    std::vector<std::shared_ptr<Waiter>> waiters;
+    std::exception_ptr error;  // the group's commit failed: every write of it is lost
 };
+
+// Waits for the groups a request (or one write outside a request) went into.
+struct SqliteStorage::Waiter {
+    std::mutex mutex;
+    std::condition_variable resolved;
+    int groups = 0;       // groups added and not yet done
+    bool closed = false;  // no more groups will be added
+    std::exception_ptr error;
+    CommitWait::Done done;
+    std::uint64_t lastBatch = 0;  // the last group it was added to (with the storage's mutex_)
+
+    void Resolve(const std::exception_ptr& failure) {
+        CommitWait::Done call;
+        std::exception_ptr outcome;
+        {
+            std::lock_guard lock(mutex);
+            if (failure && !error) error = failure;
+            if (--groups > 0 || !closed) return;
+            call = std::move(done);
+            outcome = error;
+        }
+        resolved.notify_all();
+        if (call) call(outcome);
+    }
+    void Close(CommitWait::Done then) {
+        {
+            std::lock_guard lock(mutex);
+            closed = true;
+            if (groups > 0) {
+                done = std::move(then);
+                return;
+            }
+        }
+        if (then) then(error);
+    }
+    // For a write outside a request: blocks until its group is done; rethrows its failure.
+    void Wait() {
+        std::unique_lock lock(mutex);
+        resolved.wait(lock, [this] { return groups == 0; });
+        if (error) std::rethrow_exception(error);
+    }
+};
+
+namespace {
+// The request wait open on this thread, if any (only SqliteStorage::RequestWait sets it).
+thread_local CommitWait* tOpenWait = nullptr;
+}  // namespace
+
+class SqliteStorage::RequestWait final : public CommitWait {
+public:
+    explicit RequestWait(SqliteStorage& owner)
+        : owner_(owner), waiter_(std::make_shared<Waiter>()), previous_(tOpenWait) {
+        tOpenWait = this;
+    }
+    ~RequestWait() override {
+        if (!closed_) tOpenWait = previous_;
+    }
+    void Close(Done done) override {
+        closed_ = true;
+        tOpenWait = previous_;
+        {
+            // Its reads may have seen the group being flushed: it is answered after that group.
+            std::lock_guard lock(owner_.mutex_);
+            if (owner_.flushing_) Add(*owner_.flushing_);
+        }
+        waiter_->Close(std::move(done));
+    }
+    bool Of(const SqliteStorage& storage) const { return &owner_ == &storage; }
+    // With the storage's mutex_ held.
+    void Add(Batch& batch) {
+        if (waiter_->lastBatch == batch.number) return;
+        waiter_->lastBatch = batch.number;
+        {
+            std::lock_guard lock(waiter_->mutex);
+            ++waiter_->groups;
+        }
+        batch.waiters.push_back(waiter_);
+    }
+
+private:
+    SqliteStorage& owner_;
+    std::shared_ptr<Waiter> waiter_;
+    CommitWait* previous_;
+    bool closed_ = false;
+};
+
+std::unique_ptr<CommitWait> SqliteStorage::OpenCommitWait() {
+    return std::make_unique<RequestWait>(*this);
+}
 
 template <class Work>
 auto SqliteStorage::Write(Work&& work) {
     using Result = std::invoke_result_t<Work, SqliteConnection&, std::vector<ChildChange>&>;
     std::optional<Result> result;
-    WriteJob job;
-    job.work = [&](SqliteConnection& c, std::vector<ChildChange>& changes) {
-        result.emplace(work(c, changes));
-    };
-    auto done = job.done.get_future();
+    std::shared_ptr<Waiter> waiter;
     {
-        std::lock_guard lock(queueMutex_);
-        queue_.push_back(&job);
+        std::lock_guard lock(mutex_);
+        if (!open_) {
+            writer_->Run("BEGIN IMMEDIATE");
+            open_ = std::make_unique<Batch>();
+            open_->number = nextBatch_++;
+            commitWanted_.notify_one();
+        }
+        std::vector<ChildChange> changes;
+        bool begun = false;
+        try {
+            writer_->Run("SAVEPOINT job");
+            begun = true;
+            result.emplace(work(*writer_, changes));
+            writer_->Run("RELEASE job");
+        } catch (...) {
+            try {
+                if (begun) {
+                    writer_->Run("ROLLBACK TO job");
+                    writer_->Run("RELEASE job");
+                }
+            } catch (const StorageError&) {
+            }
+            if (sqlite3_get_autocommit(writer_->Handle())) {
+                // SQLite rolled the whole transaction back (a full disk, an I/O error): the
+                // group's earlier writes went with it, and their callers must hear so.
+                open_->error = std::make_exception_ptr(
+                    StorageError("SQLite rolled back a group of writes after a failed one"));
+                open_->changes.clear();
+                lost_.push_back(std::move(open_));
+                commitWanted_.notify_one();
+            }
+            throw;
+        }
+        for (auto& change : changes)
+            open_->changes.push_back(std::move(change));
+        auto* request = static_cast<RequestWait*>(tOpenWait);
+        if (request && request->Of(*this)) {
+            request->Add(*open_);
+        } else {
+            waiter = std::make_shared<Waiter>();
+            waiter->closed = true;
+            waiter->groups = 1;
+            open_->waiters.push_back(waiter);
+        }
     }
-    queueReady_.notify_one();
-    done.get();  // rethrows what the write threw
+    if (waiter) waiter->Wait();  // rethrows when the group's commit failed
     return std::move(*result);
 }
 
-void SqliteStorage::WriterLoop() {
-    constexpr std::size_t kMaxBatch = 128;
-    for (;;) {
-        std::vector<WriteJob*> batch;
-        {
-            std::unique_lock lock(queueMutex_);
-            queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping, nothing left
-            while (!queue_.empty() && batch.size() < kMaxBatch) {
-                batch.push_back(queue_.front());
-                queue_.pop_front();
-            }
-        }
-        std::vector<std::exception_ptr> errors(batch.size());
-        try {
-            writer_->Execute("BEGIN IMMEDIATE");
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                writer_->Execute("SAVEPOINT job");
-                try {
-                    batch[i]->work(*writer_, batch[i]->changes);
-                    writer_->Execute("RELEASE job");
-                } catch (...) {
-                    errors[i] = std::current_exception();
-                    batch[i]->changes.clear();
-                    writer_->Execute("ROLLBACK TO job");
-                    writer_->Execute("RELEASE job");
-                }
-            }
-            writer_->Execute("COMMIT");
-        } catch (...) {
-            try {
-                writer_->Execute("ROLLBACK");
-            } catch (const StorageError&) {
-            }
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                if (!errors[i]) errors[i] = std::current_exception();
-                batch[i]->changes.clear();
-            }
-        }
-        ChangeListener listener;
-        {
-            std::lock_guard lock(listenerMutex_);
-            listener = listener_;
-        }
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (listener)
-                for (const auto& change : batch[i]->changes)
-                    listener(change);
-            if (errors[i]) {
-                batch[i]->done.set_exception(errors[i]);
-            } else {
-                batch[i]->done.set_value();
-            }
+void SqliteStorage::FlushLog() {
+    std::string log = path_ + "-wal";
+    if (walFd_ >= 0) {
+        // The log is kept while connections are open; should it have been replaced, the new
+        // file is the one to flush.
+        struct stat status {};
+        if (::fstat(walFd_, &status) != 0 || status.st_nlink == 0) {
+            ::close(walFd_);
+            walFd_ = -1;
         }
     }
+    if (walFd_ < 0) {
+        walFd_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+        if (walFd_ < 0)
+            throw StorageError("cannot open the write-ahead log " + log + ": " +
+                               std::strerror(errno));
+        auto folder = std::filesystem::path(path_).parent_path();
+        int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || ::fsync(dir) != 0) {
+            int error = errno;
+            if (dir >= 0) ::close(dir);
+            throw StorageError("cannot flush the folder of " + log + ": " + std::strerror(error));
+        }
+        ::close(dir);
+    }
+    if (::fdatasync(walFd_) != 0)
+        throw StorageError("cannot flush the write-ahead log " + log + ": " + std::strerror(errno));
+}
+
+void SqliteStorage::CommitLoop() {
+    constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic checkpoint size
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        commitWanted_.wait(lock, [this] { return stopping_ || open_ || !lost_.empty(); });
+        std::unique_ptr<Batch> batch;
+        if (!lost_.empty()) {
+            batch = std::move(lost_.front());
+            lost_.pop_front();
+        } else if (open_) {
+            batch = std::move(open_);
+            try {
+                writer_->Run("COMMIT");
+            } catch (...) {
+                batch->error = std::current_exception();
+                try {
+                    writer_->Execute("ROLLBACK");
+                } catch (const StorageError&) {
+                }
+            }
+        } else {
+            return;  // stopping, every group done
+        }
+        if (!batch->error) flushing_ = batch.get();
+        lock.unlock();
+        // The next writes go into a new transaction meanwhile.
+        if (!batch->error) {
+            try {
+                FlushLog();
+            } catch (...) {
+                batch->error = std::current_exception();
+            }
+        }
+        if (!batch->error) {
+            ChangeListener listener;
+            {
+                std::lock_guard listening(listenerMutex_);
+                listener = listener_;
+            }
+            if (listener)
+                for (const auto& change : batch->changes)
+                    listener(change);
+        } else {
+            try {
+                std::rethrow_exception(batch->error);
+            } catch (const std::exception& error) {
+                Log(LogLevel::Error, std::string("a group of writes failed: ") + error.what());
+            }
+        }
+        lock.lock();
+        flushing_ = nullptr;
+        auto waiters = std::move(batch->waiters);
+        lock.unlock();
+        for (auto& waiter : waiters)
+            waiter->Resolve(batch->error);
+        if (logFrames_ >= kCheckpointFrames) {
+            // Passive: it copies what no reader still needs and never holds up the writes.
+            int frames = 0, copied = 0;
+            int rc = sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr,
+                                               SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                Log(LogLevel::Warning, std::string("SQLite checkpoint failed: ") +
+                                           sqlite3_errmsg(checkpointer_->Handle()));
+            logFrames_ = 0;
+        }
+        lock.lock();
+        doneBatch_ = batch->number;
+        settled_.notify_all();
+    }
+}
+
+void SqliteStorage::Settle() {
+    std::unique_lock lock(mutex_);
+    std::uint64_t last = nextBatch_ - 1;
+    settled_.wait(lock, [&] { return doneBatch_ >= last; });
 }
 
 InsertAccountResult SqliteStorage::InsertAccount(const AccountRecord& a) {

@@ -1,10 +1,14 @@
 #pragma once
-// SQLite backend: one file in WAL mode with synchronous commits. One writer connection (writes
-// are serialised in this process) and a pool of reader connections that read concurrently.
+// SQLite backend: one file in WAL mode, every write durable before it is answered. One writer
+// connection (writes are serialised in this process, committed in groups) and a pool of reader
+// connections that read concurrently.
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,21 +54,27 @@ public:
     void ScanChildren(const std::string& region, const std::string& node,
                       const std::function<void(const StoredChild&)>& visit) override;
     void SetChangeListener(ChangeListener listener) override;
+    std::unique_ptr<CommitWait> OpenCommitWait() override;
+    void Settle() override;
 
 private:
     class ReaderLease;
     ReaderLease AcquireReader();
     void ReleaseReader(SqliteConnection* connection);
-    // Runs `work` in a write transaction and waits for its commit; the changes it records go to
-    // the listener after the commit, in commit order.
+
+    // Group commit. A write runs at once on the caller's thread, under a savepoint of its own in
+    // the open transaction (a write that fails is undone alone). The commit thread commits the
+    // open transaction without waiting for the disk, then flushes the write-ahead log
+    // (`fdatasync`) while the next writes already go into a new transaction, and only then
+    // reports the changes to the listener and calls back those waiting for that group; a caller
+    // outside a CommitWait waits for it.
+    struct Batch;
+    struct Waiter;
+    class RequestWait;
     template <class Work>
     auto Write(Work&& work);
-
-    // Writes from many threads are committed together (group commit): the writer thread runs
-    // every waiting write in one transaction, each under a savepoint of its own, so that a write
-    // that fails is undone alone, and answers them all after the one durable commit.
-    struct WriteJob;
-    void WriterLoop();
+    void CommitLoop();
+    void FlushLog();
 
     // An exclusive lock on PATH.lock held for the storage's life: a second process on the same
     // file would keep rankings and push keys of its own and disagree with the first.
@@ -80,15 +90,25 @@ private:
     };
     std::unique_ptr<ProcessLock> lock_;  // released after every connection has closed
 
-    std::unique_ptr<SqliteConnection> writer_;  // used by the writer thread only (after start)
-    std::int64_t lastVersion_ = 0;
+    std::string path_;
+    std::unique_ptr<SqliteConnection> writer_;        // with mutex_ held
+    std::unique_ptr<SqliteConnection> checkpointer_;  // the commit thread's
+    std::int64_t lastVersion_ = 0;                    // with mutex_ held
     std::mutex listenerMutex_;
     ChangeListener listener_;
-    std::mutex queueMutex_;
-    std::condition_variable queueReady_;
-    std::deque<WriteJob*> queue_;
+
+    std::mutex mutex_;
+    std::condition_variable commitWanted_;  // the commit thread waits for a group
+    std::condition_variable settled_;
+    std::unique_ptr<Batch> open_;              // the open transaction, or none
+    std::deque<std::unique_ptr<Batch>> lost_;  // groups whose transaction SQLite rolled back
+    Batch* flushing_ = nullptr;                // committed, its log being flushed
+    std::uint64_t nextBatch_ = 1;
+    std::uint64_t doneBatch_ = 0;  // every group up to this one is committed or failed
     bool stopping_ = false;
-    std::thread writerThread_;
+    int walFd_ = -1;                 // the write-ahead log, flushed by the commit thread
+    std::atomic<int> logFrames_{0};  // frames in the log after the last commit
+    std::thread commitThread_;
 
     std::mutex readerMutex_;
     std::condition_variable readerFree_;

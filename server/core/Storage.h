@@ -6,6 +6,7 @@
 // child's JSON text and a version that grows with every write. Every write is committed (durable)
 // before the call returns, and then reported to the change listener, in commit order.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,20 @@ using ChildUpdate = std::function<std::optional<std::string>(const std::optional
 
 enum class InsertAccountResult { Inserted, EmailTaken, IdTaken };
 
+// One request's writes on a storage that commits in groups: while it is open on the thread that
+// made it, the writes of that thread return as soon as they are done in the storage's open
+// transaction instead of after their durable commit. `Close` ends that on the thread and calls
+// `done` once everything the request wrote, and every commit its reads could have seen, is
+// durable: at once on the calling thread when nothing waits, otherwise on the storage's commit
+// thread; with the error when a commit the request wrote into failed. Nothing may be answered
+// before `done`.
+class CommitWait {
+public:
+    virtual ~CommitWait() = default;
+    using Done = std::function<void(std::exception_ptr error)>;
+    virtual void Close(Done done) = 0;
+};
+
 class Storage {
 public:
     virtual ~Storage() = default;
@@ -128,6 +143,14 @@ public:
     virtual void SetResyncListener(ResyncListener) {}
     // Backends that no other instance shares never call it (the instance knows its sign-outs).
     virtual void SetSessionEndListener(SessionEndListener) {}
+
+    // A storage that commits in groups lets a request run its writes on its own thread and be
+    // answered once the group is durable (see CommitWait); the others return nullptr and their
+    // writes return once committed.
+    virtual std::unique_ptr<CommitWait> OpenCommitWait() { return nullptr; }
+    // Waits until every write made so far is committed (or failed) and every CommitWait closed
+    // so far has been called back.
+    virtual void Settle() {}
 };
 
 // Puts `found` (children of some of `keys`, in any order) in the order of `keys`.
