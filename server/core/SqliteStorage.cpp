@@ -216,7 +216,7 @@ SqliteStorage::SqliteStorage(const std::string& path, int readers) {
     writer_ = std::make_unique<SqliteConnection>(path, true);
     writer_->Execute("PRAGMA journal_mode=WAL");
     // A commit only writes the log; the commit thread flushes it (FlushLog) before anyone hears
-    // of the commit. Checkpoints are the commit thread's too, between groups (CommitLoop).
+    // of the commit. Checkpoints run on a thread of their own (CheckpointLoop).
     writer_->Execute("PRAGMA synchronous=NORMAL");
     writer_->Execute(kSchema);
     {
@@ -238,6 +238,7 @@ SqliteStorage::SqliteStorage(const std::string& path, int readers) {
     }
     FlushLog();  // opens the log, and makes its directory entry durable
     commitThread_ = std::thread([this] { CommitLoop(); });
+    checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() {
@@ -247,6 +248,12 @@ SqliteStorage::~SqliteStorage() {
     }
     commitWanted_.notify_all();
     if (commitThread_.joinable()) commitThread_.join();
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointsEnd_ = true;
+    }
+    checkpointReady_.notify_all();
+    if (checkpointThread_.joinable()) checkpointThread_.join();
     readers_.clear();
     writer_.reset();
     checkpointer_.reset();  // the last to close checkpoints the log into the file
@@ -450,8 +457,29 @@ void SqliteStorage::FlushLog() {
         throw StorageError("cannot flush the write-ahead log " + log + ": " + std::strerror(errno));
 }
 
+void SqliteStorage::Checkpoint() {
+    // Passive: it copies what no reader still needs and never holds up the writes.
+    int frames = 0, copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                       &frames, &copied);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        Log(LogLevel::Warning,
+            std::string("SQLite checkpoint failed: ") + sqlite3_errmsg(checkpointer_->Handle()));
+    else if (rc == SQLITE_OK && copied == frames)
+        logFrames_ = 0;
+}
+
+void SqliteStorage::CheckpointLoop() {
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointReady_.wait(lock, [this] { return checkpointWanted_ || checkpointsEnd_; });
+        if (checkpointsEnd_) return;
+        checkpointWanted_ = false;
+        Checkpoint();
+    }
+}
+
 void SqliteStorage::CommitLoop() {
-    constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic checkpoint size
     std::unique_lock lock(mutex_);
     for (;;) {
         commitWanted_.wait(lock, [this] { return stopping_ || open_ || !lost_.empty(); });
@@ -469,6 +497,12 @@ void SqliteStorage::CommitLoop() {
                     writer_->Execute("ROLLBACK");
                 } catch (const StorageError&) {
                 }
+            }
+            if (logFrames_ >= kMaxLogFrames) {
+                // The checkpoints in the background fell behind steady writes: one now, while
+                // no transaction is open, lets the next one start the log from its beginning.
+                std::lock_guard checkpointing(checkpointMutex_);
+                Checkpoint();
             }
         } else {
             return;  // stopping, every group done
@@ -506,14 +540,9 @@ void SqliteStorage::CommitLoop() {
         for (auto& waiter : waiters)
             waiter->Resolve(batch->error);
         if (logFrames_ >= kCheckpointFrames) {
-            // Passive: it copies what no reader still needs and never holds up the writes.
-            int frames = 0, copied = 0;
-            int rc = sqlite3_wal_checkpoint_v2(checkpointer_->Handle(), nullptr,
-                                               SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-                Log(LogLevel::Warning, std::string("SQLite checkpoint failed: ") +
-                                           sqlite3_errmsg(checkpointer_->Handle()));
-            logFrames_ = 0;
+            std::lock_guard checkpointing(checkpointMutex_);
+            checkpointWanted_ = true;
+            checkpointReady_.notify_one();
         }
         lock.lock();
         doneBatch_ = batch->number;

@@ -75,6 +75,12 @@ private:
     auto Write(Work&& work);
     void CommitLoop();
     void FlushLog();
+    // Copies the log into the database file in the background once it has grown past
+    // kCheckpointFrames; past kMaxLogFrames the commit thread does it between two groups.
+    static constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic checkpoint size
+    static constexpr int kMaxLogFrames = 20000;
+    void CheckpointLoop();
+    void Checkpoint();  // with checkpointMutex_ held
 
     // An exclusive lock on PATH.lock held for the storage's life: a second process on the same
     // file would keep rankings and push keys of its own and disagree with the first.
@@ -92,7 +98,7 @@ private:
 
     std::string path_;
     std::unique_ptr<SqliteConnection> writer_;        // with mutex_ held
-    std::unique_ptr<SqliteConnection> checkpointer_;  // the commit thread's
+    std::unique_ptr<SqliteConnection> checkpointer_;  // with checkpointMutex_ held
     std::int64_t lastVersion_ = 0;                    // with mutex_ held
     std::mutex listenerMutex_;
     ChangeListener listener_;
@@ -109,6 +115,12 @@ private:
     int walFd_ = -1;                 // the write-ahead log, flushed by the commit thread
     std::atomic<int> logFrames_{0};  // frames in the log after the last commit
     std::thread commitThread_;
+
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointReady_;
+    bool checkpointWanted_ = false;
+    bool checkpointsEnd_ = false;
+    std::thread checkpointThread_;
 
     std::mutex readerMutex_;
     std::condition_variable readerFree_;
