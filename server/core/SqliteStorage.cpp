@@ -236,8 +236,10 @@ SqliteStorage::SqliteStorage(const std::string& path, int readers) {
         readers_.push_back(std::make_unique<SqliteConnection>(path, false));
         freeReaders_.push_back(readers_.back().get());
     }
-    FlushLog();  // opens the log, and makes its directory entry durable
-    commitThread_ = std::thread([this] { CommitLoop(); });
+    for (int& fd : logFds_) {
+        FlushLog(fd);  // opens the log (a descriptor each), makes its directory entry durable
+        commitThreads_.emplace_back([this, &fd] { CommitLoop(fd); });
+    }
     checkpointThread_ = std::thread([this] { CheckpointLoop(); });
 }
 
@@ -247,7 +249,8 @@ SqliteStorage::~SqliteStorage() {
         stopping_ = true;
     }
     commitWanted_.notify_all();
-    if (commitThread_.joinable()) commitThread_.join();
+    for (auto& thread : commitThreads_)
+        thread.join();
     {
         std::lock_guard lock(checkpointMutex_);
         checkpointsEnd_ = true;
@@ -257,7 +260,10 @@ SqliteStorage::~SqliteStorage() {
     readers_.clear();
     writer_.reset();
     checkpointer_.reset();  // the last to close checkpoints the log into the file
-    if (walFd_ >= 0) ::close(walFd_);
+    for (int fd : logFds_)
+        if (fd >= 0) ::close(fd);
+    for (int fd : staleLogFds_)
+        ::close(fd);
 }
 
 SqliteStorage::ReaderLease SqliteStorage::AcquireReader() {
@@ -344,9 +350,13 @@ public:
         closed_ = true;
         tOpenWait = previous_;
         {
-            // Its reads may have seen the group being flushed: it is answered after that group.
+            // Its reads may have seen groups being flushed: it is answered after the last one.
             std::lock_guard lock(owner_.mutex_);
-            if (owner_.flushing_) Add(*owner_.flushing_);
+            for (auto it = owner_.committed_.rbegin(); it != owner_.committed_.rend(); ++it) {
+                if ((*it)->error) continue;
+                Add(**it);
+                break;
+            }
         }
         waiter_->Close(std::move(done));
     }
@@ -428,20 +438,21 @@ auto SqliteStorage::Write(Work&& work) {
     return std::move(*result);
 }
 
-void SqliteStorage::FlushLog() {
+void SqliteStorage::FlushLog(int& fd) {
     std::string log = path_ + "-wal";
-    if (walFd_ >= 0) {
+    if (fd >= 0) {
         // The log is kept while connections are open; should it have been replaced, the new
-        // file is the one to flush.
+        // file is the one to flush (the old descriptor is closed with the storage).
         struct stat status {};
-        if (::fstat(walFd_, &status) != 0 || status.st_nlink == 0) {
-            ::close(walFd_);
-            walFd_ = -1;
+        if (::fstat(fd, &status) != 0 || status.st_nlink == 0) {
+            std::lock_guard lock(mutex_);
+            staleLogFds_.push_back(fd);
+            fd = -1;
         }
     }
-    if (walFd_ < 0) {
-        walFd_ = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
-        if (walFd_ < 0)
+    if (fd < 0) {
+        fd = ::open(log.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             throw StorageError("cannot open the write-ahead log " + log + ": " +
                                std::strerror(errno));
         auto folder = std::filesystem::path(path_).parent_path();
@@ -453,7 +464,7 @@ void SqliteStorage::FlushLog() {
         }
         ::close(dir);
     }
-    if (::fdatasync(walFd_) != 0)
+    if (::fdatasync(fd) != 0)
         throw StorageError("cannot flush the write-ahead log " + log + ": " + std::strerror(errno));
 }
 
@@ -479,16 +490,18 @@ void SqliteStorage::CheckpointLoop() {
     }
 }
 
-void SqliteStorage::CommitLoop() {
+void SqliteStorage::CommitLoop(int& logFd) {
     std::unique_lock lock(mutex_);
     for (;;) {
         commitWanted_.wait(lock, [this] { return stopping_ || open_ || !lost_.empty(); });
-        std::unique_ptr<Batch> batch;
+        Batch* batch = nullptr;
         if (!lost_.empty()) {
-            batch = std::move(lost_.front());
+            batch = lost_.front().get();
+            committed_.push_back(std::move(lost_.front()));
             lost_.pop_front();
         } else if (open_) {
-            batch = std::move(open_);
+            batch = open_.get();
+            committed_.push_back(std::move(open_));
             try {
                 writer_->Run("COMMIT");
             } catch (...) {
@@ -507,16 +520,39 @@ void SqliteStorage::CommitLoop() {
         } else {
             return;  // stopping, every group done
         }
-        if (!batch->error) flushing_ = batch.get();
-        lock.unlock();
-        // The next writes go into a new transaction meanwhile.
+        std::uint64_t number = batch->number;
         if (!batch->error) {
+            // The next writes go into a new transaction meanwhile, and the other commit thread
+            // may commit and flush them beside this flush.
+            lock.unlock();
+            std::exception_ptr failure;
             try {
-                FlushLog();
+                FlushLog(logFd);
             } catch (...) {
-                batch->error = std::current_exception();
+                failure = std::current_exception();
+            }
+            lock.lock();
+            // A flush begun after a group's commit makes it and every earlier one durable; a
+            // failed one fails every group it was to cover that is not done yet.
+            if (failure) {
+                for (auto& waiting : committed_)
+                    if (waiting->number <= number && !waiting->error) waiting->error = failure;
+            } else {
+                flushedBatch_ = std::max(flushedBatch_, number);
             }
         }
+        FinishDurableGroups(lock);
+    }
+}
+
+void SqliteStorage::FinishDurableGroups(std::unique_lock<std::mutex>& lock) {
+    if (finishing_) return;  // the thread finishing groups takes these too
+    finishing_ = true;
+    while (!committed_.empty() &&
+           (committed_.front()->error || committed_.front()->number <= flushedBatch_)) {
+        std::unique_ptr<Batch> batch = std::move(committed_.front());
+        committed_.pop_front();
+        lock.unlock();
         if (!batch->error) {
             ChangeListener listener;
             {
@@ -533,11 +569,7 @@ void SqliteStorage::CommitLoop() {
                 Log(LogLevel::Error, std::string("a group of writes failed: ") + error.what());
             }
         }
-        lock.lock();
-        flushing_ = nullptr;
-        auto waiters = std::move(batch->waiters);
-        lock.unlock();
-        for (auto& waiter : waiters)
+        for (auto& waiter : batch->waiters)
             waiter->Resolve(batch->error);
         if (logFrames_ >= kCheckpointFrames) {
             std::lock_guard checkpointing(checkpointMutex_);
@@ -548,6 +580,7 @@ void SqliteStorage::CommitLoop() {
         doneBatch_ = batch->number;
         settled_.notify_all();
     }
+    finishing_ = false;
 }
 
 void SqliteStorage::Settle() {

@@ -73,8 +73,15 @@ private:
     class RequestWait;
     template <class Work>
     auto Write(Work&& work);
-    void CommitLoop();
-    void FlushLog();
+    // Two commit threads, so that one group can be flushed while the one before it still is:
+    // this disk flushes two at once in about the time of one.
+    static constexpr int kCommitThreads = 2;
+    void CommitLoop(int& logFd);
+    // Reports the groups whose flush is done to the listener and their waiters, in order.
+    void FinishDurableGroups(std::unique_lock<std::mutex>& lock);
+    // Each commit thread flushes through a descriptor of its own, so that a failed flush is
+    // reported to each of them.
+    void FlushLog(int& fd);
     // Copies the log into the database file in the background once it has grown past
     // kCheckpointFrames; past kMaxLogFrames the commit thread does it between two groups.
     static constexpr int kCheckpointFrames = 1000;  // SQLite's own automatic checkpoint size
@@ -106,15 +113,18 @@ private:
     std::mutex mutex_;
     std::condition_variable commitWanted_;  // the commit thread waits for a group
     std::condition_variable settled_;
-    std::unique_ptr<Batch> open_;              // the open transaction, or none
-    std::deque<std::unique_ptr<Batch>> lost_;  // groups whose transaction SQLite rolled back
-    Batch* flushing_ = nullptr;                // committed, its log being flushed
+    std::unique_ptr<Batch> open_;                   // the open transaction, or none
+    std::deque<std::unique_ptr<Batch>> lost_;       // groups whose transaction SQLite rolled back
+    std::deque<std::unique_ptr<Batch>> committed_;  // committed (or failed), not yet done
+    std::uint64_t flushedBatch_ = 0;                // every group up to this one has been flushed
+    bool finishing_ = false;                        // a commit thread is reporting durable groups
     std::uint64_t nextBatch_ = 1;
     std::uint64_t doneBatch_ = 0;  // every group up to this one is committed or failed
     bool stopping_ = false;
-    int walFd_ = -1;                 // the write-ahead log, flushed by the commit thread
+    int logFds_[kCommitThreads] = {-1, -1};  // the write-ahead log, one for each commit thread
+    std::vector<int> staleLogFds_;
     std::atomic<int> logFrames_{0};  // frames in the log after the last commit
-    std::thread commitThread_;
+    std::vector<std::thread> commitThreads_;
 
     std::mutex checkpointMutex_;
     std::condition_variable checkpointReady_;
