@@ -1,6 +1,6 @@
 // Requests per second and latency of sign-ins, profile uploads and chat posts against a
 // bulwark-server process on loopback (keep-alive connections, one per client thread).
-//   bulwark-server-load SERVER_EXE sqlite|postgres [CLIENTS] [REQUESTS_PER_CLIENT]
+//   bulwark-server-load SERVER_EXE sqlite|postgres [CLIENTS] [REQUESTS_PER_CLIENT] [IO_THREADS]
 #include <unistd.h>
 
 #include <atomic>
@@ -66,7 +66,8 @@ void Report(const std::string& backend, const char* what, int clients, int reque
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s SERVER_EXE sqlite|postgres [CLIENTS] [REQUESTS]\n",
+        std::fprintf(stderr,
+                     "usage: %s SERVER_EXE sqlite|postgres [CLIENTS] [REQUESTS] [IO_THREADS]\n",
                      argv[0]);
         return 2;
     }
@@ -74,14 +75,16 @@ int main(int argc, char** argv) {
     std::string backend = argv[2];
     int clients = argc > 3 ? std::atoi(argv[3]) : 16;
     int requests = argc > 4 ? std::atoi(argv[4]) : 1000;
+    std::string ioThreads = argc > 5 ? argv[5] : "4";
     char folderName[] = "/tmp/bulwark-load-XXXXXX";
     std::string folder = mkdtemp(folderName);
     {
-        ServerProcess server(exe, DatabaseFor(backend, folder), folder + "/secret",
-                             {"--io-threads", "4", "--db-threads", "8", "--sign-in-per-minute",
-                              "100000000", "--sign-in-burst", "1000000", "--registrations-per-hour",
-                              "100000000", "--registration-burst", "1000000", "--chat-per-second",
-                              "1000000", "--chat-burst", "1000000"});
+        ServerProcess server(
+            exe, DatabaseFor(backend, folder), folder + "/secret",
+            {"--io-threads", ioThreads, "--db-threads", "8", "--sign-in-per-minute", "100000000",
+             "--sign-in-burst", "1000000", "--registrations-per-hour", "100000000",
+             "--registration-burst", "1000000", "--chat-per-second", "1000000", "--chat-burst",
+             "1000000"});
         std::vector<Player> players;
         for (int c = 0; c < clients; ++c)
             players.push_back(test::Register(test::TestHttp(server.Port()),
