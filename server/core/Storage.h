@@ -78,7 +78,8 @@ enum class InsertAccountResult { Inserted, EmailTaken, IdTaken };
 // `done` once everything the request wrote, and every commit its reads could have seen, is
 // durable: at once on the calling thread when nothing waits, otherwise on the storage's commit
 // thread; with the error when a commit the request wrote into failed. Nothing may be answered
-// before `done`.
+// before `done`, and `done` must not write to the storage (on the commit thread it would wait
+// for itself).
 class CommitWait {
 public:
     virtual ~CommitWait() = default;
