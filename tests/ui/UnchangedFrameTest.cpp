@@ -79,8 +79,8 @@ public:
     // What the cases below change.
     HeadlessDevice device;
     std::unique_ptr<RenderContext> context;
+    UiSystem ui{&device};  // outlives the scene, which tells its systems when it goes
     Scene scene;
-    UiSystem ui{&device};
     glm::ivec2 screenSize{540, 960};
     Camera* camera = nullptr;
     std::shared_ptr<Material> material;
