@@ -25,14 +25,15 @@ CampaignSetup Steady(const std::string& name, int lastLevel) {
     return setup;
 }
 
-// The first waves with the new camp's defaults: every level is won within a few tries, the
-// camp earns, and something is bought. A table change that strands a new player fails here.
+// The first waves with the new camp's defaults, up to the first troopers (wave 8) and the waves
+// after them: every level is won within a few tries, the camp earns, and something is bought. A
+// table change that strands a new player, or makes the first tough creatures a wall, fails here.
 TEST(BalanceCampaign, FirstWavesOfTheShippedTablesFlow) {
-    CampaignResult run = PlayCampaign(Steady("flow", 7));
+    CampaignResult run = PlayCampaign(Steady("flow", 10));
     ASSERT_EQ(run.error, "");
     EXPECT_FALSE(run.deadEnd) << "dead end at wave " << run.deadEndLevel;
     ASSERT_FALSE(run.waves.empty());
-    EXPECT_EQ(run.waves.back().level, 7);
+    EXPECT_EQ(run.waves.back().level, 10);
     EXPECT_TRUE(run.waves.back().won);
     int lossesInRow = 0, worst = 0;
     int64_t mineGold = 0, purchases = 0;
