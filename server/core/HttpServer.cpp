@@ -24,6 +24,7 @@
 #include <deque>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 #include "server/core/Clock.h"
@@ -752,6 +753,16 @@ void HttpServer::DropStreams() {
     std::lock_guard lock(impl_->streamsMutex);
     for (auto& [raw, stream] : impl_->streams)
         stream->CloseSoon();
+}
+
+std::vector<std::string> HttpServer::StreamSessions() const {
+    std::unordered_set<std::string> sessions;
+    {
+        std::lock_guard lock(impl_->streamsMutex);
+        for (auto& [raw, stream] : impl_->streams)
+            sessions.insert(stream->sessionHash_);
+    }
+    return {sessions.begin(), sessions.end()};
 }
 
 std::size_t HttpServer::OpenStreams() const {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     std::size_t OpenStreams() const;
     // Closes the streams opened with the session of this token hash (signed out).
     void EndStreamsOf(const std::string& sessionHash);
+    // The token hashes of the sessions the open streams were opened with, each once.
+    std::vector<std::string> StreamSessions() const;
     std::size_t OpenConnections() const;
 
 private:

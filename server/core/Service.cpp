@@ -1,5 +1,7 @@
 #include "server/core/Service.h"
 
+#include <mutex>
+
 #include "server/core/Accounts.h"
 #include "server/core/Api.h"
 #include "server/core/ChildHub.h"
@@ -28,6 +30,7 @@ struct Service::Parts {
         storage->SetResyncListener([this] {
             rankings.Load(*storage);
             hubs.CatchUp(*storage);
+            EndStreamsOfEndedSessions();
         });
         rankings.Load(*storage);
         accounts = std::make_unique<Accounts>(*storage, secret, settings);
@@ -37,9 +40,34 @@ struct Service::Parts {
         // Sign-outs through this instance, and through others sharing the storage.
         accounts->SetSignOutListener(
             [this](const std::string& tokenHash) { http->EndStreamsOf(tokenHash); });
-        storage->SetSessionEndListener(
-            [this](const std::string& tokenHash) { http->EndStreamsOf(tokenHash); });
+        storage->SetSessionEndListener([this](const std::string& tokenHash) {
+            WithHttp([&](HttpServer& front) { front.EndStreamsOf(tokenHash); });
+        });
         storage->DeleteExpiredSessions(NowMs());
+        std::lock_guard lock(servingMutex);
+        serving = true;
+    }
+    // The storage's listening thread lives until the storage goes, after the front: from here on
+    // what it hears no longer reaches the front.
+    ~Parts() {
+        std::lock_guard lock(servingMutex);
+        serving = false;
+    }
+
+    // Runs `use` on the front while it is there (built and not yet being taken down).
+    template <class Use>
+    void WithHttp(Use&& use) {
+        std::lock_guard lock(servingMutex);
+        if (serving) use(*http);
+    }
+
+    // A sign-out through another instance while the notifications were lost was not heard: the
+    // streams whose session is no longer stored end now.
+    void EndStreamsOfEndedSessions() {
+        WithHttp([&](HttpServer& front) {
+            for (const auto& tokenHash : front.StreamSessions())
+                if (!storage->SessionByTokenHash(tokenHash)) front.EndStreamsOf(tokenHash);
+        });
     }
 
     Settings settings;
@@ -51,6 +79,8 @@ struct Service::Parts {
     std::unique_ptr<Database> database;
     std::unique_ptr<Api> api;
     std::unique_ptr<HttpServer> http;
+    std::mutex servingMutex;
+    bool serving = false;  // every part is made (a resync may come before) and none gone yet
 };
 
 Service::Service(Settings settings, StorageOpener open)

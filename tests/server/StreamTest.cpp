@@ -405,6 +405,26 @@ TEST(SharedPostgresTest, InstancesShareChatSessionsAndRankings) {
     EXPECT_TRUE(onSecond.Closed());
 }
 
+// Terminates the listening connections of the database at `url` (only those: the PostgreSQL
+// server is shared by the tests running alongside); returns how many there were.
+int CutListeningConnections(const std::string& url) {
+    PGconn* admin = PQconnectdb(url.c_str());
+    if (PQstatus(admin) != CONNECTION_OK) {
+        ADD_FAILURE() << PQerrorMessage(admin);
+        PQfinish(admin);
+        return 0;
+    }
+    PGresult* cut = PQexec(admin,
+                           "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                           "WHERE datname = current_database() AND query LIKE 'LISTEN%' "
+                           "AND pid <> pg_backend_pid()");
+    EXPECT_EQ(PQresultStatus(cut), PGRES_TUPLES_OK) << PQerrorMessage(admin);
+    int count = PQntuples(cut);
+    PQclear(cut);
+    PQfinish(admin);
+    return count;
+}
+
 // An instance whose notification connection breaks catches up on what it missed once it is back.
 TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
     TempFolder folder;
@@ -422,17 +442,7 @@ TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
     ASSERT_EQ(onSecond.Take(1).size(), 1u);
 
     // Cut the two instances' listening connections, then post at once, while they are away.
-    // Only those of this test's database: the cluster is shared by the tests running alongside.
-    PGconn* admin = PQconnectdb(url.c_str());
-    ASSERT_EQ(PQstatus(admin), CONNECTION_OK);
-    PGresult* cut = PQexec(admin,
-                           "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                           "WHERE datname = current_database() AND query LIKE 'LISTEN%' "
-                           "AND pid <> pg_backend_pid()");
-    EXPECT_EQ(PQresultStatus(cut), PGRES_TUPLES_OK);
-    EXPECT_GE(PQntuples(cut), 2);
-    PQclear(cut);
-    PQfinish(admin);
+    EXPECT_GE(CutListeningConnections(url), 2);
     auto missed = a.Post(kChat, ChatMessage(kim, "while cut off"), kim.token);
     ASSERT_EQ(missed.status, 201u);
     auto events = onSecond.Take(1, std::chrono::milliseconds(10000));
@@ -443,6 +453,38 @@ TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(Json::parse(later[0].data)["value"]["message"], "after");
     EXPECT_FALSE(onSecond.Next(std::chrono::milliseconds(300))) << "nothing twice";
+}
+
+// A sign-out through one instance while the other's notification connection is down still ends
+// the session's streams on the other, once it is back: the notice of it was lost with the
+// connection.
+TEST(SharedPostgresTest, ASignOutMissedWhileCutOffStillEndsTheStreams) {
+    TempFolder folder;
+    std::string url = SharedPostgres().CreateDatabase();
+    Settings settings = TestSettings(url, folder);
+    Service first(settings, &OpenAnyStorage);
+    Service second(settings, &OpenAnyStorage);
+    first.Start();
+    second.Start();
+    TestHttp a(first.Port());
+    Player kim = Register(a, "kim@bulwark.game", "Kim");
+    Player lee = Register(a, "lee@bulwark.game", "Lee");
+    SseReader kims(second.Port(), kStream, kim.token);
+    SseReader lees(second.Port(), kStream, lee.token);
+    ASSERT_EQ(kims.Status(), 200u);
+    ASSERT_EQ(lees.Status(), 200u);
+    ASSERT_EQ(a.Post(kChat, ChatMessage(kim, "before"), kim.token).status, 201u);
+    ASSERT_EQ(kims.Take(1).size(), 1u);
+    ASSERT_EQ(lees.Take(1).size(), 1u);
+
+    EXPECT_GE(CutListeningConnections(url), 2);
+    ASSERT_EQ(a.Send("DELETE", "/v1/sessions/current", "", kim.token).status, 204u);
+    EXPECT_FALSE(kims.Next(std::chrono::milliseconds(5000)));
+    EXPECT_TRUE(kims.Closed()) << "a signed-out session's stream keeps receiving";
+    ASSERT_EQ(a.Post(kChat, ChatMessage(lee, "after"), lee.token).status, 201u);
+    auto later = lees.Take(1);
+    ASSERT_EQ(later.size(), 1u) << "the streams of other sessions stay";
+    EXPECT_EQ(Json::parse(later[0].data)["value"]["message"], "after");
 }
 
 }  // namespace
