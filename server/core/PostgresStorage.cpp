@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -244,11 +245,20 @@ private:
         message.append(state ? state : "?").append(") in \"");
         message.append(sql, std::min<std::size_t>(std::strlen(sql), 40)).append("...\": ");
         message.append(raw ? PQresultErrorMessage(raw) : PQerrorMessage(conn_));
-        if (PQstatus(conn_) != CONNECTION_OK) {
+        if (PQstatus(conn_) != CONNECTION_OK || ConnectionLost(state)) {
             if (losses_) ++*losses_;
             throw StorageUnavailable(message);
         }
         throw StorageError(message);
+    }
+
+    // A failure libpq made itself (no SQLSTATE: the server went, as a write to a closed socket
+    // tells before the connection is marked bad), a connection exception (class 08) or the
+    // server shutting down or starting (57P01 to 57P03).
+    static bool ConnectionLost(const char* state) {
+        if (!state || !*state) return true;
+        std::string_view code(state);
+        return code.substr(0, 2) == "08" || code == "57P01" || code == "57P02" || code == "57P03";
     }
 
     std::atomic<std::uint64_t>* losses_;

@@ -1,10 +1,8 @@
 #include "tests/server/support/PostgresCluster.h"
 
 #include <libpq-fe.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +22,8 @@ namespace bulwark::service::test {
 namespace {
 
 const std::string kBin = "/usr/lib/postgresql/15/bin/";
+// Names the socket file only; each cluster has its socket folder of its own.
+constexpr unsigned short kPort = 5432;
 
 // Runs a program (as "nobody" when we are root); returns its exit status.
 int Run(std::vector<std::string> args) {
@@ -43,19 +43,6 @@ int Run(std::vector<std::string> args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-unsigned short FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -63,8 +50,13 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-std::string Url(unsigned short port, const std::string& database) {
-    return "postgresql://bulwark@127.0.0.1:" + std::to_string(port) + "/" + database;
+// The server is reached through its socket in its own folder, the folder's slashes written as
+// %2F in the URL's host.
+std::string Url(const std::string& folder, unsigned short port, const std::string& database) {
+    std::string host;
+    for (char c : folder)
+        host += c == '/' ? std::string("%2F") : std::string(1, c);
+    return "postgresql://bulwark@" + host + ":" + std::to_string(port) + "/" + database;
 }
 
 }  // namespace
@@ -84,16 +76,14 @@ std::unique_ptr<PostgresCluster> PostgresCluster::Start(bool durable) {
     if (Run({kBin + "initdb", "-D", data, "-U", "bulwark", "-A", "trust", "-E", "UTF8",
              "--locale=C", "-N"}) != 0)
         throw std::runtime_error("initdb failed in " + data);
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        cluster->port_ = FreePort();
-        std::string options =
-            "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(cluster->port_) +
-            " -c unix_socket_directories=" + cluster->folder_ +
-            (durable ? " -c fsync=on" : " -c fsync=off") +
-            " -c max_connections=400 -c shared_buffers=64MB";
-        cluster->options_ = options;
-        if (cluster->StartServer()) return cluster;
-    }
+    // No TCP: a port taken meanwhile by another cluster (another test's, started while this one
+    // is paused) could make this one fail to start again or its clients reach the other.
+    cluster->port_ = kPort;
+    cluster->options_ = "-c listen_addresses='' -c port=" + std::to_string(kPort) +
+                        " -c unix_socket_directories=" + cluster->folder_ +
+                        (durable ? " -c fsync=on" : " -c fsync=off") +
+                        " -c max_connections=400 -c shared_buffers=64MB";
+    if (cluster->StartServer()) return cluster;
     throw std::runtime_error("PostgreSQL did not start: " + ReadFile(cluster->folder_ + "/log"));
 }
 
@@ -141,7 +131,7 @@ std::string PostgresCluster::CreateDatabase() {
     std::random_device random;
     std::ostringstream name;
     name << "t" << getpid() << "_" << counter++ << "_" << random() % 1000000;
-    PGconn* admin = PQconnectdb(Url(port_, "postgres").c_str());
+    PGconn* admin = PQconnectdb(Url(folder_, port_, "postgres").c_str());
     if (PQstatus(admin) != CONNECTION_OK) {
         std::string message = PQerrorMessage(admin);
         PQfinish(admin);
@@ -154,7 +144,7 @@ std::string PostgresCluster::CreateDatabase() {
     PQclear(result);
     PQfinish(admin);
     if (!ok) throw std::runtime_error("CREATE DATABASE failed: " + message);
-    return Url(port_, name.str());
+    return Url(folder_, port_, name.str());
 }
 
 PostgresCluster& SharedPostgres() {

@@ -1,7 +1,8 @@
 #pragma once
 // A throw-away PostgreSQL server for tests: initdb and postgres from Debian's packages in a
-// temporary folder, on a free loopback port. When the tests run as root the server runs as the
-// user "nobody", which owns the folder.
+// temporary folder, reached only through its socket in that folder (no TCP port, so that
+// clusters of tests running alongside never meet). When the tests run as root the server runs
+// as the user "nobody", which owns the folder.
 #include <memory>
 #include <string>
 
@@ -19,14 +20,14 @@ public:
 
     void WriteState(const std::string& stateFile) const;
     void Stop();
-    // Stops the server at once (as a crash would) and starts it again on the same port and data.
+    // Stops the server at once (as a crash would) and starts it again on the same data.
     void Pause();
     void Resume();
     // Leaves the server running when this object goes (another process stops it).
     void Keep() { owned_ = false; }
     // postgresql:// URL of a new, empty database.
     std::string CreateDatabase();
-    unsigned short Port() const { return port_; }
+    const std::string& Folder() const { return folder_; }
 
 private:
     PostgresCluster() = default;

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
             }
             auto cluster = PostgresCluster::Start();
             cluster->WriteState(state);
-            std::printf("PostgreSQL for the service tests on port %u\n", cluster->Port());
+            std::printf("PostgreSQL for the service tests in %s\n", cluster->Folder().c_str());
             cluster->Keep();  // runs on for the tests; stopped by "stop"
             return 0;
         }
