@@ -8,12 +8,16 @@
 // instanced call per mesh (the device folds plain draws of one mesh and material; queued
 // instanced draws keep their records). Both end in glFinish and a buffer swap.
 //
-// BM_BattleWindowFrame/0: the field alone on both sides (no interface).
-// BM_BattleWindowFrame/1: the frame a player sees, the interface on both sides (the least
+// BM_BattleWindowFrame/0/L: the field alone on both sides (no interface).
+// BM_BattleWindowFrame/1/L: the frame a player sees, the interface on both sides (the least
 // program's frame draws the same interface as the game).
+// L = 1: the same draws, one instanced call per mesh, with the game's shading (the engine's lit
+// program for plain meshes, the batched figures' and effects' own programs), so the ratio shows
+// what the game's draws and state changes cost apart from its look.
 //
-// Counters: game_ms and peer_ms per frame (medians of the measured frames), ratio, update_ms
-// (the scene's frame alone), draw calls and triangles of each. Run through
+// Counters: game_ms and peer_ms per frame (medians of the measured frames), ratio; of the game's
+// frame, update_ms (the scene's frame), submit_ms (drawing calls and the buffer swap) and
+// finish_ms (waiting for the renderer to finish); draw calls and triangles of each. Run through
 // tests/render/xvfb-run.sh.
 #include <benchmark/benchmark.h>
 
@@ -46,7 +50,7 @@
 #include "game/battle/GameBattleManager.h"
 #include "game/core/GameSceneManager.h"
 #include "game/core/Singleton.h"
-#include "game/presentation/BakedAnimationRenderer.h"
+#include "game/presentation/CreatureBatches.h"
 #include "game/presentation/PresentationCaches.h"
 
 namespace {
@@ -155,9 +159,12 @@ public:
         engine::Input::Get().BeginFrame();
         scene_->Frame(1.0f / 60.0f);
     }
-    // The frame as the window presents it, with or without the interface.
-    void Draw(bool withInterface) {
+    // The frame as the window presents it, with or without the interface; the milliseconds
+    // until the frame was handed over (drawing calls and the swap) and those waiting for the
+    // renderer to finish it.
+    std::pair<double, double> Draw(bool withInterface) {
         engine::GlesDevice& device = presenter_->Device();
+        const auto start = std::chrono::steady_clock::now();
         if (withInterface) {
             presenter_->Present(*scene_);
         } else {
@@ -165,7 +172,11 @@ public:
             engine::SceneRenderer::RenderFrame(presenter_->Context(), *scene_, Size());
             presenter_->Window().SwapBuffers();
         }
+        const auto handed = std::chrono::steady_clock::now();
         device.Finish();
+        const auto done = std::chrono::steady_clock::now();
+        return {std::chrono::duration<double, std::milli>(handed - start).count(),
+                std::chrono::duration<double, std::milli>(done - handed).count()};
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -213,15 +224,20 @@ public:
     }
 
     // What the game drew in its last frame, with the least material: every plain renderer
-    // (a skinned figure in its rest pose), every queued instanced draw with its records.
-    void Collect(const engine::Scene& scene) {
+    // (a skinned figure in its rest pose), every queued instanced draw with its records. `lit`:
+    // the plain renderers with the context's default (lit) material instead, and the queued
+    // draws with their own, so only the draws' number and state changes differ from the game.
+    void Collect(const engine::Scene& scene, bool lit) {
+        const engine::Material* plain = &material_;
+        if (lit && engine::RenderContext::Current())
+            plain = engine::RenderContext::Current()->DefaultMaterial().get();
         plain_.clear();
         queued_.clear();
         renderers_.clear();
         scene.FindObjectsOfType(renderers_);
         for (const engine::MeshRenderer* r : renderers_) {
             if (!r->IsActiveAndEnabled() || !r->mesh) continue;
-            if (dynamic_cast<const BakedAnimationRenderer*>(r)) continue;  // queued below
+            if (dynamic_cast<const BatchedFigure*>(r)) continue;  // batched: queued below
             const engine::MeshHandle h = r->mesh->Handle();
             if (!h) continue;
             const auto count = static_cast<uint32_t>(r->mesh->Data().SubMeshCount());
@@ -230,15 +246,17 @@ public:
                 engine::DrawItem item;
                 item.mesh = h;
                 item.subMesh = s;
-                item.material = &material_;
+                item.material = plain;
                 item.model = r->GetTransform().LocalToWorld();
                 plain_.push_back({item, r->GetObject().layer});
             }
         }
         for (const engine::Graphics::Queued& q : engine::Graphics::LastRendered()) {
             engine::Graphics::Queued least = q;
-            least.item.material = &material_;
-            least.item.properties = nullptr;
+            if (!lit) {
+                least.item.material = &material_;
+                least.item.properties = nullptr;
+            }
             queued_.push_back(least);
         }
     }
@@ -304,21 +322,24 @@ double Ms(Clock::duration d) {
 
 void BM_BattleWindowFrame(benchmark::State& state) {
     const bool withInterface = state.range(0) != 0;
+    const bool lit = state.range(1) != 0;
     BattleWindow game;
     std::string error;
     if (!game.Open(error)) return state.SkipWithError(error.c_str());
     LeastFrame least;
     if (!least.Make(game.Presenter().Device(), error)) return state.SkipWithError(error.c_str());
-    std::vector<double> gameMs, peerMs, updateMs;
+    std::vector<double> gameMs, peerMs, updateMs, submitMs, waitMs;
     engine::FrameStats gameStats, peerStats;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         game.Update();
         const Clock::time_point updated = Clock::now();
-        game.Draw(withInterface);
+        const auto [submit, wait] = game.Draw(withInterface);
         const Clock::time_point drawn = Clock::now();
+        submitMs.push_back(submit);
+        waitMs.push_back(wait);
         gameStats = game.Presenter().Device().Stats();
-        least.Collect(game.Scene());
+        least.Collect(game.Scene(), lit);
         const Clock::time_point collected = Clock::now();
         least.Draw(game, withInterface);
         const Clock::time_point done = Clock::now();
@@ -331,8 +352,8 @@ void BM_BattleWindowFrame(benchmark::State& state) {
     // BULWARK_SHOTS=folder keeps the last game frame and the least program's frame as pictures.
     if (const char* shots = std::getenv("BULWARK_SHOTS")) {
         const std::string suffix = withInterface ? "-interface.png" : "-field.png";
-        game.Draw(withInterface);
-        game.Presenter().Device().SaveScreenshot(std::string(shots) + "/battle" + suffix, &error);
+        // The presented frame drawn again with what it queued (the batched figures).
+        game.Presenter().Screenshot(std::string(shots) + "/battle" + suffix, &error);
         least.Draw(game, withInterface);
         game.Presenter().Device().SaveScreenshot(std::string(shots) + "/least" + suffix, &error);
     }
@@ -341,6 +362,8 @@ void BM_BattleWindowFrame(benchmark::State& state) {
     state.counters["peer_ms"] = p;
     state.counters["ratio"] = p > 0.0 ? g / p : 0.0;
     state.counters["update_ms"] = Median(updateMs);
+    state.counters["submit_ms"] = Median(submitMs);
+    state.counters["finish_ms"] = Median(waitMs);
     state.counters["game_draws"] = gameStats.drawCalls;
     state.counters["peer_draws"] = peerStats.drawCalls;
     state.counters["game_triangles"] = static_cast<double>(gameStats.triangles);
@@ -348,8 +371,10 @@ void BM_BattleWindowFrame(benchmark::State& state) {
     state.counters["program_changes"] = gameStats.programChanges;
 }
 BENCHMARK(BM_BattleWindowFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

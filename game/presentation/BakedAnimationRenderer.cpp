@@ -55,9 +55,7 @@ void BakedAnimationRenderer::Awake() {
             model = assets->Resolve(look->model, "model");
     }
     MeshRenderer::Awake();
-    mesh = SingleSubMeshOf(mesh);
-    subMesh = 0;
-    drawAllSubMeshes = false;
+    DrawAsOneSubMesh(*this);
     UseCreatureMaterial();
 }
 

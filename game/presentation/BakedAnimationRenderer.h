@@ -20,10 +20,11 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/scene/MeshRenderer.h"
+#include "game/presentation/CreatureBatches.h"
 
 namespace game {
 
-class BakedAnimationRenderer : public engine::MeshRenderer {
+class BakedAnimationRenderer : public engine::MeshRenderer, public BatchedFigure {
 public:
     std::string runClip = "Run";
     std::string attackClip = "Attack";
@@ -37,7 +38,8 @@ public:
 
     // The figure's per-instance values as the batch uploads them:
     // (_StartTime, _TimeOffset, _HueShift, _Electric) and (_AttackPos, _DeathTime, 0, 0).
-    void InstanceValues(glm::vec4& look, glm::vec4& attack);
+    void InstanceValues(glm::vec4& look, glm::vec4& attack) override;
+    engine::MeshRenderer& FigureRenderer() override { return *this; }
 
 private:
     void UseCreatureMaterial();

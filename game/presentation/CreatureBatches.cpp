@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/scene/Graphics.h"
+#include "engine/render/scene/MeshRenderer.h"
 #include "engine/render/scene/RenderContext.h"
-#include "game/presentation/BakedAnimationRenderer.h"
 #include "game/presentation/CrowdDraw.h"
 #include "game/presentation/GlobalShaderValues.h"
 
@@ -49,11 +49,11 @@ public:
             group->Release();
     }
 
-    void Add(BakedAnimationRenderer* r) {
+    void Add(BatchedFigure* r) {
         if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end())
             renderers_.push_back(r);
     }
-    void Remove(BakedAnimationRenderer* r) {
+    void Remove(BatchedFigure* r) {
         auto it = std::find(renderers_.begin(), renderers_.end(), r);
         if (it != renderers_.end()) {
             *it = renderers_.back();
@@ -86,21 +86,22 @@ public:
         engine::RenderContext* context = engine::RenderContext::Current();
         if (!context) return;
         ShareFenceState(context->Device());
-        for (BakedAnimationRenderer* r : renderers_) {
-            if (!r->mesh) continue;
-            std::shared_ptr<engine::Material> material = r->sharedMaterial;
+        for (BatchedFigure* figure : renderers_) {
+            engine::MeshRenderer& r = figure->FigureRenderer();
+            if (!r.mesh) continue;
+            std::shared_ptr<engine::Material> material = r.sharedMaterial;
             if (!material) material = context->DefaultMaterial();
-            const Key key{r->mesh.get(), material.get(), r->GetObject().layer};
+            const Key key{r.mesh.get(), material.get(), r.GetObject().layer};
             std::shared_ptr<Group>& group = groups_[key];
             if (!group) {
                 group = std::make_shared<Group>();
-                group->mesh = r->mesh;
+                group->mesh = r.mesh;
                 group->material = material;
-                group->layer = r->GetObject().layer;
+                group->layer = r.GetObject().layer;
             }
             CreatureBatches::Record record;
-            record.model = r->GetTransform().LocalToWorld();
-            r->InstanceValues(record.look, record.attack);
+            record.model = r.GetTransform().LocalToWorld();
+            figure->InstanceValues(record.look, record.attack);
             group->records.push_back(record);
         }
         drawn_ = 0;
@@ -146,7 +147,7 @@ private:
     }
 
     engine::Scene& scene_;
-    std::vector<BakedAnimationRenderer*> renderers_;
+    std::vector<BatchedFigure*> renderers_;
     std::map<Key, std::shared_ptr<Group>> groups_;
     size_t drawn_ = 0;
 };
@@ -158,16 +159,16 @@ std::map<engine::Scene*, std::unique_ptr<Batches>>& PerScene() {
 
 }  // namespace
 
-void CreatureBatches::Add(BakedAnimationRenderer* renderer) {
-    engine::Scene& scene = renderer->GetScene();
+void CreatureBatches::Add(BatchedFigure* figure) {
+    engine::Scene& scene = figure->FigureRenderer().GetScene();
     std::unique_ptr<Batches>& batches = PerScene()[&scene];
     if (!batches) batches = std::make_unique<Batches>(scene);
-    batches->Add(renderer);
+    batches->Add(figure);
 }
 
-void CreatureBatches::Remove(BakedAnimationRenderer* renderer) {
-    auto it = PerScene().find(&renderer->GetScene());
-    if (it != PerScene().end()) it->second->Remove(renderer);
+void CreatureBatches::Remove(BatchedFigure* figure) {
+    auto it = PerScene().find(&figure->FigureRenderer().GetScene());
+    if (it != PerScene().end()) it->second->Remove(figure);
 }
 
 size_t CreatureBatches::RendererCount() {

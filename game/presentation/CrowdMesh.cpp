@@ -43,6 +43,12 @@ std::shared_ptr<engine::Mesh> SingleSubMeshOf(const std::shared_ptr<engine::Mesh
     return result;
 }
 
+void DrawAsOneSubMesh(engine::MeshRenderer& renderer) {
+    renderer.mesh = SingleSubMeshOf(renderer.mesh);
+    renderer.subMesh = 0;
+    renderer.drawAllSubMeshes = false;
+}
+
 void ClearCrowdMeshes() {
     Cache().clear();
 }

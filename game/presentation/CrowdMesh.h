@@ -5,11 +5,14 @@
 #include <memory>
 
 #include "engine/render/scene/Mesh.h"
+#include "engine/render/scene/MeshRenderer.h"
 
 namespace game {
 
 // The mesh itself when it has one sub-mesh; otherwise its folded copy.
 std::shared_ptr<engine::Mesh> SingleSubMeshOf(const std::shared_ptr<engine::Mesh>& mesh);
+// A renderer drawn in one call: its mesh folded, that one sub-mesh drawn.
+void DrawAsOneSubMesh(engine::MeshRenderer& renderer);
 // Drops the folded copies (they hold device meshes).
 void ClearCrowdMeshes();
 

@@ -6,6 +6,7 @@
 #include "engine/core/ContentFS.h"
 #include "engine/core/Services.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/render/scene/RenderContext.h"
 
 namespace game {
@@ -94,17 +95,24 @@ engine::ProgramHandle CrowdPrograms::Get(CrowdProgram which, std::string* error)
     }
     engine::RenderDevice& device = context->Device();
     if (which == CrowdProgram::Bake) return Compute("shaders/AnimatorTextureBake.comp", error);
-    const char* name = which == CrowdProgram::Creature ? "Creature"
-                       : which == CrowdProgram::Crowd  ? "Crowd"
-                                                       : "Snow";
+    const char* name = which == CrowdProgram::Creature  ? "Creature"
+                       : which == CrowdProgram::Soldier ? "Soldier"
+                       : which == CrowdProgram::Crowd   ? "Crowd"
+                                                        : "Snow";
     if (engine::ProgramHandle p = Cached(name, device)) return p;
     engine::ShaderSource source;
     source.name = name;
     const std::string vertex = std::string("shaders/") + name + ".vert";
-    const std::string fragment =
-        which == CrowdProgram::Snow ? "shaders/Snow.frag" : "shaders/Figure.frag";
-    if (!ReadSource(vertex, source.vertex, error) || !ReadSource(fragment, source.fragment, error))
-        return {};
+    if (!ReadSource(vertex, source.vertex, error)) return {};
+    if (which == CrowdProgram::Soldier) {
+        // A soldier looks as the skinned figure it was: the same lit colour, only placed from
+        // its baked pose.
+        source.fragment = engine::ShaderLibrary::Skinned().fragment;
+    } else {
+        const std::string fragment =
+            which == CrowdProgram::Snow ? "shaders/Snow.frag" : "shaders/Figure.frag";
+        if (!ReadSource(fragment, source.fragment, error)) return {};
+    }
     engine::ProgramHandle program = device.CreateProgram(source, error);
     if (program) Programs()[name] = {&device, program};
     return program;

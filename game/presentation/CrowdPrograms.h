@@ -2,6 +2,7 @@
 // The programs of the crowd paths, compiled from the shader assets in content/shaders/ on the
 // current render context the first time they are asked for:
 //   Creature  creatures drawn as instances (Creature.vert + Figure.frag)
+//   Soldier   soldiers drawn as instances (Soldier.vert + the lit look skinned figures have)
 //   Crowd     sphere crowds and formations, one baked clip (Crowd.vert + Figure.frag)
 //   Snow      falling snow (Snow.vert + Snow.frag)
 //   Bake      the vertex-animation bake, kernel "CSMain" (AnimatorTextureBake.comp)
@@ -15,7 +16,7 @@
 
 namespace game {
 
-enum class CrowdProgram { Creature, Crowd, Snow, Bake };
+enum class CrowdProgram { Creature, Soldier, Crowd, Snow, Bake };
 
 class CrowdPrograms {
 public:

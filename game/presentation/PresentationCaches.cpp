@@ -2,6 +2,7 @@
 
 #include "game/presentation/BakedAnimationLibrary.h"
 #include "game/presentation/BakedAnimationRenderer.h"
+#include "game/presentation/BakedSkinnedRenderer.h"
 #include "game/presentation/CreatureBatches.h"
 #include "game/presentation/CrowdDraw.h"
 #include "game/presentation/CrowdMesh.h"
@@ -13,6 +14,7 @@ void ClearPresentationCaches() {
     CreatureBatches::Clear();
     ClearKeptDrawStates();
     ClearCreatureMaterials();
+    ClearSoldierMaterials();
     ClearCrowdMeshes();
     BakedAnimationLibrary::Get().Clear();
     CrowdPrograms::Clear();

@@ -4,6 +4,7 @@
 #include "game/presentation/Animator.h"
 #include "game/presentation/AnimatorTextureBaker.h"
 #include "game/presentation/BakedAnimationRenderer.h"
+#include "game/presentation/BakedSkinnedRenderer.h"
 #include "game/presentation/Billboard.h"
 #include "game/presentation/BossCreator.h"
 #include "game/presentation/CameraController.h"
@@ -25,6 +26,7 @@ void RegisterPresentationComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<AnimatorTextureBaker>("AnimatorTextureBaker");
     ComponentRegistry::Register<BakedAnimationRenderer>("BakedAnimationRenderer");
+    ComponentRegistry::Register<BakedSkinnedRenderer>("BakedSkinnedRenderer");
     ComponentRegistry::Register<BossCreator>("BossCreator");
     ComponentRegistry::Register<PlanetLayer>("PlanetLayer");
     ComponentRegistry::Register<FPSDisplay>("FPSDisplay");

@@ -1,8 +1,12 @@
 // The animator with and without something that reads its pose: clip events fire at the same
 // times and states change alike whether the model is drawn, hung with a bone attachment or read
-// by nothing; the pose is sampled only when a reader asks, and then it is the current one.
+// by nothing; the pose is sampled only when a reader asks, and then it is the current one. A
+// figure drawn from its baked clips (BakedSkinnedRenderer) shows the pose the skinned figure
+// would, in one draw with the others of its model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -20,6 +24,9 @@
 #include "engine/render/scene/SceneRenderer.h"
 #include "game/presentation/AnimationEventReceiver.h"
 #include "game/presentation/Animator.h"
+#include "game/presentation/BakedAnimationLibrary.h"
+#include "game/presentation/BakedSkinnedRenderer.h"
+#include "game/presentation/CreatureBatches.h"
 
 namespace game::testing {
 namespace {
@@ -70,7 +77,8 @@ protected:
         PresentationFixture::SetUp();
         std::ofstream(DataFolder() / "Arm.events.json") << kClips;
         std::ofstream(DataFolder() / "Arm.controller.json") << kController;
-        content_ = std::make_unique<engine::ContentFS>(DataFolder());
+        // The test's clips over the shipped content (the baked figures' shaders).
+        content_ = std::make_unique<engine::ContentFS>(BULWARK_SHIPPED_CONTENT, DataFolder());
         engine::Services::Get().content = content_.get();
         model = MakeArmModel(0.5f);
         asset = ModelAssetOf(model, "Arm");
@@ -80,13 +88,18 @@ protected:
         engine::Services::Get().content = nullptr;
     }
 
-    // A figure with the arm model and the recorder; hidden from the camera unless `drawn`.
-    Animator* MakeFigure(bool drawn, bool attached) {
+    // A figure with the arm model and the recorder; hidden from the camera unless `drawn`;
+    // drawn from its baked clips when `baked`.
+    Animator* MakeFigure(bool drawn, bool attached, bool baked = false) {
         engine::GameObject* o = scene.CreateObject("Figure");
         o->SetActive(false);
         if (!drawn) o->layer = 30;
         camera->cullingMask = ~(1 << 30);
-        skin = o->AddComponent<engine::SkinnedMeshRenderer>();
+        if (baked) {
+            skin = o->AddComponent<BakedSkinnedRenderer>();
+        } else {
+            skin = o->AddComponent<engine::SkinnedMeshRenderer>();
+        }
         skin->model = asset;
         o->AddComponent<Recorder>()->events = &current_.events;
         if (attached) {
@@ -167,6 +180,7 @@ TEST_F(AnimatorPoseTest, EventsAndStatesDoNotDependOnWhatReadsThePose) {
         bool drawn;
         bool attached;
         bool render;
+        bool baked = false;
     };
     const std::vector<FrameRecord> expected = Expected();
     int fired = 0;
@@ -174,12 +188,14 @@ TEST_F(AnimatorPoseTest, EventsAndStatesDoNotDependOnWhatReadsThePose) {
         fired += static_cast<int>(r.events.size());
     ASSERT_GT(fired, 8);  // both clips' events, over several loops
     ASSERT_EQ(expected.back().state, "Shoot");
-    for (const Case& c : {Case{"headless, nothing reads", false, false, false},
-                          Case{"rendered, but off the camera", false, false, true},
-                          Case{"drawn", true, false, true},
-                          Case{"a weapon in the hand, headless", false, true, false}}) {
+    for (const Case& c :
+         {Case{"headless, nothing reads", false, false, false},
+          Case{"rendered, but off the camera", false, false, true},
+          Case{"drawn", true, false, true},
+          Case{"a weapon in the hand, headless", false, true, false},
+          Case{"drawn from its bake, a weapon in the hand", true, true, true, true}}) {
         SCOPED_TRACE(c.name);
-        Animator* animator = MakeFigure(c.drawn, c.attached);
+        Animator* animator = MakeFigure(c.drawn, c.attached, c.baked);
         EXPECT_EQ(Play(animator, c.render), expected);
         scene.Destroy(&animator->GetObject());
         scene.Frame(kStep);
@@ -237,6 +253,97 @@ TEST_F(AnimatorPoseTest, ARendererOutlivingItsAnimatorKeepsItsLastPose) {
     Frames(3);
     EXPECT_EQ(skin->poser, nullptr);
     EXPECT_TRUE(SameMatrices(skin->jointMatrices, last));
+}
+
+// Where vertex v stands in a baked clip as the Soldier program reads it: rows from `firstRow`,
+// the sample at normalised time phase * frames, wrapping to the first or holding the last.
+glm::vec3 BakedPosition(const HalfTexture& positions, const glm::vec4& look, int v) {
+    const int firstRow = static_cast<int>(look.x);
+    const int frames = static_cast<int>(look.y);
+    const bool loop = look.w > 0.5f;
+    float f = loop ? (look.z - std::floor(look.z)) * static_cast<float>(frames)
+                   : std::min(std::clamp(look.z, 0.0f, 1.0f) * static_cast<float>(frames),
+                              static_cast<float>(frames) - 1.0f);
+    const int f0 = static_cast<int>(std::floor(f)) % frames;
+    const int f1 = loop ? (f0 + 1) % frames : std::min(f0 + 1, frames - 1);
+    const float t = f - std::floor(f);
+    return glm::mix(glm::vec3(positions.At(v, firstRow + f0)),
+                    glm::vec3(positions.At(v, firstRow + f1)), t);
+}
+
+TEST_F(AnimatorPoseTest, ABakedFigureShowsTheSkinnedPoseOfItsClipAndTime) {
+    BakedAnimationLibrary::Get().SetKeepCpuCopies(true);
+    Animator* animator = MakeFigure(true, true, true);
+    const BakedAnimation* bake = BakedAnimationLibrary::Get().Find("Arm", "Lift+Turn");
+    ASSERT_TRUE(bake) << "both clips of the model, stacked in one bake";
+    ASSERT_EQ(bake->sections.size(), 2u);
+    const std::vector<glm::mat4> none;
+    const int hand = model->skeletons[0].FindNode("Hand");
+    std::vector<glm::mat4> joints;
+    bool turned = false;
+    for (int f = 0; f < kFrames; ++f) {
+        if (f == kGrenadeFrame) animator->SetTrigger("Grenade");
+        const engine::FrameStats& stats = Frame();
+        SCOPED_TRACE("frame " + std::to_string(f) + ", " +
+                     std::string(animator->CurrentStateName()));
+        ASSERT_EQ(stats.drawCalls, 1u);
+        const auto* records =
+            CreatureBatches::LastRecords(skin->mesh.get(), skin->sharedMaterial.get());
+        ASSERT_TRUE(records);
+        ASSERT_EQ(records->size(), 1u);
+        EXPECT_TRUE(skin->jointMatrices.empty()) << "the baked figure's joints were sampled";
+        const glm::vec4 look = records->front().look;
+        const float t = animator->CurrentClipTime();
+        const bool lifting = animator->CurrentStateName() == "Shoot";
+        for (int v : {0, 7, 9}) {
+            const glm::vec3 want = lifting ? LiftPosition(*model, static_cast<size_t>(v), t, 0.5f)
+                                           : TurnPosition(*model, static_cast<size_t>(v), t, 0.5f);
+            // The turn's step keys fall between two samples, and a loop's last sample blends
+            // into its first (the bake of a loop holds no end sample: the game's loops end
+            // where they start, this lift does not); elsewhere the pose is exact to the
+            // bake's half floats.
+            if (!lifting && std::abs(t - 0.25f) < 0.5f / 16.0f) continue;
+            if (lifting && t > 0.5f * 15.0f / 16.0f) continue;
+            turned = turned || (!lifting && t > 0.3f);
+            EXPECT_NEAR(glm::distance(BakedPosition(bake->cpuPosition, look, v), want), 0.0f, 0.01f)
+                << "vertex " << v << " at clip time " << t;
+        }
+        // The weapon still hangs from the hand.
+        const engine::PoseSampler pose = FreshPose(*animator, joints);
+        EXPECT_EQ(weapon->LocalPosition(),
+                  glm::vec3(pose.NodeTransforms()[static_cast<size_t>(hand)][3]));
+    }
+    EXPECT_TRUE(turned) << "the turn was never compared after its step";
+    BakedAnimationLibrary::Get().SetKeepCpuCopies(false);
+}
+
+TEST_F(AnimatorPoseTest, BakedFiguresOfOneModelAreOneDrawWhateverTheirClips) {
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 6; ++i)
+        animators.push_back(MakeFigure(true, false, true));
+    Frames(3);
+    animators[1]->SetTrigger("Grenade");
+    animators[4]->SetTrigger("Grenade");
+    const engine::FrameStats& stats = Frame();
+    EXPECT_EQ(stats.drawCalls, 1u);
+    EXPECT_EQ(stats.instances, 6u);
+    const auto* records =
+        CreatureBatches::LastRecords(skin->mesh.get(), skin->sharedMaterial.get());
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 6u);
+    const auto& sections = static_cast<BakedSkinnedRenderer*>(skin)->Sections();
+    ASSERT_EQ(sections.size(), 2u);
+    int turning = 0;
+    for (const CreatureBatches::Record& r : *records) {
+        const bool turn = r.look.x == static_cast<float>(sections[1].firstRow);
+        turning += turn ? 1 : 0;
+        EXPECT_EQ(r.look.y, static_cast<float>(turn ? sections[1].frames : sections[0].frames));
+        EXPECT_EQ(r.look.w, turn ? 0.0f : 1.0f) << "the turn holds its end, the lift loops";
+    }
+    EXPECT_EQ(turning, 2);
+    // A figure put away leaves the draw.
+    animators[0]->GetObject().SetActive(false);
+    EXPECT_EQ(Frame().instances, 5u);
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 // the kind's CreatureLook and BakedAnimationRenderer on the battle's creature material, carried
 // by a movement group, seen by the battle's camera through the battle's fog, presented by the
 // program's presenter and read back from its screenshot as a player's picture is. The kinds are
-// drawn with one instanced call each, whatever their number. The battle's explosion, from its
+// drawn with one instanced call each, whatever their number, and so are the soldiers on the
+// wall, whatever their weapons. The battle's explosion, from its
 // pool template, flashes, burns, smokes and clears in the same picture. With BULWARK_SHOTS set
 // to a folder, the pictures are kept there to be looked at.
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,7 @@
 #include "game/battle/Effect_Explosion.h"
 #include "game/battle/RegisterBattleComponents.h"
 #include "game/presentation/BakedAnimationRenderer.h"
+#include "game/presentation/CreatureBatches.h"
 #include "game/presentation/CreatureLook.h"
 #include "game/presentation/PresentationCaches.h"
 #include "game/presentation/RegisterPresentationComponents.h"
@@ -326,6 +329,67 @@ TEST_F(BattleCreatureWindowTest, EveryExplosionGoesOffAgainEachTimeThePoolTakesI
         scene.Destroy(explosion);
         Frames(1);
     }
+}
+
+// The wall's soldiers from their shipped models, each with its weapon from the front line's
+// templates in the hand's mount, as the battle builds them.
+TEST_F(BattleCreatureWindowTest, SoldiersOfEveryWeaponAreOneDrawAndShowInThePicture) {
+    UseBattleTemplates();
+    engine::Services::Get().content = &content;
+    Frames(2);
+    const engine::Bitmap empty = Screenshot("no-soldiers");
+    const uint32_t emptyDraws = presenter->Device().Stats().drawCalls;
+    const std::pair<const char*, const char*> kinds[] = {
+        {"Handgun", "Usp"}, {"Shotgun", "M3"}, {"AssaultRifle", "M4"}};
+    std::vector<glm::vec3> places;
+    auto hire = [&](int n) {
+        for (int i = static_cast<int>(places.size()); i < n; ++i) {
+            const auto& [kind, weapon] = kinds[i % 3];
+            auto model = catalogue.Resolve(
+                std::string("resources/Character/Soldier/Prefab_Soldier_") + kind + ".json",
+                "template");
+            auto arms = catalogue.Resolve(
+                std::string("templates/battle/frontline/") + weapon + ".json", "template");
+            ASSERT_TRUE(model && arms) << kind;
+            std::string error;
+            engine::GameObject* soldier =
+                engine::InstantiateTemplate(scene, *model, nullptr, catalogue, &error);
+            ASSERT_TRUE(soldier) << error;
+            engine::GameObject* mount = soldier->Find("WeaponContainer");
+            ASSERT_TRUE(mount);
+            ASSERT_TRUE(engine::InstantiateTemplate(scene, *arms, mount, catalogue, &error))
+                << error;
+            const glm::vec3 at(-4.0f + 2.0f * static_cast<float>(i % 5), 0.0f,
+                               3.0f + 2.5f * static_cast<float>(i / 5));
+            soldier->GetTransform().SetPosition(at);
+            soldier->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // to the camera
+            places.push_back(at);
+        }
+        Frames(10);
+    };
+    hire(3);
+    const engine::Bitmap three = Screenshot("three-soldiers");
+    const uint32_t threeDraws = presenter->Device().Stats().drawCalls;
+    // One draw for the bodies whatever their weapons and clips, one for each part of each
+    // weapon's mesh.
+    std::vector<engine::MeshRenderer*> renderers;
+    scene.FindObjectsOfType(renderers);
+    std::set<const engine::Mesh*> weapons;
+    uint32_t weaponParts = 0;
+    for (const engine::MeshRenderer* r : renderers) {
+        if (dynamic_cast<const BatchedFigure*>(r) || !weapons.insert(r->mesh.get()).second)
+            continue;
+        weaponParts += static_cast<uint32_t>(r->mesh->Data().SubMeshCount());
+    }
+    ASSERT_EQ(weapons.size(), 3u);
+    EXPECT_EQ(threeDraws, emptyDraws + 1 + weaponParts);
+    for (const glm::vec3& at : places) {
+        EXPECT_GT(Changed(empty, three, at + glm::vec3(0.0f, 1.2f, 0.0f), 6), 20)
+            << "the soldier at x = " << at.x << " shows where it stands";
+    }
+    hire(10);
+    EXPECT_EQ(presenter->Device().Stats().drawCalls, threeDraws) << "ten soldiers, as many draws";
+    engine::Services::Get().content = nullptr;
 }
 
 }  // namespace
