@@ -57,8 +57,7 @@ protected:
     }
     void TearDown() override {
         scene.Clear();
-        // The interface goes before the scene (members end in reverse order): the scene must not
-        // tell it of its end once it is gone.
+        // Out of the scene before the next case makes its own (the interface outlives it anyway).
         scene.RemoveSystem(&ui);
         RenderContext::SetCurrent(nullptr);
     }
