@@ -4,27 +4,65 @@
 // first as the warm-up (lists that grow to the size a crowd gives them once); then the same
 // wave again, every frame counted from the first spawn until the frame it is won or lost in
 // (which leaves the battle for the result screen, and is not a frame of the wave).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/HeadlessDevice.h"
+#include "engine/render/scene/Graphics.h"
+#include "engine/render/scene/RenderContext.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameSceneManager.h"
+#include "game/presentation/CreatureBatches.h"
+#include "game/presentation/PresentationCaches.h"
 #include "tests/battle/BattleFixture.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace game {
 namespace {
 
+struct Run {
+    const char* level;
+    // As the program runs headless: the interface system in the scene, and the headless render
+    // device, so that everything a frame prepares for drawing is prepared (and dropped after).
+    bool asTheProgram;
+};
+
 class WaveAllocationTest : public testing::BattleFixture,
-                           public ::testing::WithParamInterface<const char*> {
+                           public ::testing::WithParamInterface<Run> {
 protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        if (!GetParam().asTheProgram) return;
+        std::string error;
+        context_ = engine::RenderContext::Create(device_, &error);
+        ASSERT_TRUE(context_) << error;
+        engine::RenderContext::SetCurrent(context_.get());
+    }
+    void TearDown() override {
+        BattleFixture::TearDown();
+        ClearPresentationCaches();
+        engine::RenderContext::SetCurrent(nullptr);
+    }
+    void BeforeBattle() override {
+        if (GetParam().asTheProgram) scene->AddSystem(&ui_);
+    }
+    // A frame as the program's headless loop runs it: nothing draws, so what was queued for
+    // drawing is dropped.
+    void Frame() {
+        Frames(1);
+        if (GetParam().asTheProgram) engine::Graphics::ClearPending();
+    }
     SceneState State() { return GameSceneManager::Instance()->currentSceneState; }
 
     struct Played {
         int frames = 0;
         int spawningFrames = 0;
         uint64_t allocated = 0;
+        size_t mostKindsDrawn = 0;            // creature groups prepared for drawing in a frame
         std::vector<std::string> allocating;  // "frame: count" of the first frames that did
     };
     // Starts the wave of the level under test and plays it to its end, counting allocations.
@@ -32,7 +70,7 @@ protected:
     // (and of the frame the wave ends in, which is not counted); scripts/symbolize-stacks turns
     // them into functions and lines.
     Played PlayWave(bool trace) {
-        SetSaved("NextLevel", GetParam());
+        SetSaved("NextLevel", GetParam().level);
         StartWave();
         EXPECT_TRUE(battle->SpawnRoutineRunning());
         const char* traced = trace ? std::getenv("BULWARK_TRACE_ALLOCATIONS") : nullptr;
@@ -43,10 +81,11 @@ protected:
             const bool spawning = battle->SpawnRoutineRunning();
             const uint64_t before = support::AllocationCount();
             support::TraceAllocations(traces);
-            Frames(1);
+            Frame();
             traces = support::TraceAllocations(0);
             if (State() != SceneState::StartWave) break;
             const uint64_t count = support::AllocationCount() - before;
+            p.mostKindsDrawn = std::max(p.mostKindsDrawn, CreatureBatches::GroupCount());
             p.spawningFrames += spawning ? 1 : 0;
             p.allocated += count;
             if (count > 0 && p.allocating.size() < 12)
@@ -56,6 +95,11 @@ protected:
         EXPECT_NE(State(), SceneState::StartWave) << "the wave did not end in " << kMostFrames;
         return p;
     }
+
+private:
+    engine::HeadlessDevice device_;
+    std::unique_ptr<engine::RenderContext> context_;
+    engine::UiSystem ui_;
 };
 
 TEST_P(WaveAllocationTest, AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFrame) {
@@ -64,13 +108,18 @@ TEST_P(WaveAllocationTest, AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFram
     // The wave's end popup closes by itself after a few seconds, back to the front line, where
     // the player starts the next wave.
     for (int frame = 0; frame < 60 * 10 && State() != SceneState::Frontline; ++frame)
-        Frames(1);
+        Frame();
     ASSERT_EQ(State(), SceneState::Frontline) << "the wave's end popup did not close";
-    Frames(3);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame();
     const Played wave = PlayWave(true);
     // The wave was played out: spawned over many frames and then fought to its end.
     EXPECT_GT(wave.spawningFrames, 60 * 10);
     EXPECT_GT(wave.frames, wave.spawningFrames);
+    // As the program, every frame prepared the creatures for drawing.
+    if (GetParam().asTheProgram) {
+        EXPECT_GT(wave.mostKindsDrawn, 0u);
+    }
     std::string where;
     for (const std::string& f : wave.allocating)
         where += "\n  frame " + f;
@@ -79,8 +128,15 @@ TEST_P(WaveAllocationTest, AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFram
                                   << " spawning); first ones:" << where;
 }
 
-// Level 1 as a new player meets it, and a generated wave of several kinds.
-INSTANTIATE_TEST_SUITE_P(Levels, WaveAllocationTest, ::testing::Values("1", "12"));
+// Level 1 as a new player meets it, and a generated wave of several kinds; each in the battle
+// alone and as the program runs it headless.
+INSTANTIATE_TEST_SUITE_P(Levels, WaveAllocationTest,
+                         ::testing::Values(Run{"1", false}, Run{"12", false}, Run{"1", true},
+                                           Run{"12", true}),
+                         [](const auto& info) {
+                             return std::string("Level") + info.param.level +
+                                    (info.param.asTheProgram ? "AsTheProgram" : "");
+                         });
 
 }  // namespace
 }  // namespace game
