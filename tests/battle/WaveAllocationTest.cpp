@@ -6,11 +6,15 @@
 // (which leaves the battle for the result screen, and is not a frame of the wave).
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#ifdef BULWARK_WINDOWED_TESTS
+#include "engine/platform/WindowedPresenter.h"
+#endif
 #include "engine/render/HeadlessDevice.h"
 #include "engine/render/scene/Graphics.h"
 #include "engine/render/scene/RenderContext.h"
@@ -24,11 +28,19 @@
 namespace game {
 namespace {
 
-struct Run {
-    const char* level;
+enum class Way {
+    Battle,  // the battle alone, with no renderer
     // As the program runs headless: the interface system in the scene, and the headless render
     // device, so that everything a frame prepares for drawing is prepared (and dropped after).
-    bool asTheProgram;
+    Headless,
+    // As the program runs in a window: the frame presented on the GLES device (under a virtual
+    // display); what the graphics driver allocates inside its calls is counted apart.
+    Windowed,
+};
+
+struct Run {
+    const char* level;
+    Way way;
 };
 
 class WaveAllocationTest : public testing::BattleFixture,
@@ -36,32 +48,60 @@ class WaveAllocationTest : public testing::BattleFixture,
 protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        if (!GetParam().asTheProgram) return;
         std::string error;
-        context_ = engine::RenderContext::Create(device_, &error);
-        ASSERT_TRUE(context_) << error;
-        engine::RenderContext::SetCurrent(context_.get());
+        if (GetParam().way == Way::Headless) {
+            context_ = engine::RenderContext::Create(device_, &error);
+            ASSERT_TRUE(context_) << error;
+            engine::RenderContext::SetCurrent(context_.get());
+        }
+        if (GetParam().way == Way::Windowed) {
+#ifdef BULWARK_WINDOWED_TESTS
+            if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
+            engine::WindowDesc desc;
+            desc.vsync = false;
+            desc.title = "Bulwark wave allocation test";
+            presenter_ = engine::WindowedPresenter::Create(desc, &ui_, &error);
+            ASSERT_TRUE(presenter_) << error;
+            support::CountDriverApart(true);
+#else
+            GTEST_SKIP() << "built without a window";
+#endif
+        }
     }
     void TearDown() override {
         BattleFixture::TearDown();
         ClearPresentationCaches();
+#ifdef BULWARK_WINDOWED_TESTS
+        support::CountDriverApart(false);
+        presenter_.reset();
+#endif
         engine::RenderContext::SetCurrent(nullptr);
     }
     void BeforeBattle() override {
-        if (GetParam().asTheProgram) scene->AddSystem(&ui_);
+        if (GetParam().way != Way::Battle) scene->AddSystem(&ui_);
     }
-    // A frame as the program's headless loop runs it: nothing draws, so what was queued for
-    // drawing is dropped.
+    // A frame as the program's loop runs it: presented in a window, or headless, where nothing
+    // draws and what was queued for drawing is dropped.
     void Frame() {
         Frames(1);
-        if (GetParam().asTheProgram) engine::Graphics::ClearPending();
+#ifdef BULWARK_WINDOWED_TESTS
+        if (presenter_) {
+            presenter_->PumpEvents();
+            presenter_->Present(*scene);
+            return;
+        }
+#endif
+        if (GetParam().way == Way::Headless) engine::Graphics::ClearPending();
     }
-    SceneState State() { return GameSceneManager::Instance()->currentSceneState; }
+    SceneState State() {
+        return GameSceneManager::Instance()->currentSceneState;
+    }
 
     struct Played {
         int frames = 0;
         int spawningFrames = 0;
-        uint64_t allocated = 0;
+        uint64_t allocated = 0;               // by our code
+        uint64_t driverAllocated = 0;         // inside the graphics driver's calls
         size_t mostKindsDrawn = 0;            // creature groups prepared for drawing in a frame
         std::vector<std::string> allocating;  // "frame: count" of the first frames that did
     };
@@ -80,11 +120,14 @@ protected:
         for (; p.frames < kMostFrames; ++p.frames) {
             const bool spawning = battle->SpawnRoutineRunning();
             const uint64_t before = support::AllocationCount();
+            const uint64_t driverBefore = support::DriverAllocationCount();
             support::TraceAllocations(traces);
             Frame();
             traces = support::TraceAllocations(0);
             if (State() != SceneState::StartWave) break;
-            const uint64_t count = support::AllocationCount() - before;
+            const uint64_t driver = support::DriverAllocationCount() - driverBefore;
+            const uint64_t count = support::AllocationCount() - before - driver;
+            p.driverAllocated += driver;
             p.mostKindsDrawn = std::max(p.mostKindsDrawn, CreatureBatches::GroupCount());
             p.spawningFrames += spawning ? 1 : 0;
             p.allocated += count;
@@ -100,6 +143,9 @@ private:
     engine::HeadlessDevice device_;
     std::unique_ptr<engine::RenderContext> context_;
     engine::UiSystem ui_;
+#ifdef BULWARK_WINDOWED_TESTS
+    std::unique_ptr<engine::WindowedPresenter> presenter_;
+#endif
 };
 
 TEST_P(WaveAllocationTest, AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFrame) {
@@ -117,8 +163,12 @@ TEST_P(WaveAllocationTest, AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFram
     EXPECT_GT(wave.spawningFrames, 60 * 10);
     EXPECT_GT(wave.frames, wave.spawningFrames);
     // As the program, every frame prepared the creatures for drawing.
-    if (GetParam().asTheProgram) {
+    if (GetParam().way != Way::Battle) {
         EXPECT_GT(wave.mostKindsDrawn, 0u);
+    }
+    if (GetParam().way == Way::Windowed) {
+        std::printf("the graphics driver allocated %llu times in %d frames\n",
+                    static_cast<unsigned long long>(wave.driverAllocated), wave.frames);
     }
     std::string where;
     for (const std::string& f : wave.allocating)
@@ -128,15 +178,26 @@ TEST_P(WaveAllocationTest, AWaveFromItsFirstSpawnToItsEndAllocatesNothingPerFram
                                   << " spawning); first ones:" << where;
 }
 
+std::string RunName(const ::testing::TestParamInfo<Run>& info) {
+    const Way way = info.param.way;
+    return std::string("Level") + info.param.level +
+           (way == Way::Headless   ? "AsTheProgramHeadless"
+            : way == Way::Windowed ? "AsTheProgramWindowed"
+                                   : "");
+}
+
 // Level 1 as a new player meets it, and a generated wave of several kinds; each in the battle
 // alone and as the program runs it headless.
 INSTANTIATE_TEST_SUITE_P(Levels, WaveAllocationTest,
-                         ::testing::Values(Run{"1", false}, Run{"12", false}, Run{"1", true},
-                                           Run{"12", true}),
-                         [](const auto& info) {
-                             return std::string("Level") + info.param.level +
-                                    (info.param.asTheProgram ? "AsTheProgram" : "");
-                         });
+                         ::testing::Values(Run{"1", Way::Battle}, Run{"12", Way::Battle},
+                                           Run{"1", Way::Headless}, Run{"12", Way::Headless}),
+                         RunName);
+// In a window (run by hand under tests/render/xvfb-run.sh with --gtest_also_run_disabled_tests
+// --gtest_filter='*Windowed*'; a wave takes about four minutes in the ASan build): not passing
+// yet, the frames presented still allocate (see the performance notes).
+INSTANTIATE_TEST_SUITE_P(DISABLED_Windowed, WaveAllocationTest,
+                         ::testing::Values(Run{"1", Way::Windowed}, Run{"12", Way::Windowed}),
+                         RunName);
 
 }  // namespace
 }  // namespace game

@@ -1,14 +1,35 @@
 #include "tests/support/AllocationCounter.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_driverAllocations{0};
+std::atomic<bool> g_driverApart{false};
 int g_trace = 0;
+
+bool FromTheDriver() {
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    for (int i = 0; i < n; ++i) {
+        Dl_info info;
+        if (!dladdr(frames[i], &info) || !info.dli_fname) continue;
+        for (const char* name : {"mesa", "gallium", "LLVM", "_dri.so", "libGL"}) {
+            if (std::strstr(info.dli_fname, name)) return true;
+        }
+    }
+    return false;
+}
+void CountDriver() {
+    if (g_driverApart.load(std::memory_order_relaxed) && FromTheDriver())
+        g_driverAllocations.fetch_add(1, std::memory_order_relaxed);
+}
 void Trace() {
     if (g_trace <= 0) return;
     --g_trace;
@@ -32,14 +53,24 @@ uint64_t support::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+uint64_t support::DriverAllocationCount() {
+    return g_driverAllocations.load(std::memory_order_relaxed);
+}
+
+void support::CountDriverApart(bool on) {
+    g_driverApart.store(on, std::memory_order_relaxed);
+}
+
 namespace {
 void* Allocate(std::size_t size) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    CountDriver();
     Trace();
     return std::malloc(size ? size : 1);
 }
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    CountDriver();
     Trace();
     const auto a = static_cast<std::size_t>(alignment);
     return std::aligned_alloc(a, (size + a - 1) / a * a);
