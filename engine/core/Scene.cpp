@@ -20,10 +20,17 @@ void Scene::HierarchyChanged() {
     hierarchyVersion_ = g_lastHierarchyVersion.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+SceneSystem::~SceneSystem() {
+    while (!scenes_.empty())
+        scenes_.back()->RemoveSystem(this);
+}
+
 Scene::~Scene() {
     Clear();
     const std::vector<SceneSystem*> systems = std::move(systems_);
     systems_.clear();
+    for (SceneSystem* system : systems)
+        std::erase(system->scenes_, this);
     for (SceneSystem* system : systems)
         system->SceneDestroyed();
     if (g_current == this) g_current = nullptr;
@@ -326,10 +333,12 @@ void Scene::LeaveAudio(AudioSource& source) {
 
 void Scene::AddSystem(SceneSystem* system) {
     systems_.push_back(system);
+    system->scenes_.push_back(this);
 }
 
 void Scene::RemoveSystem(SceneSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    std::erase(system->scenes_, this);
 }
 
 void Scene::Frame(float unscaledStep) {

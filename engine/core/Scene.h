@@ -23,16 +23,25 @@
 namespace engine {
 
 class AudioSource;
+class Scene;
 
-// Engine services that take part in the frame without being components.
+// Engine services that take part in the frame without being components. A system destroyed
+// before its scene leaves it by itself; a copy belongs to no scene.
 class SceneSystem {
 public:
-    virtual ~SceneSystem() = default;
+    SceneSystem() = default;
+    SceneSystem(const SceneSystem&) {}
+    SceneSystem& operator=(const SceneSystem&) { return *this; }
+    virtual ~SceneSystem();
     virtual void BeforeUpdate() {}
     virtual void AfterUpdate() {}
     // The scene is being destroyed, its objects already gone: the system lets go of it (it may
     // remove itself, or be deleted, from here).
     virtual void SceneDestroyed() {}
+
+private:
+    friend class Scene;
+    std::vector<Scene*> scenes_;  // the scenes it was added to
 };
 
 class Scene {

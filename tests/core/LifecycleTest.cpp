@@ -2,6 +2,7 @@
 // changes made while the scene is walking its objects.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,37 @@ TEST_F(LifecycleTest, FindByTagSkipsInactiveObjects) {
     std::vector<engine::GameObject*> all;
     scene.FindObjectsWithTag("FarmManager", all);
     EXPECT_EQ(all.size(), 1u);
+}
+
+// Systems hear once that their scene ends, after its objects are gone; one destroyed before the
+// scene (a test's system declared after its scene) has left it and hears nothing.
+TEST(SceneSystemTest, SystemsHearTheirScenesEndOnceAndOnlyWhileTheyLive) {
+    struct Listening : engine::SceneSystem {
+        explicit Listening(std::vector<std::string>& heard, std::string name)
+            : heard(heard), name(std::move(name)) {}
+        void AfterUpdate() override { heard.push_back(name + " frame"); }
+        void SceneDestroyed() override { heard.push_back(name + " end"); }
+        std::vector<std::string>& heard;
+        std::string name;
+    };
+    std::vector<std::string> heard;
+    auto kept = std::make_unique<Listening>(heard, "kept");
+    std::unique_ptr<Listening> copy;
+    {
+        engine::Scene scene;
+        auto gone = std::make_unique<Listening>(heard, "gone");
+        Listening removed(heard, "removed");
+        scene.AddSystem(kept.get());
+        scene.AddSystem(gone.get());
+        scene.AddSystem(&removed);
+        scene.RemoveSystem(&removed);
+        copy = std::make_unique<Listening>(*kept);  // belongs to no scene, and outlives it
+        scene.Frame(1.0f / 60.0f);
+        gone.reset();
+        scene.Frame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"kept frame", "gone frame", "kept frame", "kept end"}));
 }
 
 }  // namespace
