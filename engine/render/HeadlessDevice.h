@@ -1,7 +1,8 @@
 #pragma once
 // The renderer without a GPU: every resource is a record, every draw is counted and listed
 // exactly as the GLES device would, and buffers keep their bytes in memory so tests can read back
-// what the game uploaded. Used by --headless runs, tests and CI.
+// what the game uploaded (textures too, when asked: SetKeepTexels). Used by --headless runs,
+// tests and CI.
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     // Views the backend has gone through since the device was made: those actually drawn, not
     // those held back or skipped as unchanged.
     uint64_t ViewsExecuted() const { return viewsExecuted_; }
+    // Textures made from now on keep their texels (rows as uploaded: the first row is v = 0).
+    void SetKeepTexels(bool keep) { keepTexels_ = keep; }
+    // Null for a texture that does not exist or was made without keeping its texels.
+    const std::vector<uint8_t>* TexelsOf(TextureHandle texture) const;
 
 protected:
     bool DoCreateProgram(uint32_t, const ShaderSource&, std::string*) override { return true; }
@@ -31,13 +36,9 @@ protected:
     void DoDestroyProgram(uint32_t) override {}
     bool DoCreateMesh(uint32_t, const RenderMesh&, std::string*) override { return true; }
     void DoDestroyMesh(uint32_t) override {}
-    bool DoCreateTexture(uint32_t id, const TextureDesc&, const void*) override {
-        textures_[id] = true;
-        return true;
-    }
-    bool DoUpdateTexture(uint32_t, const TextureDesc&, int, int, int, int, const void*) override {
-        return true;
-    }
+    bool DoCreateTexture(uint32_t id, const TextureDesc& desc, const void* pixels) override;
+    bool DoUpdateTexture(uint32_t id, const TextureDesc& desc, int x, int y, int w, int h,
+                         const void* pixels) override;
     void DoDestroyTexture(uint32_t id) override { textures_.erase(id); }
     bool DoCreateRenderTarget(uint32_t, uint32_t, int, int, bool) override { return true; }
     void DoDestroyRenderTarget(uint32_t) override {}
@@ -54,7 +55,8 @@ protected:
     void EndView() override {}
 
 private:
-    std::unordered_map<uint32_t, bool> textures_;
+    std::unordered_map<uint32_t, std::vector<uint8_t>> textures_;  // texels, when kept
+    bool keepTexels_ = false;
     uint64_t viewsExecuted_ = 0;
 };
 

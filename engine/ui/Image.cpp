@@ -53,7 +53,7 @@ void Image::Draw(UiPainter& painter, const UiRect& screenRect, float alpha, floa
     const Sprite* s = GetSprite();
     const glm::vec4 c = DrawColor(alpha);
     if (c.a <= 0.0f) return;
-    const TextureHandle tex = s ? painter.TextureFor(*s) : TextureHandle{};
+    const SpriteRegion tex = s ? painter.RegionFor(*s) : SpriteRegion{};
     // A picture whose pixels could not be decoded draws nothing (its error is logged once),
     // rather than a plain box where the picture should be.
     if (s && !s->Empty() && painter.Device() && !tex) return;

@@ -4,14 +4,16 @@
 
 namespace engine {
 
-UiPainter::UiPainter(RenderDevice* device) : device_(device) {
+UiPainter::UiPainter(RenderDevice* device, SpriteAtlasConfig atlas) : device_(device) {
     if (!device_) return;
     std::string error;
     batch_ = SpriteBatch::Create(*device_, &error);
     if (!batch_) {
         Log::Error("interface: " + error);
         device_ = nullptr;
+        return;
     }
+    spriteAtlas_ = std::make_unique<SpriteAtlas>(*device_, atlas);
 }
 
 UiPainter::~UiPainter() {
@@ -19,21 +21,28 @@ UiPainter::~UiPainter() {
     batch_.reset();
     for (TextureHandle t : pages_)
         device_->Destroy(t);
-    for (auto& [id, entry] : sprites_)
-        device_->Destroy(entry.texture);
+    for (auto& [id, entry] : sprites_) {
+        if (entry.own) device_->Destroy(entry.region.texture);
+    }
+    spriteAtlas_.reset();
 }
 
 void UiPainter::Begin() {
     quads_ = 0;
     recorded_.clear();
     DropFreedSprites();
+    if (spriteAtlas_) spriteAtlas_->ReleaseRetired();  // the last frame's quads are drawn
     if (batch_) batch_->Begin();
 }
 
 void UiPainter::DropFreedSprites() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (it->second.alive.expired()) {
-            if (device_) device_->Destroy(it->second.texture);
+            if (it->second.own) {
+                device_->Destroy(it->second.region.texture);
+            } else {
+                spriteAtlas_->Free(it->second.slot);
+            }
             it = sprites_.erase(it);
         } else {
             ++it;
@@ -48,11 +57,19 @@ void UiPainter::Quad(TextureHandle texture, glm::vec2 p0, glm::vec2 p1, glm::vec
     if (batch_) batch_->AddQuad(texture, QuadKind::Image, p0, p1, uv0, uv1, color);
 }
 
-void UiPainter::Poly(TextureHandle texture, const glm::vec2 (&pos)[4], const glm::vec2 (&uv)[4],
-                     glm::vec4 color) {
+void UiPainter::Quad(const SpriteRegion& region, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0,
+                     glm::vec2 uv1, glm::vec4 color) {
+    Quad(region.texture, p0, p1, region.Map(uv0), region.Map(uv1), color);
+}
+
+void UiPainter::Poly(const SpriteRegion& region, const glm::vec2 (&pos)[4],
+                     const glm::vec2 (&uv)[4], glm::vec4 color) {
     ++quads_;
     if (recording_) recorded_.push_back({{pos[0], pos[1], pos[2], pos[3]}, color, false});
-    if (batch_) batch_->AddQuad(texture, QuadKind::Image, pos, uv, color);
+    if (!batch_) return;
+    const glm::vec2 mapped[4] = {region.Map(uv[0]), region.Map(uv[1]), region.Map(uv[2]),
+                                 region.Map(uv[3])};
+    batch_->AddQuad(region.texture, QuadKind::Image, pos, mapped, color);
 }
 
 void UiPainter::Glyph(int page, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
@@ -85,17 +102,30 @@ void UiPainter::Submit() {
     batch_->Submit();
 }
 
-TextureHandle UiPainter::TextureFor(const Sprite& sprite) {
+SpriteRegion UiPainter::RegionFor(const Sprite& sprite) {
     if (!device_ || sprite.Empty()) return {};
     auto it = sprites_.find(sprite.identity.Id());
-    if (it != sprites_.end()) return it->second.texture;
+    if (it != sprites_.end()) {
+        const SpriteTexture& e = it->second;
+        return e.own ? e.region : spriteAtlas_->RegionOf(e.slot);  // a page may have grown
+    }
     Bitmap flipped = sprite.Image();  // decoded here, at the picture's first draw
     if (flipped.Empty()) return {};   // damaged inside its pixels (logged once)
     flipped.FlipVertically();         // v = 0 at the image's bottom, as every texture of ours
-    TextureDesc desc{flipped.width, flipped.height, TextureFormat::RGBA8};
-    TextureHandle t = device_->CreateTexture(desc, flipped.pixels.data());
-    sprites_.emplace(sprite.identity.Id(), SpriteTexture{t, sprite.identity.Token()});
-    return t;
+    SpriteTexture entry;
+    entry.alive = sprite.identity.Token();
+    if (auto slot = spriteAtlas_->Place(flipped)) {
+        entry.slot = *slot;
+        entry.region = spriteAtlas_->RegionOf(*slot);
+    } else {
+        // Too large for a page (or no page could be made): a texture of its own.
+        TextureDesc desc{flipped.width, flipped.height, TextureFormat::RGBA8};
+        entry.region.texture = device_->CreateTexture(desc, flipped.pixels.data());
+        entry.own = true;
+        if (!entry.region.texture) return {};
+    }
+    sprites_.emplace(sprite.identity.Id(), entry);
+    return entry.region;
 }
 
 }  // namespace engine

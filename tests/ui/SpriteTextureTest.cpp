@@ -1,5 +1,7 @@
 // The painter's sprite textures on the headless device: a sprite made where a freed one lay draws
 // with a texture of its own pixels, not the freed one's, and a freed sprite's texture is released.
+// These are the textures of pictures too large for the sprite atlas (here every picture is);
+// places on atlas pages are held to the same in SpriteAtlasTest.cpp.
 #include <memory>
 #include <new>
 
@@ -10,6 +12,9 @@
 
 namespace engine {
 namespace {
+
+// No picture goes on an atlas page: each gets a texture of its own.
+const SpriteAtlasConfig kOwnTextures{.pageSize = 2048, .maxSide = 0, .padding = 2};
 
 // A sprite of one colour, `w` x `h` pixels.
 void Paint(Sprite& s, const char* name, int w, int h) {
@@ -28,7 +33,7 @@ class SpriteAddressReuseTest : public ::testing::TestWithParam<Reuse> {};
 
 TEST_P(SpriteAddressReuseTest, TheSpriteAtAReusedAddressDrawsWithItsOwnTexture) {
     HeadlessDevice device;
-    UiPainter painter(&device);
+    UiPainter painter(&device, kOwnTextures);
     painter.Begin();
     const size_t before = device.LiveTextureCount();
 
@@ -86,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Reuses, SpriteAddressReuseTest,
 TEST(SpriteTextureTest, ManySpritesFreedInTurnLeaveNoTexturesBehind) {
     // Sprites made and freed one after another usually land on the same few addresses.
     HeadlessDevice device;
-    UiPainter painter(&device);
+    UiPainter painter(&device, kOwnTextures);
     painter.Begin();
     const size_t before = device.LiveTextureCount();
     for (int i = 1; i <= 20; ++i) {
@@ -102,7 +107,7 @@ TEST(SpriteTextureTest, ManySpritesFreedInTurnLeaveNoTexturesBehind) {
 
 TEST(SpriteTextureTest, ACopyIsASpriteOfItsOwn) {
     HeadlessDevice device;
-    UiPainter painter(&device);
+    UiPainter painter(&device, kOwnTextures);
     painter.Begin();
     auto original = std::make_unique<Sprite>();
     Paint(*original, "coin", 2, 2);
