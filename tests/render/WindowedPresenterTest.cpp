@@ -4,6 +4,8 @@
 // scene and the interface where they belong.
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -26,37 +28,55 @@
 namespace engine {
 namespace {
 
-TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
-    UiSystem ui;
+// A window of the test's own title, without vsync, presenting through `ui`.
+std::unique_ptr<WindowedPresenter> OpenWindow(UiSystem& ui, const char* title) {
     std::string error;
     WindowDesc desc;
     desc.vsync = false;
-    desc.title = "Bulwark presenter test";
+    desc.title = title;
     auto presenter = WindowedPresenter::Create(desc, &ui, &error);
-    ASSERT_TRUE(presenter) << error;
+    EXPECT_TRUE(presenter) << error;
+    return presenter;
+}
+
+// The main camera looking at the origin from behind and above, over a dark blue ground.
+Camera* AddMainCamera(Scene& scene) {
+    GameObject* camObject = scene.CreateObject("Main Camera");
+    camObject->tag = "MainCamera";
+    camObject->GetTransform().SetPosition({0, 4, -10});
+    camObject->GetTransform().LookAt({0, 0, 0});
+    Camera* camera = camObject->AddComponent<Camera>();
+    camera->backgroundColor = {0.05f, 0.05f, 0.08f, 1.0f};
+    return camera;
+}
+
+// A cube of the given side and colour at the origin.
+GameObject* AddCube(Scene& scene, const char* name, float side, glm::vec4 color) {
+    GameObject* cube = scene.CreateObject(name);
+    auto* r = cube->AddComponent<MeshRenderer>();
+    r->mesh = std::make_shared<Mesh>(MakeCube(side));
+    r->GetMaterial().SetColor("_Color", color);
+    return cube;
+}
+
+TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
+    UiSystem ui;
+    auto presenter = OpenWindow(ui, "Bulwark presenter test");
+    ASSERT_TRUE(presenter);
+    std::string error;
     {
         Scene scene;
         scene.AddSystem(&ui);
-        GameObject* camObject = scene.CreateObject("Main Camera");
-        camObject->tag = "MainCamera";
-        camObject->GetTransform().SetPosition({0, 4, -10});
-        camObject->GetTransform().LookAt({0, 0, 0});
-        Camera* cam = camObject->AddComponent<Camera>();
-        cam->backgroundColor = {0.05f, 0.05f, 0.08f, 1.0f};
+        Camera* cam = AddMainCamera(scene);
         GameObject* sun = scene.CreateObject("Sun");
         sun->GetTransform().LookAt({0.3f, -1.0f, 0.5f});
         sun->AddComponent<Light>();
-        GameObject* cube = scene.CreateObject("Cube");
-        auto* r = cube->AddComponent<MeshRenderer>();
-        r->mesh = std::make_shared<Mesh>(MakeCube(3.0f));
-        r->GetMaterial().SetColor("_Color", {0.9f, 0.15f, 0.1f, 1.0f});
+        AddCube(scene, "Cube", 3.0f, {0.9f, 0.15f, 0.1f, 1.0f});
         // A marker to the right (+x) of the cube: it must show on the right half of the screen.
-        GameObject* marker = scene.CreateObject("Marker");
-        marker->GetTransform().SetPosition({2.6f, 0, 0});
-        auto* mr = marker->AddComponent<MeshRenderer>();
-        mr->mesh = std::make_shared<Mesh>(MakeCube(1.0f));
-        mr->GetMaterial().SetColor("_Color", {0.1f, 0.9f, 0.1f, 1.0f});
+        AddCube(scene, "Marker", 1.0f, {0.1f, 0.9f, 0.1f, 1.0f})
+            ->GetTransform()
+            .SetPosition({2.6f, 0, 0});
 
         GameObject* canvasObject = scene.CreateObject("Canvas");
         canvasObject->AddComponent<Canvas>();
@@ -146,23 +166,13 @@ TEST(WindowedPresenterTest, SceneAndInterfaceAndARealClick) {
 TEST(WindowedPresenterTest, AStillSceneIsNotDrawnAgainAndLooksTheSame) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run through xvfb-run.sh";
     UiSystem ui;
+    auto presenter = OpenWindow(ui, "Bulwark still screen test");
+    ASSERT_TRUE(presenter);
     std::string error;
-    WindowDesc desc;
-    desc.vsync = false;
-    desc.title = "Bulwark still screen test";
-    auto presenter = WindowedPresenter::Create(desc, &ui, &error);
-    ASSERT_TRUE(presenter) << error;
     Scene scene;
     scene.AddSystem(&ui);
-    GameObject* camObject = scene.CreateObject("Main Camera");
-    camObject->tag = "MainCamera";
-    camObject->GetTransform().SetPosition({0, 4, -10});
-    camObject->GetTransform().LookAt({0, 0, 0});
-    camObject->AddComponent<Camera>()->backgroundColor = {0.05f, 0.05f, 0.08f, 1.0f};
-    GameObject* cube = scene.CreateObject("Cube");
-    auto* r = cube->AddComponent<MeshRenderer>();
-    r->mesh = std::make_shared<Mesh>(MakeCube(3.0f));
-    r->GetMaterial().SetColor("_Color", {0.9f, 0.15f, 0.1f, 1.0f});
+    AddMainCamera(scene);
+    GameObject* cube = AddCube(scene, "Cube", 3.0f, {0.9f, 0.15f, 0.1f, 1.0f});
     GameObject* canvasObject = scene.CreateObject("Canvas");
     canvasObject->AddComponent<Canvas>();
     GameObject* label = scene.CreateObject("Label", canvasObject);

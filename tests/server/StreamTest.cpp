@@ -366,21 +366,29 @@ TEST_P(PagedBacklogStreamTest, ASlowSubscriberResumingFromTheFirstOf200000GetsTh
 
 BULWARK_ALL_BACKENDS(PagedBacklogStreamTest);
 
+// Two service instances sharing a new database of the shared PostgreSQL, both started.
+struct TwoInstances {
+    TempFolder folder;
+    std::string url = SharedPostgres().CreateDatabase();
+    Settings settings = TestSettings(url, folder);
+    Service first{settings, &OpenAnyStorage};
+    Service second{settings, &OpenAnyStorage};
+    TwoInstances() {
+        first.Start();
+        second.Start();
+    }
+};
+
 // Two service instances on one PostgreSQL: a message posted through one reaches the streams of
 // the other, and sessions and rankings are shared.
 TEST(SharedPostgresTest, InstancesShareChatSessionsAndRankings) {
-    TempFolder folder;
-    Settings settings = TestSettings(SharedPostgres().CreateDatabase(), folder);
-    Service first(settings, &OpenAnyStorage);
-    Service second(settings, &OpenAnyStorage);
-    first.Start();
-    second.Start();
-    TestHttp a(first.Port()), b(second.Port());
+    TwoInstances on;
+    TestHttp a(on.first.Port()), b(on.second.Port());
     Player kim = Register(a, "kim@bulwark.game", "Kim");
     EXPECT_EQ(b.Get("/v1/accounts/me", kim.token).status, 200u)
         << "a session of one is known to the other";
 
-    SseReader onSecond(second.Port(), kStream, kim.token);
+    SseReader onSecond(on.second.Port(), kStream, kim.token);
     ASSERT_EQ(onSecond.Status(), 200u);
     auto posted = a.Post(kChat, ChatMessage(kim, "across"), kim.token);
     ASSERT_EQ(posted.status, 201u);
@@ -427,22 +435,16 @@ int CutListeningConnections(const std::string& url) {
 
 // An instance whose notification connection breaks catches up on what it missed once it is back.
 TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
-    TempFolder folder;
-    std::string url = SharedPostgres().CreateDatabase();
-    Settings settings = TestSettings(url, folder);
-    Service first(settings, &OpenAnyStorage);
-    Service second(settings, &OpenAnyStorage);
-    first.Start();
-    second.Start();
-    TestHttp a(first.Port());
+    TwoInstances on;
+    TestHttp a(on.first.Port());
     Player kim = Register(a, "kim@bulwark.game", "Kim");
-    SseReader onSecond(second.Port(), kStream, kim.token);
+    SseReader onSecond(on.second.Port(), kStream, kim.token);
     ASSERT_EQ(onSecond.Status(), 200u);
     ASSERT_EQ(a.Post(kChat, ChatMessage(kim, "before"), kim.token).status, 201u);
     ASSERT_EQ(onSecond.Take(1).size(), 1u);
 
     // Cut the two instances' listening connections, then post at once, while they are away.
-    EXPECT_GE(CutListeningConnections(url), 2);
+    EXPECT_GE(CutListeningConnections(on.url), 2);
     auto missed = a.Post(kChat, ChatMessage(kim, "while cut off"), kim.token);
     ASSERT_EQ(missed.status, 201u);
     auto events = onSecond.Take(1, std::chrono::milliseconds(10000));
@@ -459,25 +461,19 @@ TEST(SharedPostgresTest, AnInstanceCatchesUpAfterLosingItsNotifications) {
 // the session's streams on the other, once it is back: the notice of it was lost with the
 // connection.
 TEST(SharedPostgresTest, ASignOutMissedWhileCutOffStillEndsTheStreams) {
-    TempFolder folder;
-    std::string url = SharedPostgres().CreateDatabase();
-    Settings settings = TestSettings(url, folder);
-    Service first(settings, &OpenAnyStorage);
-    Service second(settings, &OpenAnyStorage);
-    first.Start();
-    second.Start();
-    TestHttp a(first.Port());
+    TwoInstances on;
+    TestHttp a(on.first.Port());
     Player kim = Register(a, "kim@bulwark.game", "Kim");
     Player lee = Register(a, "lee@bulwark.game", "Lee");
-    SseReader kims(second.Port(), kStream, kim.token);
-    SseReader lees(second.Port(), kStream, lee.token);
+    SseReader kims(on.second.Port(), kStream, kim.token);
+    SseReader lees(on.second.Port(), kStream, lee.token);
     ASSERT_EQ(kims.Status(), 200u);
     ASSERT_EQ(lees.Status(), 200u);
     ASSERT_EQ(a.Post(kChat, ChatMessage(kim, "before"), kim.token).status, 201u);
     ASSERT_EQ(kims.Take(1).size(), 1u);
     ASSERT_EQ(lees.Take(1).size(), 1u);
 
-    EXPECT_GE(CutListeningConnections(url), 2);
+    EXPECT_GE(CutListeningConnections(on.url), 2);
     ASSERT_EQ(a.Send("DELETE", "/v1/sessions/current", "", kim.token).status, 204u);
     EXPECT_FALSE(kims.Next(std::chrono::milliseconds(5000)));
     EXPECT_TRUE(kims.Closed()) << "a signed-out session's stream keeps receiving";
